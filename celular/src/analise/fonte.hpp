@@ -1,0 +1,46 @@
+// The item-source interface: whatever reader built an Analise hands over one Fonte that
+// later fetches the bytes of any of its file items.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "celular/src/analise/registros.hpp"
+#include "celular/src/erro/erro.hpp"
+
+namespace pelorin {
+
+// A byte sink: an in-memory buffer for a thumbnail, the hashing file writer of the save.
+class Escritor {
+ public:
+  virtual ~Escritor() = default;
+  // Takes some of the bytes; answers how many it took (at least 1 for non-empty input).
+  virtual Resultado<std::size_t, ErroEs> escrever(std::string_view bytes) = 0;
+  virtual Resultado<void, ErroEs> descarregar() = 0;
+  // Hands over every byte, calling escrever until all are taken.
+  Resultado<void, ErroEs> escrever_tudo(std::string_view bytes);
+};
+
+// Owned and destroyed through this interface. Its operations are never called concurrently:
+// every user holds the lock of Estado::aberta while it uses the source.
+class Fonte {
+ public:
+  virtual ~Fonte() = default;
+  // Writes every byte of the item named by arquivo.origem to destino and answers how many.
+  // On failure the bytes already handed over stay with destino; the object stays usable.
+  virtual Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) = 0;
+  // The item's SHA-256 computed where it lives (64 lower-case hex digits), or none.
+  // Never fails: any problem gives none.
+  virtual std::optional<std::string> sha256_na_origem(const Arquivo&) { return std::nullopt; }
+};
+
+// The last analysed source as the shared state keeps it.
+struct FonteAberta {
+  Analise analise;
+  std::unique_ptr<Fonte> fonte;
+};
+
+}  // namespace pelorin

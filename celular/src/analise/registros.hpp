@@ -1,0 +1,101 @@
+// What the analysis of one source found: plain records shared by every reader, the preview,
+// the thumbnails and the save.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "celular/src/analise/categoria.hpp"
+
+namespace pelorin {
+
+// Whole seconds since 1970-01-01 00:00:00 UTC, when known.
+using Data = std::optional<std::int64_t>;
+
+enum class TipoFonte { Iphone, Android, Pasta };
+// "iphone", "android", "pasta": the same as the tags of Escolha.
+std::string_view chave(TipoFonte t) noexcept;
+
+struct InfoFonte {
+  TipoFonte tipo = TipoFonte::Pasta;
+  std::string aparelho;                // the name the source is shown and saved under
+  std::optional<std::string> detalhe;  // a second line (model and system version)
+  Data data;
+  std::string origem;                  // where the source was found (UTF-8 text)
+  bool operator==(const InfoFonte&) const = default;
+};
+
+// One file item.
+struct Arquivo {
+  Data data;
+  // What Fonte::copiar needs to find the bytes. For a folder source: the path on this
+  // computer as raw bytes (it may not be valid UTF-8); never shown.
+  std::string origem;
+  std::string nome;   // shown and saved name (UTF-8)
+  std::string pasta;  // sub-folder inside the category folder, "/"-joined, maybe empty
+  std::uint64_t tamanho = 0;
+  bool apagado = false;  // in a trash or a recently-deleted area
+  bool anexo = false;    // reached through Mensagem::anexos only
+  Categoria categoria = Categoria::Arquivos;  // never Contatos or Chamadas
+  bool operator==(const Arquivo&) const = default;
+};
+
+struct Mensagem {
+  Data data;
+  std::string texto;
+  std::vector<std::uint64_t> anexos;  // positions in Analise::arquivos
+  std::optional<std::string> autor;   // shown in group conversations
+  bool eu = false;                    // sent by the phone's owner
+  bool operator==(const Mensagem&) const = default;
+};
+
+struct Conversa {
+  std::string titulo;
+  std::vector<Mensagem> mensagens;  // oldest first
+  Categoria categoria = Categoria::Mensagens;  // Mensagens or Whatsapp
+  bool operator==(const Conversa&) const = default;
+};
+
+struct Contato {
+  std::string nome;
+  std::vector<std::string> telefones;
+  std::vector<std::string> emails;
+  std::optional<std::string> organizacao;
+  bool operator==(const Contato&) const = default;
+};
+
+enum class Sentido { Recebida, Feita, Perdida, Recusada };
+// "recebida", "feita", "perdida", "recusada".
+std::string_view chave(Sentido s) noexcept;
+
+struct Chamada {
+  Data data;
+  std::string numero;
+  std::optional<std::string> nome;
+  std::uint64_t duracao_s = 0;
+  Sentido sentido = Sentido::Recebida;
+  bool operator==(const Chamada&) const = default;
+};
+
+// A category or feature that could not be read.
+struct Aviso {
+  std::string chave;  // the category key concerned, such as "contatos"
+  std::string texto;  // the translated warning, made when the analysis ran
+  bool operator==(const Aviso&) const = default;
+};
+
+// Complete when handed over and never changed afterwards: positions in `arquivos` stay
+// valid for as long as its FonteAberta lives.
+struct Analise {
+  std::optional<InfoFonte> fonte;
+  std::vector<Arquivo> arquivos;
+  std::vector<Conversa> conversas;
+  std::vector<Contato> contatos;
+  std::vector<Chamada> chamadas;
+  std::vector<Aviso> avisos;
+};
+
+}  // namespace pelorin

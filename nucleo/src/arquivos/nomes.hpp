@@ -1,0 +1,28 @@
+// Free file names in a folder and the application's data folder.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace pelorin {
+
+// pasta / (base + sufixo + "." + extensao), or pasta / (base + sufixo) when the extension is
+// empty. Never fails.
+std::filesystem::path montar_nome(const std::filesystem::path& pasta, std::string_view base,
+                                  std::string_view extensao, std::string_view sufixo);
+
+// The first free name of the sequence "base.ext", "base (2).ext", "base (3).ext", ...
+// A name is taken when anything exists there, a dangling link included (the entry itself is
+// looked at, without following links): an exclusive create on a dangling link fails with
+// "already exists", so treating it as free would make the creator retry the same name.
+// Any other failure to look (access denied, a name too long) counts as free; the creation
+// that follows reports the real failure. Unbounded: callers bound their own attempts.
+std::filesystem::path caminho_unico(const std::filesystem::path& pasta, std::string_view base,
+                                    std::string_view extensao);
+
+// The data folder: $APPDATA, else $XDG_CONFIG_HOME, else $HOME/.config, else "."; then
+// "Tavrin System/Pelorin". A variable set to the empty text counts as set. Computed, not
+// created. Never fails.
+std::filesystem::path pasta_dados();
+
+}  // namespace pelorin

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only when some are missing,
+# then the page's npm packages from its lock file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACOTES=(
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsqlite3-dev libssl-dev libcurl4-openssl-dev libplist-dev libzip-dev
+  nlohmann-json3-dev libbrotli-dev libicu-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  xvfb xauth adb
+  libimage-exiftool-perl libheif-examples
+  python3 python3-vobject default-jre-headless
+  nodejs npm chromium fonts-noto-cjk fonts-noto-core
+  sqlite3
+)
+
+faltando=()
+for p in "${PACOTES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    faltando+=("$p")
+  fi
+done
+# Node and npm may come from elsewhere than Debian (a newer Node on the PATH is fine).
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  tmp=()
+  for p in "${faltando[@]}"; do [[ $p == nodejs || $p == npm ]] || tmp+=("$p"); done
+  faltando=("${tmp[@]}")
+fi
+
+if ((${#faltando[@]})); then
+  echo "instalando: ${faltando[*]}"
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${faltando[@]}"
+fi
+
+if [[ -f ui/package-lock.json ]]; then
+  if [[ ! -d ui/node_modules ]] || [[ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]]; then
+    (cd ui && npm ci --no-audit --no-fund)
+  fi
+fi

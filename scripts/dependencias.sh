@@ -40,8 +40,11 @@ if ((${#faltando[@]})); then
   $sudo apt-get install -y --no-install-recommends "${faltando[@]}"
 fi
 
-if [[ -f ui/package-lock.json ]]; then
-  if [[ ! -d ui/node_modules ]] || [[ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]]; then
-    (cd ui && npm ci --no-audit --no-fund)
+# npm projects: the page, and the independent checkers the C++ tests call.
+for d in ui ferramentas; do
+  if [[ -f $d/package-lock.json ]]; then
+    if [[ ! -f $d/node_modules/.package-lock.json ]] || [[ $d/package-lock.json -nt $d/node_modules/.package-lock.json ]]; then
+      (cd "$d" && npm ci --no-audit --no-fund)
+    fi
   fi
-fi
+done

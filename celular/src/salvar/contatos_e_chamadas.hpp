@@ -1,0 +1,33 @@
+// The contact and call files of a save: a vCard 3.0 file that address books import, and
+// sheets for the spreadsheet programs of the user's language (byte order mark, the
+// language's separator, translated header, local dates).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "celular/src/analise/registros.hpp"
+
+namespace pelorin {
+
+// One card per contact (FN, N, ORG when present, TEL;TYPE=CELL, EMAIL), lines ended by CR LF
+// and never folded; no contacts give the empty text.
+std::string contatos_vcf(const std::vector<Contato>& contatos);
+// A value for a vCard line: "\" doubled, "," and ";" escaped, and every line break (LF, CR
+// LF or a lone CR) written as "\n", so that a card line is never broken.
+std::string escapar_vcard(std::string_view texto);
+
+// "," for "en" and "ja", ";" for every other language (read at the call).
+char separador_csv();
+// A field quoted (and its quotes doubled) when it holds a line break, a quote, "," or ";".
+std::string campo_csv(std::string_view texto);
+// Byte order mark, then the translated header of `chave` split at "|" and joined with the
+// separator, then CR LF.
+std::string cabecalho_csv(std::string_view chave);
+// Name; organisation; numbers joined by " / "; e-mails joined by " / ".
+std::string contatos_csv(const std::vector<Contato>& contatos);
+// Date; kind of call; number; name; duration in seconds.
+std::string chamadas_csv(const std::vector<Chamada>& chamadas);
+
+}  // namespace pelorin

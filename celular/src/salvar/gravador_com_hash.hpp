@@ -1,0 +1,42 @@
+// The writer that the save hands to Fonte::copiar: bytes go through a buffer into a new file
+// and are hashed as they pass, so the digest of what was written costs no second pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "celular/src/analise/fonte.hpp"
+#include "nucleo/src/hash/sha256.hpp"
+
+namespace pelorin {
+
+// Invariant: the digest and the count cover exactly the bytes accepted by escrever, in order,
+// whatever the sizes of the runs; a run that fails is neither hashed nor counted.
+class GravadorComHash : public Escritor {
+ public:
+  // Writes to the open descriptor `fd` (not owned) through `buffer` (borrowed; its size is
+  // the buffer's size).
+  GravadorComHash(int fd, std::vector<char>& buffer) noexcept : fd_(fd), buffer_(buffer) {}
+
+  // A run that fits in the free part of the buffer is copied into it; otherwise the buffer
+  // is written out first and a run at least as long as the buffer goes straight to the file
+  // (one write, which may take only part of it).
+  Resultado<std::size_t, ErroEs> escrever(std::string_view bytes) override;
+  // Writes the buffer out to the file.
+  Resultado<void, ErroEs> descarregar() override;
+
+  std::uint64_t bytes() const noexcept { return bytes_; }
+  // The digest of the accepted bytes as 64 lower-case hex digits; call once.
+  std::string terminar_hash() { return hex_minusculo(hash_.terminar()); }
+
+ private:
+  int fd_;
+  std::vector<char>& buffer_;
+  std::size_t ocupado_ = 0;
+  Sha256 hash_;
+  std::uint64_t bytes_ = 0;
+};
+
+}  // namespace pelorin

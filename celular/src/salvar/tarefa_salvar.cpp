@@ -1,0 +1,298 @@
+#include "celular/src/salvar/tarefa_salvar.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <functional>
+
+#include "celular/src/salvar/arquivo_novo.hpp"
+#include "celular/src/salvar/contatos_e_chamadas.hpp"
+#include "celular/src/salvar/copia_conferida.hpp"
+#include "celular/src/salvar/datas_locais.hpp"
+#include "celular/src/salvar/nomes_de_arquivo.hpp"
+#include "celular/src/salvar/paginas_de_conversa.hpp"
+#include "celular/src/salvar/relatorio_html.hpp"
+#include "celular/src/salvar/relatorio_json.hpp"
+#include "nucleo/src/arquivos/nomes.hpp"
+#include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+
+namespace fs = std::filesystem;
+
+std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vector<Categoria>& categorias) {
+  std::vector<ItemASalvar> itens;
+  for (const Categoria c : CATEGORIAS) {
+    if (std::find(categorias.begin(), categorias.end(), c) == categorias.end()) continue;
+    if (c == Categoria::Contatos) {
+      for (std::size_t i = 0; i < analise.contatos.size(); ++i) itens.push_back({ItemASalvar::Tipo::Contato, i});
+    } else if (c == Categoria::Chamadas) {
+      for (std::size_t i = 0; i < analise.chamadas.size(); ++i) itens.push_back({ItemASalvar::Tipo::Chamada, i});
+    } else {
+      for (std::size_t i = 0; i < analise.conversas.size(); ++i)
+        if (analise.conversas[i].categoria == c) itens.push_back({ItemASalvar::Tipo::Conversa, i});
+      for (std::size_t i = 0; i < analise.arquivos.size(); ++i) {
+        const Arquivo& a = analise.arquivos[i];
+        if (a.categoria == c && !a.anexo) itens.push_back({ItemASalvar::Tipo::Arquivo, i});
+      }
+    }
+  }
+  return itens;
+}
+
+namespace {
+
+std::uint64_t referencias_de_anexos(const Conversa& conversa) {
+  std::uint64_t n = 0;
+  for (const Mensagem& m : conversa.mensagens) n += m.anexos.size();
+  return n;
+}
+
+// The save in progress, with what its steps share. Invariants:
+//  1. `s.feitos` counts every finished entry and attachment reference, so that it equals
+//     `s.total` after the loop whatever failed;
+//  2. the callback is called only from `avisar`, before each file item and conversation,
+//     and once after the loop.
+class Execucao {
+ public:
+  Execucao(const Analise& analise, Salvamento& s, const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar)
+      : analise_(analise), s_(s), cancelado_(cancelado), ao_salvar_(ao_salvar) {}
+
+  Resultado<void, Erro> rodar(const std::vector<ItemASalvar>& itens);
+
+ private:
+  fs::path pasta_da_categoria(Categoria c) const { return s_.pasta / componente_de_pasta(nome(c)); }
+  void avisar() {
+    if (ao_salvar_) ao_salvar_(s_.andamento());
+  }
+  bool cancelou() const { return cancelado_.load(); }
+
+  void salvar_arquivo(const Arquivo& arquivo);
+  Resultado<void, Erro> salvar_conversa(const Conversa& conversa);
+  void gravar_indices();
+  void gravar_contatos();
+  void gravar_chamadas();
+
+  const Analise& analise_;
+  Salvamento& s_;
+  const std::atomic<bool>& cancelado_;
+  const AoSalvar& ao_salvar_;
+  std::map<Categoria, std::vector<EntradaIndice>> indices_;
+  std::vector<std::reference_wrapper<const Contato>> contatos_;
+  std::vector<std::reference_wrapper<const Chamada>> chamadas_;
+};
+
+void Execucao::salvar_arquivo(const Arquivo& arquivo) {
+  fs::path pasta = pasta_da_categoria(arquivo.categoria);
+  std::string_view resto = arquivo.pasta;
+  while (!resto.empty()) {
+    const std::size_t barra = resto.find('/');
+    const std::string_view parte = resto.substr(0, barra);
+    if (!parte.empty()) pasta /= componente_de_pasta(parte);
+    if (barra == std::string_view::npos) break;
+    resto.remove_prefix(barra + 1);
+  }
+  if (copiar_e_conferir(s_, arquivo, pasta)) s_.totais(arquivo.categoria).itens += 1;
+}
+
+Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
+  const Categoria c = conversa.categoria;
+  const fs::path pasta = pasta_da_categoria(c);
+  const std::uint64_t referencias = referencias_de_anexos(conversa);
+
+  auto criada = dentro_da_pasta(s_.pasta, pasta) ? criar_arquivo_unico(pasta, conversa.titulo + ".html")
+                                                : Resultado<ArquivoNovo, ErroEs>(erro_fora_da_pasta());
+  if (!criada) {
+    s_.anotar_problema(conversa.titulo, traduzir("problema-pagina-conversa", {{"detalhe", criada.erro().texto()}}));
+    s_.feitos += 1 + referencias;
+    return {};
+  }
+  ArquivoNovo pagina = std::move(criada).valor();
+  const fs::path caminho_da_pagina = pagina.caminho();
+
+  // The attachments go to a folder named after the page as created ("Maria (2)" for
+  // "Maria (2).html"); a stem of "." or ".." would name the folder itself or its parent.
+  std::string haste = utf8_com_substituicao(caminho_da_pagina.stem().native());
+  if (haste.empty() || haste == "." || haste == "..") haste = traduzir("sem-nome");
+  const fs::path pasta_de_anexos = pasta / componente_de_pasta(traduzir("pasta-anexos")) / haste;
+
+  AnexosSalvos anexos_salvos;
+  for (const Mensagem& m : conversa.mensagens) {
+    for (const std::uint64_t posicao : m.anexos) {
+      if (cancelou()) {
+        pagina = ArquivoNovo({}, -1);  // closes it
+        std::error_code ec;
+        fs::remove(caminho_da_pagina, ec);
+        return Erro::Cancelado{};
+      }
+      if (posicao < analise_.arquivos.size()) {
+        if (auto copia = copiar_e_conferir(s_, analise_.arquivos[posicao], pasta_de_anexos)) {
+          anexos_salvos[posicao] = {caminho_relativo(pasta, *copia), utf8_com_substituicao(copia->filename().native())};
+        }
+      }
+      s_.feitos += 1;
+    }
+  }
+
+  const std::string texto = pagina_da_conversa(conversa, s_.aparelho, anexos_salvos);
+  Resultado<void, ErroEs> gravou = pagina.escrever_tudo(texto);
+  if (gravou) gravou = pagina.sincronizar();
+  if (auto fechou = pagina.fechar(); gravou && !fechou) gravou = std::move(fechou);
+  if (!gravou) {
+    s_.anotar_problema(conversa.titulo, traduzir("problema-gravar-conversa", {{"detalhe", gravou.erro().texto()}}));
+  } else {
+    s_.arquivos.push_back({caminho_relativo(s_.pasta, caminho_da_pagina), texto.size(), sha256_hex(texto), false});
+    s_.totais(c).itens += 1;
+    indices_[c].push_back({conversa.titulo, caminho_relativo(pasta, caminho_da_pagina),
+                           conversa.mensagens.size(), data_da_ultima_mensagem(conversa.mensagens)});
+  }
+  s_.feitos += 1;
+  return {};
+}
+
+void Execucao::gravar_indices() {
+  for (const auto& [categoria, entradas] : indices_) {
+    if (entradas.empty()) continue;
+    const std::string texto = indice_de_conversas(categoria, s_.aparelho, entradas);
+    const fs::path caminho =
+        pasta_da_categoria(categoria) / (limpar_nome(traduzir("arquivo-todas-conversas")) + ".html");
+    if (auto r = s_.gravar_texto(caminho, texto); !r) {
+      s_.anotar_problema(nome(categoria), traduzir("problema-indice", {{"detalhe", r.erro().texto()}}));
+    }
+  }
+}
+
+void Execucao::gravar_contatos() {
+  if (contatos_.empty()) return;
+  std::vector<Contato> lista;  // the writers take a list; the contacts are few and small
+  lista.reserve(contatos_.size());
+  for (const Contato& c : contatos_) lista.push_back(c);
+  const fs::path pasta = pasta_da_categoria(Categoria::Contatos);
+  const std::string base = limpar_nome(traduzir("arquivo-contatos"));
+  auto r = s_.gravar_texto(pasta / (base + ".vcf"), contatos_vcf(lista));
+  if (r) r = s_.gravar_texto(pasta / (base + ".csv"), contatos_csv(lista));
+  if (r) {
+    s_.totais(Categoria::Contatos).itens += lista.size();
+  } else {
+    s_.anotar_problema(nome(Categoria::Contatos), traduzir("problema-contatos", {{"detalhe", r.erro().texto()}}));
+  }
+}
+
+void Execucao::gravar_chamadas() {
+  if (chamadas_.empty()) return;
+  std::vector<Chamada> lista;
+  lista.reserve(chamadas_.size());
+  for (const Chamada& c : chamadas_) lista.push_back(c);
+  const fs::path caminho =
+      pasta_da_categoria(Categoria::Chamadas) / (limpar_nome(traduzir("arquivo-chamadas")) + ".csv");
+  if (auto r = s_.gravar_texto(caminho, chamadas_csv(lista)); r) {
+    s_.totais(Categoria::Chamadas).itens += lista.size();
+  } else {
+    s_.anotar_problema(nome(Categoria::Chamadas), traduzir("problema-chamadas", {{"detalhe", r.erro().texto()}}));
+  }
+}
+
+Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
+  for (const ItemASalvar& item : itens) {
+    if (cancelou()) return Erro::Cancelado{};
+    switch (item.tipo) {
+      case ItemASalvar::Tipo::Arquivo: {
+        const Arquivo& arquivo = analise_.arquivos[item.posicao];
+        s_.atual = arquivo.nome;
+        avisar();
+        salvar_arquivo(arquivo);
+        s_.feitos += 1;
+        break;
+      }
+      case ItemASalvar::Tipo::Conversa: {
+        const Conversa& conversa = analise_.conversas[item.posicao];
+        s_.atual = conversa.titulo;
+        avisar();
+        TENTAR(salvar_conversa(conversa));
+        break;
+      }
+      case ItemASalvar::Tipo::Contato:
+        contatos_.push_back(analise_.contatos[item.posicao]);
+        s_.feitos += 1;
+        break;
+      case ItemASalvar::Tipo::Chamada:
+        chamadas_.push_back(analise_.chamadas[item.posicao]);
+        s_.feitos += 1;
+        break;
+    }
+  }
+  avisar();
+  gravar_indices();
+  gravar_contatos();
+  gravar_chamadas();
+  return {};
+}
+
+}  // namespace
+
+Resultado<Salvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
+                                              const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar) {
+  const std::string aparelho = analise.fonte ? analise.fonte->aparelho : traduzir("celular");
+  const std::string nome_da_pasta =
+      limpar_nome(aparelho + " - " + formatar_local(std::time(nullptr), "%Y-%m-%d %Hh%M"));
+
+  const fs::path destino(pedido.destino);
+  std::error_code ec;
+  fs::create_directories(destino, ec);
+  if (ec) return ErroEs::do_sistema(ec.value());
+  const fs::path pasta = caminho_unico_que_cabe(destino, nome_da_pasta, "");
+  if (::mkdir(pasta.c_str(), 0777) != 0) return ErroEs::do_errno();
+
+  const std::vector<ItemASalvar> itens = itens_a_salvar(analise, pedido.categorias);
+  std::uint64_t total = itens.size();
+  for (const ItemASalvar& item : itens)
+    if (item.tipo == ItemASalvar::Tipo::Conversa) total += referencias_de_anexos(analise.conversas[item.posicao]);
+
+  Salvamento s(pasta, fonte);
+  s.aparelho = aparelho;
+  s.relatorio = pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html");
+  s.total = total;
+  s.inicio = agora_local();
+
+  Execucao execucao(analise, s, cancelado, ao_salvar);
+  TENTAR(execucao.rodar(itens));
+
+  s.fim = agora_local();
+  gravar_relatorio_json(s);
+  if (dentro_da_pasta(s.pasta, s.relatorio.parent_path())) {
+    (void)gravar_substituindo(s.relatorio, relatorio_html(s, analise));
+  }
+  return s;
+}
+
+Resultado<ResultadoSalvar, std::string> tarefa_salvar(CanalEventos& canal, std::shared_ptr<SlotAberta> aberta,
+                                                      std::shared_ptr<std::atomic<bool>> cancelado,
+                                                      PedidoSalvar pedido, Relogio relogio) {
+  auto guarda = aberta->travar();
+  if (!guarda) return std::string(TEXTO_TRAVA_QUEBRADA);
+  std::optional<FonteAberta>& slot = **guarda;
+  if (!slot || !slot->fonte) return traduzir("app-nada-aberto");
+
+  EmissorSalvando emissor(canal, std::move(relogio));
+  const AoSalvar ao_salvar = [&emissor](const AndamentoSalvar& a) { emissor(a); };
+  auto salvo = salvar_categorias(slot->analise, *slot->fonte, pedido, *cancelado, ao_salvar);
+  if (!salvo) return texto(salvo.erro());
+
+  const Salvamento& s = salvo.valor();
+  ResultadoSalvar r;
+  r.pasta = utf8_com_substituicao(s.pasta.native());
+  r.relatorio = utf8_com_substituicao(s.relatorio.native());
+  for (const auto& [categoria, t] : s.por_categoria) {
+    r.itens += t.itens;
+    r.bytes += t.bytes;
+  }
+  r.arquivos = s.arquivos.size();
+  r.problemas = s.problemas;
+  return r;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,68 @@
+// The save: the chosen categories of the open source become a new folder under the chosen
+// destination, with verified copies, conversation pages and their index, contact and call
+// files, relatorio.json and the HTML report.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "celular/src/analise/fonte.hpp"
+#include "celular/src/estado/estado.hpp"
+#include "celular/src/progresso/progresso.hpp"
+#include "celular/src/salvar/salvamento.hpp"
+
+namespace pelorin {
+
+// What the page asked to save.
+struct PedidoSalvar {
+  std::vector<Categoria> categorias;  // any order; a repeated category counts once
+  std::string destino;                // folder; created with its parents when missing
+};
+
+// What a finished save answers to the page.
+struct ResultadoSalvar {
+  std::string pasta;      // the new save folder
+  std::string relatorio;  // its HTML report (named even when it could not be written)
+  std::uint64_t itens = 0;     // sum of the items saved per category
+  std::uint64_t arquivos = 0;  // files listed in relatorio.json (copies, pages, sheets)
+  std::uint64_t bytes = 0;     // bytes of the copied files
+  std::vector<Problema> problemas;
+  bool operator==(const ResultadoSalvar&) const = default;
+};
+
+// One entry of the work list: a kind and a position in the matching list of the Analise.
+struct ItemASalvar {
+  enum class Tipo { Arquivo, Conversa, Contato, Chamada };
+  Tipo tipo;
+  std::size_t posicao;
+  bool operator==(const ItemASalvar&) const = default;
+};
+
+// The work list: the chosen categories in category order; contacts and calls one entry each;
+// any other category its conversations first, then its file items that are not attachments.
+std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vector<Categoria>& categorias);
+
+// Runs one save. Failures (nothing written beyond what the table says):
+//  - Erro::Io: `destino` or the save folder cannot be created (nothing of the save written);
+//  - Erro::Cancelado: the flag was found set before an entry or an attachment (the files
+//    written so far stay; no index, contact or call file, record or report).
+// Every other failure becomes a Problema in the returned Salvamento. The callback gets the
+// progress before each file item and conversation and once at the end (feitos == total).
+Resultado<Salvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
+                                              const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar);
+
+// The blocking job of the command `salvar`: holds the lock of the open source for the whole
+// save and sends `salvando` events through `canal` (EmissorSalvando on `relogio`, started
+// just before the save). Failure texts, in the current language:
+//  - TEXTO_TRAVA_QUEBRADA when an earlier holder of the lock failed inside;
+//  - the translation of "app-nada-aberto" when no source is open;
+//  - the text of the Erro that ended the save ("erro-io" with the system error when the
+//    destination or the save folder cannot be created, "erro-cancelado" when cancelled).
+Resultado<ResultadoSalvar, std::string> tarefa_salvar(CanalEventos& canal, std::shared_ptr<SlotAberta> aberta,
+                                                      std::shared_ptr<std::atomic<bool>> cancelado,
+                                                      PedidoSalvar pedido, Relogio relogio = relogio_do_sistema());
+
+}  // namespace pelorin

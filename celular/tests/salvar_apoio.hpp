@@ -1,0 +1,78 @@
+// Test support for the save: an in-memory source, file helpers and the check for texts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "celular/src/analise/fonte.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+
+namespace pelorin::teste {
+
+// A working source held in memory: origem -> bytes. It can fail after N bytes of an item,
+// report any SHA-256 "at the origin", and run a hook before each copy (to change the disk
+// or the cancel flag while a save runs).
+class FonteFalsa : public Fonte {
+ public:
+  std::map<std::string, std::string> conteudos;
+  std::map<std::string, std::uint64_t> falha_apos;       // origem -> bytes given before failing
+  std::map<std::string, std::string> sha_na_origem;      // origem -> digest the source reports
+  std::function<void(const Arquivo&)> ao_copiar;
+  std::size_t pedaco = 70000;  // size of the runs handed to the writer
+  int copias = 0;
+
+  Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) override {
+    ++copias;
+    if (ao_copiar) ao_copiar(arquivo);
+    const auto it = conteudos.find(arquivo.origem);
+    if (it == conteudos.end()) return ErroEs::de_tipo(TipoErroEs::NaoEncontrado);
+    std::string_view resto = it->second;
+    std::uint64_t limite = resto.size();
+    const auto f = falha_apos.find(arquivo.origem);
+    if (f != falha_apos.end()) limite = std::min<std::uint64_t>(limite, f->second);
+    std::uint64_t dado = 0;
+    while (dado < limite) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(pedaco, limite - dado));
+      TENTAR(destino.escrever_tudo(resto.substr(dado, n)));
+      dado += n;
+    }
+    if (f != falha_apos.end()) return ErroEs::de_texto(TipoErroEs::Outro, "o cabo soltou");
+    return dado;
+  }
+
+  std::optional<std::string> sha256_na_origem(const Arquivo& arquivo) override {
+    const auto it = sha_na_origem.find(arquivo.origem);
+    if (it == sha_na_origem.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+inline std::string ler_arquivo(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline void escrever_arquivo(const std::filesystem::path& p, std::string_view conteudo) {
+  std::ofstream f(p, std::ios::binary);
+  f << conteudo;
+}
+
+// True once the program's sentences are loaded (until then every lookup gives its key).
+inline bool textos_prontos() { return traduzir("cat-fotos") != "cat-fotos"; }
+
+#define PRECISA_DOS_TEXTOS()                                                         \
+  do {                                                                              \
+    if (!::pelorin::teste::textos_prontos()) GTEST_SKIP() << "textos ainda não carregados"; \
+  } while (0)
+
+}  // namespace pelorin::teste

@@ -1,0 +1,47 @@
+// The folder and memory-card scan: a walk of the chosen folder that turns every recognised
+// file into an item, with the FontePasta that reads the items back.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "celular/src/analise/fonte.hpp"
+#include "celular/src/erro/erro.hpp"
+#include "celular/src/progresso/progresso.hpp"
+
+namespace pelorin {
+
+// pdf doc xls ppt odt ods txt csv rtf docx xlsx pptx, by the extension rule of the media kinds.
+bool e_documento(std::string_view nome);
+
+// The name a folder source is shown under: the last component of the chosen path as text;
+// the whole path when it has none (the root "/", ".", a path ending in ".."). Trailing "/"
+// and "." components do not count, so "/media/x/Cartão/" gives "Cartão".
+std::string aparelho_da_pasta(const std::string& texto);
+
+// Walks the folder `pasta` (bytes used unchanged as a path; only this folder itself is
+// followed when it is a link) depth first, in directory order, and answers the Analise (its
+// `fonte` describes the folder, its `arquivos` hold the items in the order met, every other
+// list empty) together with a FontePasta.
+//
+// Rules the walk keeps:
+//  1. Links below the root are never followed and never become items; FIFOs, sockets and
+//     devices are never opened. Folders below the root whose name begins with "." (such as
+//     .thumbnails) are not entered.
+//  2. Every regular file reached counts; at each 200th the cancel flag is read (set: fail
+//     with Erro::Cancelado, dropping everything) and otherwise `andamento` gets the file's
+//     folder as text.
+//  3. Unreadable or vanished entries are skipped, or kept with size 0 and no date when only
+//     their properties are gone; nothing else fails once the walk has begun.
+//  4. Arquivo::origem is the raw path (so a name that is not valid UTF-8 can still be
+//     copied); nome, pasta and the InfoFonte texts are UTF-8 with invalid bytes replaced by
+//     U+FFFD.
+//
+// Fails with Erro::Io (an ErroEs of kind NaoEncontrado with the translation of
+// "pasta-nao-existe", argument `pasta`) when the path does not exist or is not a folder; and
+// with Erro::Cancelado as above.
+Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::atomic<bool>& cancelado,
+                                          const AoLer& andamento);
+
+}  // namespace pelorin

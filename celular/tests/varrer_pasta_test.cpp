@@ -1,0 +1,348 @@
+#include "celular/src/pasta/varrer_pasta.hpp"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "celular/src/pasta/fonte_pasta.hpp"
+#include "celular/src/pasta/lixeira.hpp"
+#include "celular/tests/apoio/idioma_fixo.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pelorin::Arquivo;
+using pelorin::Categoria;
+using pelorin::Erro;
+using pelorin::FonteAberta;
+using pelorin::traduzir;
+using pelorin::varrer_pasta;
+
+const std::string FIXTURES = std::string(PELORIN_RAIZ) + "/celular/tests/fixtures/exif/";
+constexpr std::int64_t DIA_20_05_2024 = 1716163200;  // 2024-05-20 00:00:00 UTC
+
+// Collects what the scan writes.
+class Memoria : public pelorin::Escritor {
+ public:
+  pelorin::Resultado<std::size_t, pelorin::ErroEs> escrever(std::string_view b) override {
+    bytes += b;
+    return b.size();
+  }
+  pelorin::Resultado<void, pelorin::ErroEs> descarregar() override { return {}; }
+  std::string bytes;
+};
+
+class VarrerPasta : public pelorin::teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    antes_ = pelorin::idioma_atual();
+    pelorin::mudar_idioma("pt-BR");
+    raiz_ = pasta_ / "Cartão";
+    fs::create_directories(raiz_);
+  }
+  void TearDown() override {
+    pelorin::mudar_idioma(antes_);
+    PastaTemporaria::TearDown();
+  }
+
+  // Creates raiz_/rel with the bytes and, when given, the last-write time.
+  fs::path criar(const std::string& rel, const std::string& bytes = "x", std::optional<std::int64_t> mtime = {}) {
+    const fs::path p = raiz_ / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    if (mtime) {
+      const timespec tempos[2] = {{*mtime, 0}, {*mtime, 0}};
+      EXPECT_EQ(::utimensat(AT_FDCWD, p.c_str(), tempos, 0), 0);
+    }
+    return p;
+  }
+  static std::string ler(const std::string& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+
+  pelorin::Resultado<FonteAberta, Erro> varrer(const std::string& pasta) {
+    return varrer_pasta(pasta, cancelado_, [this](std::string_view t) { andamentos_.emplace_back(t); });
+  }
+  // The items by name (the walk's order is the directory's).
+  std::map<std::string, Arquivo> por_nome(const pelorin::Analise& a) {
+    std::map<std::string, Arquivo> m;
+    for (const Arquivo& x : a.arquivos) EXPECT_TRUE(m.emplace(x.nome, x).second) << x.nome;
+    return m;
+  }
+
+  std::string_view antes_;
+  fs::path raiz_;
+  std::atomic<bool> cancelado_{false};
+  std::vector<std::string> andamentos_;
+};
+
+TEST_F(VarrerPasta, CaminhoQueNaoEPasta) {
+  const std::string arquivo = criar("a.txt").string();
+  for (const std::string& p : {(pasta_ / "nao-existe").string(), arquivo, std::string()}) {
+    SCOPED_TRACE(p);
+    auto r = varrer(p);
+    ASSERT_FALSE(r.ok());
+    ASSERT_TRUE(r.erro().e<Erro::Io>());
+    const auto& es = std::get<Erro::Io>(r.erro().v).erro;
+    EXPECT_EQ(es.tipo(), pelorin::TipoErroEs::NaoEncontrado);
+    EXPECT_EQ(es.texto(), traduzir("pasta-nao-existe", {{"pasta", p}}));
+  }
+}
+
+TEST_F(VarrerPasta, DescricaoDaFonte) {
+  const std::string p = raiz_.string();
+  const std::pair<std::string, std::string> casos[] = {
+      {p, "Cartão"}, {p + "/", "Cartão"}, {p + "//", "Cartão"}, {p + "/.", "Cartão"}, {p + "/sub/..", p + "/sub/.."},
+  };
+  fs::create_directories(raiz_ / "sub");
+  for (const auto& [pasta, aparelho] : casos) {
+    SCOPED_TRACE(pasta);
+    auto r = varrer(pasta);
+    ASSERT_TRUE(r.ok());
+    const auto& f = r.valor().analise.fonte;
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->tipo, pelorin::TipoFonte::Pasta);
+    EXPECT_EQ(f->aparelho, aparelho);
+    EXPECT_EQ(f->origem, pasta);
+    EXPECT_EQ(f->detalhe, std::nullopt);
+    EXPECT_EQ(f->data, std::nullopt);
+  }
+  EXPECT_EQ(pelorin::aparelho_da_pasta("/"), "/");
+  EXPECT_EQ(pelorin::aparelho_da_pasta("."), ".");
+  EXPECT_EQ(pelorin::aparelho_da_pasta("/media/x/Cartão/"), "Cartão");
+}
+
+TEST_F(VarrerPasta, PastaVaziaEAnaliseVazia) {
+  auto r = varrer(raiz_.string());
+  ASSERT_TRUE(r.ok());
+  const auto& a = r.valor().analise;
+  EXPECT_TRUE(a.arquivos.empty() && a.conversas.empty() && a.contatos.empty() && a.chamadas.empty() &&
+              a.avisos.empty());
+  EXPECT_TRUE(a.fonte.has_value());
+}
+
+TEST_F(VarrerPasta, CategoriasPastasEDatas) {
+  criar("DCIM/Camera/.trashed-1716-IMG_0001.jpg", "sem exif", DIA_20_05_2024);
+  criar("DCIM/Camera/.trashed-17a-x.jpg");
+  criar("DCIM/Camera/.trashed-123-");
+  criar("DCIM/Camera/.nomedia");
+  criar("DCIM/Camera/VID_1.mp4", "v", DIA_20_05_2024);
+  criar("Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Images/IMG-WA0001.jpg", ler(FIXTURES + "foto.jpg"),
+        DIA_20_05_2024);
+  criar("Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Voice Notes/PTT-1.opus", "a");
+  criar("Fotos/WhatsApp Image 2024.jpeg");
+  criar("WhatsApp/Media/nota.txt");
+  criar("whatsapp/Backups/msgstore.db.crypt14");
+  criar("Musica/faixa.flac");
+  criar("setup.exe");
+  criar("Documentos/Relatorio.PDF", "pdf!", DIA_20_05_2024);
+  criar("Gravações/voz.m4a", "voz");
+  criar("exif.jpg", ler(FIXTURES + "foto.jpg"), DIA_20_05_2024);
+  criar("velha.jpg", "x", -86400);
+  criar("sem_extensao");
+
+  auto r = varrer(raiz_.string());
+  ASSERT_TRUE(r.ok());
+  auto itens = por_nome(r.valor().analise);
+  const std::string lixeira = traduzir("pasta-lixeira");
+
+  struct Esperado {
+    const char* nome;
+    Categoria categoria;
+    std::string pasta;
+    pelorin::Data data;
+    bool apagado;
+  };
+  const Esperado esperados[] = {
+      {"IMG_0001.jpg", Categoria::Fotos, lixeira + "/2024-05", DIA_20_05_2024, true},
+      {"VID_1.mp4", Categoria::Fotos, "2024-05", DIA_20_05_2024, false},
+      {"IMG-WA0001.jpg", Categoria::Whatsapp, "WhatsApp Images", DIA_20_05_2024, false},  // no EXIF for WhatsApp
+      {"PTT-1.opus", Categoria::Whatsapp, "WhatsApp Voice Notes", std::nullopt, false},
+      {"WhatsApp Image 2024.jpeg", Categoria::Whatsapp, "WhatsApp Image 2024.jpeg", std::nullopt, false},
+      {"nota.txt", Categoria::Whatsapp, "", std::nullopt, false},
+      {"Relatorio.PDF", Categoria::Arquivos, "", DIA_20_05_2024, false},
+      {"voz.m4a", Categoria::Gravacoes, "", std::nullopt, false},
+      {"exif.jpg", Categoria::Fotos, "2021-07", 1625412600, false},
+      {"velha.jpg", Categoria::Fotos, traduzir("pasta-sem-data"), std::nullopt, false},
+  };
+  EXPECT_EQ(itens.size(), std::size(esperados));
+  for (const Esperado& e : esperados) {
+    SCOPED_TRACE(e.nome);
+    auto it = itens.find(e.nome);
+    ASSERT_NE(it, itens.end());
+    const Arquivo& a = it->second;
+    EXPECT_EQ(a.categoria, e.categoria);
+    EXPECT_EQ(a.pasta, e.pasta);
+    if (e.data) EXPECT_EQ(a.data, e.data);
+    else if (e.nome == std::string("velha.jpg")) EXPECT_EQ(a.data, std::nullopt);
+    EXPECT_EQ(a.apagado, e.apagado);
+    EXPECT_FALSE(a.anexo);
+  }
+  EXPECT_EQ(itens["Relatorio.PDF"].tamanho, 4u);
+  EXPECT_EQ(itens["Relatorio.PDF"].origem, (raiz_ / "Documentos/Relatorio.PDF").string());
+  EXPECT_EQ(itens["IMG_0001.jpg"].origem, (raiz_ / "DCIM/Camera/.trashed-1716-IMG_0001.jpg").string());
+}
+
+TEST_F(VarrerPasta, NomesDaLixeira) {
+  const std::pair<const char*, std::optional<std::string>> casos[] = {
+      {".trashed-1716-IMG_0001.jpg", "IMG_0001.jpg"},
+      {".trashed--a.jpg", "a.jpg"},
+      {".trashed-1-a-b.jpg", "a-b.jpg"},
+      {".trashed-17a-x.jpg", std::nullopt},
+      {".trashed-123-", std::nullopt},
+      {".trashed-", std::nullopt},
+      {".trashed-123", std::nullopt},
+      {".trashed", std::nullopt},
+      {"trashed-1-a.jpg", std::nullopt},
+      {".Trashed-1-a.jpg", std::nullopt},
+      {".trashed-١-a.jpg", std::nullopt},  // an Arabic-Indic digit
+  };
+  for (const auto& [nome, esperado] : casos) {
+    SCOPED_TRACE(nome);
+    EXPECT_EQ(pelorin::nome_original_lixeira(nome), esperado);
+  }
+}
+
+TEST_F(VarrerPasta, PastasOcultasELinks) {
+  criar("a.jpg");
+  for (int i = 0; i < 300; ++i) criar(".thumbnails/t" + std::to_string(i) + ".jpg");
+  criar("sub/.oculta/b.jpg");
+  criar("sub/c.jpg");
+  fs::create_directories(pasta_ / "fora");
+  std::ofstream(pasta_ / "fora" / "d.jpg") << "x";
+  fs::create_directory_symlink(pasta_ / "fora", raiz_ / "link-pasta");
+  fs::create_symlink(raiz_ / "a.jpg", raiz_ / "link.jpg");
+  fs::create_symlink(raiz_ / "nao-existe.jpg", raiz_ / "quebrado.jpg");
+  ASSERT_EQ(::mkfifo((raiz_ / "fila.jpg").c_str(), 0600), 0);  // never opened: the scan cannot hang
+
+  cancelado_ = true;  // fewer than 200 regular files are reached: the flag is never read
+  auto r = varrer(raiz_.string());
+  ASSERT_TRUE(r.ok());
+  auto itens = por_nome(r.valor().analise);
+  EXPECT_EQ(itens.size(), 2u);
+  EXPECT_TRUE(itens.count("a.jpg") && itens.count("c.jpg"));
+  EXPECT_TRUE(andamentos_.empty());
+
+  // The chosen folder itself may be a link: it is followed.
+  fs::create_directory_symlink(raiz_, pasta_ / "atalho");
+  auto r2 = varrer((pasta_ / "atalho").string());
+  ASSERT_TRUE(r2.ok());
+  EXPECT_EQ(r2.valor().analise.arquivos.size(), 2u);
+  EXPECT_EQ(r2.valor().analise.fonte->aparelho, "atalho");
+}
+
+TEST_F(VarrerPasta, ArquivoOcultoContaParaOCancelamento) {
+  for (int i = 0; i < 199; ++i) criar("f" + std::to_string(i) + ".txt");
+  criar(".nomedia");
+  cancelado_ = true;
+  auto r = varrer(raiz_.string());
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
+}
+
+TEST_F(VarrerPasta, AndamentoECancelamentoACada200) {
+  for (int i = 0; i < 1000; ++i) criar("p" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".txt");
+  {
+    auto r = varrer(raiz_.string());
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.valor().analise.arquivos.size(), 1000u);
+    ASSERT_EQ(andamentos_.size(), 5u);  // the 200th, 400th, ... 1000th file
+    for (const auto& t : andamentos_) EXPECT_EQ(t.rfind(raiz_.string() + "/p", 0), 0u) << t;
+  }
+  // The flag set after the 400th file is seen at the 600th.
+  andamentos_.clear();
+  auto r = varrer_pasta(raiz_.string(), cancelado_, [&](std::string_view t) {
+    andamentos_.emplace_back(t);
+    if (andamentos_.size() == 2) cancelado_ = true;
+  });
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
+  EXPECT_EQ(andamentos_.size(), 2u);
+}
+
+TEST_F(VarrerPasta, NomeQueNaoEUtf8) {
+  const std::string bruto = raiz_.string() + "/caf\xE9.jpg";
+  std::ofstream(bruto, std::ios::binary) << "bytes da foto";
+  auto r = varrer(raiz_.string());
+  ASSERT_TRUE(r.ok());
+  auto& fonte = *r.valor().fonte;
+  const auto& itens = r.valor().analise.arquivos;
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].nome, "caf\xEF\xBF\xBD.jpg");  // U+FFFD in what is shown
+  EXPECT_EQ(itens[0].origem, bruto);                // the raw path to copy from
+  Memoria m;
+  auto n = fonte.copiar(itens[0], m);
+  ASSERT_TRUE(n.ok());
+  EXPECT_EQ(n.valor(), 13u);
+  EXPECT_EQ(m.bytes, "bytes da foto");
+}
+
+TEST_F(VarrerPasta, FonteCopiaEmPedacosESobreviveAArquivoSumido) {
+  std::string grande(200000, '\0');
+  for (std::size_t i = 0; i < grande.size(); ++i) grande[i] = static_cast<char>(i * 7);
+  criar("grande.pdf", grande);
+  criar("some.pdf", "adeus");
+  auto r = varrer(raiz_.string());
+  ASSERT_TRUE(r.ok());
+  auto itens = por_nome(r.valor().analise);
+  auto& fonte = *r.valor().fonte;
+  EXPECT_EQ(fonte.sha256_na_origem(itens["grande.pdf"]), std::nullopt);
+
+  fs::remove(raiz_ / "some.pdf");
+  Memoria m;
+  auto falha = fonte.copiar(itens["some.pdf"], m);
+  ASSERT_FALSE(falha.ok());
+  EXPECT_EQ(falha.erro().tipo(), pelorin::TipoErroEs::NaoEncontrado);
+
+  auto ok = fonte.copiar(itens["grande.pdf"], m);  // the source stays usable
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(ok.valor(), grande.size());
+  EXPECT_EQ(m.bytes, grande);
+}
+
+// A writer that fails on its second chunk: what was written stays, the failure comes back.
+TEST_F(VarrerPasta, FalhaDoEscritorVolta) {
+  class Falha : public pelorin::Escritor {
+   public:
+    pelorin::Resultado<std::size_t, pelorin::ErroEs> escrever(std::string_view b) override {
+      if (++chamadas > 1) return pelorin::ErroEs::de_texto(pelorin::TipoErroEs::Outro, "disco cheio");
+      return b.size();
+    }
+    pelorin::Resultado<void, pelorin::ErroEs> descarregar() override { return {}; }
+    int chamadas = 0;
+  };
+  pelorin::Arquivo a;
+  a.origem = criar("a.pdf", std::string(100000, 'a')).string();
+  Falha f;
+  auto r = pelorin::FontePasta().copiar(a, f);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().texto(), "disco cheio");
+
+  a.origem = (raiz_ / "fila").string();
+  ASSERT_EQ(::mkfifo(a.origem.c_str(), 0600), 0);
+  Memoria m;
+  EXPECT_FALSE(pelorin::FontePasta().copiar(a, m).ok());  // refused at once, no waiting
+}
+
+TEST_F(VarrerPasta, PastaSemPermissaoEPulada) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  criar("trancada/a.jpg");
+  criar("b.jpg");
+  fs::permissions(raiz_ / "trancada", fs::perms::none);
+  auto r = varrer(raiz_.string());
+  fs::permissions(raiz_ / "trancada", fs::perms::owner_all);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.valor().analise.arquivos.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// What every command reaches: the shared state, the event channel to the page, the jobs'
+// threads and the services that touch the desktop. Built once at start-up (or per test).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "apps/app/src/tarefas/executor.hpp"
+#include "celular/src/estado/estado.hpp"
+#include "celular/src/estado/temporarios.hpp"
+#include "celular/src/progresso/progresso.hpp"
+#include "nucleo/src/erro/resultado.hpp"
+
+namespace pelorin {
+
+// Hands a URI (file, http or https) to the desktop's default handler without waiting for
+// it; fails with the system's text when nothing could be started.
+using AbrirEndereco = std::function<Resultado<void, std::string>(const std::string& uri)>;
+
+// The production opener: GIO's default-handler launch.
+Resultado<void, std::string> abrir_com_gio(const std::string& uri);
+
+struct Aplicacao {
+  explicit Aplicacao(std::shared_ptr<CanalEventos> c, AbrirEndereco abrir = abrir_com_gio)
+      : canal(std::move(c)), abrir_endereco(std::move(abrir)) {}
+  Aplicacao(const Aplicacao&) = delete;
+  Aplicacao& operator=(const Aplicacao&) = delete;
+
+  Estado estado;
+  std::shared_ptr<CanalEventos> canal;
+  std::shared_ptr<RegistroTemporarios> temporarios = std::make_shared<RegistroTemporarios>();
+  AbrirEndereco abrir_endereco;
+  // The monotonic clock of the progress senders (a manual one in tests).
+  Relogio relogio = relogio_do_sistema();
+  // Last, so that it is destroyed first: its destructor waits for the running jobs, which
+  // use the members above.
+  Executor executor;
+};
+
+}  // namespace pelorin

@@ -1,0 +1,61 @@
+// The immediate commands that need nothing of the analysis: sobre, abrir, definir_idioma,
+// cancelar, fechar.
+#include <cstdlib>
+#include <filesystem>
+
+#include "apps/app/src/comandos/abrir.hpp"
+#include "apps/app/src/comandos/comandos.hpp"
+#include "apps/app/src/comandos/registros_json.hpp"
+#include "apps/app/src/versao.hpp"
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+
+// The suggested destination: $USERPROFILE, else $HOME, joined with "Documents" and
+// "Pelorin"; "Pelorin" alone without either. Nothing is created or tested on disk.
+void comando_sobre(Aplicacao&, const LeitorArgumentos&, const RespostaUnica& r) {
+  const char* base = std::getenv("USERPROFILE");
+  if (!base) base = std::getenv("HOME");
+  const std::filesystem::path pasta =
+      base ? std::filesystem::path(base) / "Documents" / "Pelorin" : std::filesystem::path("Pelorin");
+  r(resolver(json_resposta_sobre(VERSAO, utf8_com_substituicao(pasta.native()))));
+}
+
+// Opens a folder, a file or a web address with the desktop's default handler, without
+// waiting for it; null once opening started, or when the path does not exist.
+void comando_abrir(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
+  auto caminho = args.texto("caminho");
+  if (!caminho.ok()) return r(rejeitar(caminho.erro().texto));
+  const AlvoAbrir alvo = endereco_para_abrir(caminho.valor());
+  switch (alvo.tipo) {
+    case AlvoAbrir::Tipo::Nada: return r(resolver("null"));
+    case AlvoAbrir::Tipo::Falha: return r(rejeitar(alvo.texto));
+    case AlvoAbrir::Tipo::Endereco: break;
+  }
+  auto aberto = app.abrir_endereco(alvo.texto);
+  if (!aberto.ok()) return r(rejeitar(aberto.erro()));
+  r(resolver("null"));
+}
+
+// Stores the page's language; answers the code stored (one of the nine).
+void comando_definir_idioma(Aplicacao&, const LeitorArgumentos& args, const RespostaUnica& r) {
+  auto codigo = args.texto("codigo");
+  if (!codigo.ok()) return r(rejeitar(codigo.erro().texto));
+  r(resolver(json_texto(mudar_idioma(codigo.valor()))));
+}
+
+// Sets the cancel flag; the running job stops at its next look at it.
+void comando_cancelar(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
+  app.estado.cancelado->store(true);
+  r(resolver("null"));
+}
+
+// Closes the open source (destroyed under the lock). A lock with its broken mark changes
+// nothing; the answer is null either way.
+void comando_fechar(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
+  if (auto guarda = app.estado.aberta->travar()) (*guarda)->reset();
+  r(resolver("null"));
+}
+
+}  // namespace pelorin

@@ -1,0 +1,14 @@
+// The commands whose work lies with iPhone backups and Android phones, which this version
+// cannot read yet: they answer with a clear text after reading their arguments exactly.
+#pragma once
+
+#include <string>
+
+namespace pelorin {
+
+// In the current language when the translations carry "app-sem-iphone" / "app-sem-android",
+// else in English.
+std::string texto_sem_iphone();
+std::string texto_sem_android();
+
+}  // namespace pelorin

@@ -1,0 +1,26 @@
+// The JSON of the records the commands answer with: compact, keys in their fixed order,
+// every key always written (an absent value as null).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "celular/src/analise/registros.hpp"
+
+namespace pelorin {
+
+class EscritorJson;
+
+// {"versao":..,"pasta_sugerida":..}
+std::string json_resposta_sobre(std::string_view versao, std::string_view pasta_sugerida);
+
+// {"tipo":..,"aparelho":..,"detalhe":..|null,"data":..|null,"origem":..}
+void escrever_info_fonte(EscritorJson& j, const InfoFonte& f);
+
+// {"chave":..,"texto":..}
+void escrever_aviso(EscritorJson& j, const Aviso& a);
+
+// {"codigo":..,"mensagem":..}
+std::string json_erro_com_codigo(std::string_view codigo, std::string_view mensagem);
+
+}  // namespace pelorin

@@ -1,0 +1,11 @@
+// pelorin_driver: the command handler on standard input and output (see driver.hpp).
+#include <iostream>
+
+#include "apps/app/src/driver/driver.hpp"
+#include "apps/app/src/inicio/idioma_inicial.hpp"
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  pelorin::escolher_idioma_inicial();
+  return pelorin::rodar_driver(std::cin, std::cout);
+}

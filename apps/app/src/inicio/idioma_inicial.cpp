@@ -1,0 +1,51 @@
+#include "apps/app/src/inicio/idioma_inicial.hpp"
+
+#include <cstdlib>
+
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+namespace {
+
+// "pt_BR.UTF-8@euro" -> "pt_BR"; none for entries that name no language.
+std::optional<std::string> entrada_util(std::string_view e) {
+  if (!utf8_valido(e)) return std::nullopt;
+  e = e.substr(0, e.find('@'));
+  e = e.substr(0, e.find('.'));
+  if (e.empty() || e == "C" || e == "POSIX") return std::nullopt;
+  return std::string(e);
+}
+
+}  // namespace
+
+LerVariavel ambiente_do_processo() {
+  return [](std::string_view nome) -> std::optional<std::string> {
+    const char* v = std::getenv(std::string(nome).c_str());
+    if (!v) return std::nullopt;
+    return std::string(v);
+  };
+}
+
+std::string candidato_de_idioma(const LerVariavel& ler) {
+  if (auto v = ler("PELORIN_IDIOMA"); v && utf8_valido(*v) && !e_branco(*v)) return *v;
+  if (auto lista = ler("LANGUAGE")) {
+    std::string_view resto = *lista;
+    while (true) {
+      const std::size_t dois_pontos = resto.find(':');
+      if (auto e = entrada_util(resto.substr(0, dois_pontos))) return *e;
+      if (dois_pontos == std::string_view::npos) break;
+      resto.remove_prefix(dois_pontos + 1);
+    }
+  }
+  for (std::string_view nome : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (auto v = ler(nome))
+      if (auto e = entrada_util(*v)) return *e;
+  return "";
+}
+
+std::string_view escolher_idioma_inicial(const LerVariavel& ler) {
+  return mudar_idioma(normalizar_idioma(candidato_de_idioma(ler)));
+}
+
+}  // namespace pelorin

@@ -1,0 +1,189 @@
+// The handler's immediate commands and name matching, called without a window.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "apps/app/src/comandos/abrir.hpp"
+#include "apps/app/tests/apoio/chamar.hpp"
+#include "celular/tests/apoio/idioma_fixo.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+using pelorin::Resposta;
+using pelorin::teste::AppDeTeste;
+using pelorin::teste::erro;
+using pelorin::teste::ok;
+
+class Comandos : public pelorin::teste::EmPtBr {
+ protected:
+  AppDeTeste t;
+};
+
+TEST_F(Comandos, NomesQueNaoSaoComandos) {
+  for (const char* nome : {"Sobre", " sobre", "sobre ", "SOBRE", "sobr", "", "janela|fechar", "analisar\n",
+                           "baixar_ferramentaS", "definir-idioma"}) {
+    SCOPED_TRACE(nome);
+    EXPECT_EQ(t.chamar(nome), erro(std::string("Command ") + nome + " not found"));
+  }
+}
+
+TEST_F(Comandos, Sobre) {
+  struct Caso {
+    const char* perfil;
+    const char* home;
+    const char* pasta;
+  };
+  const Caso casos[] = {
+      {nullptr, "/home/ana", "/home/ana/Documents/Pelorin"},
+      {"/perfil", "/home/ana", "/perfil/Documents/Pelorin"},
+      {nullptr, nullptr, "Pelorin"},
+      {nullptr, "/home/j\xff" "o", "/home/j\xef\xbf\xbdo/Documents/Pelorin"},
+      {nullptr, "/home/\"x\"", "/home/\\\"x\\\"/Documents/Pelorin"},
+  };
+  const char* perfil_antes = getenv("USERPROFILE");
+  const std::string home_antes = getenv("HOME") ? getenv("HOME") : "";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pasta);
+    if (c.perfil) setenv("USERPROFILE", c.perfil, 1);
+    else unsetenv("USERPROFILE");
+    if (c.home) setenv("HOME", c.home, 1);
+    else unsetenv("HOME");
+    // Arguments are ignored.
+    EXPECT_EQ(t.chamar("sobre", R"({"x":1})"), ok(std::string(R"({"versao":"0.1.3","pasta_sugerida":")") + c.pasta + "\"}"));
+  }
+  if (perfil_antes) setenv("USERPROFILE", perfil_antes, 1);
+  else unsetenv("USERPROFILE");
+  setenv("HOME", home_antes.c_str(), 1);
+}
+
+TEST_F(Comandos, DefinirIdioma) {
+  const std::pair<const char*, const char*> casos[] = {
+      {R"({"codigo":"fr-CA"})", R"("fr")"},   {R"({"codigo":"pt_pt"})", R"("pt-PT")"},
+      {R"({"codigo":"zz"})", R"("en")"},      {R"({"codigo":""})", R"("pt-BR")"},
+      {R"({"codigo":" ja "})", R"("ja")"},    {R"({"codigo":"ar","outro":2})", R"("ar")"},
+  };
+  for (const auto& [args, resposta] : casos) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(t.chamar("definir_idioma", args), ok(resposta));
+    EXPECT_EQ(std::string("\"") + std::string(pelorin::idioma_atual()) + "\"", resposta);
+  }
+  pelorin::mudar_idioma("de");
+  EXPECT_EQ(t.chamar("definir_idioma", "{}"),
+            erro("invalid args `codigo` for command `definir_idioma`: command definir_idioma missing required key codigo"));
+  EXPECT_EQ(t.chamar("definir_idioma", R"({"codigo":1})"),
+            erro("invalid args `codigo` for command `definir_idioma`: invalid type: integer `1`, expected a string"));
+  EXPECT_EQ(pelorin::idioma_atual(), "de");  // a failed call changes nothing
+}
+
+TEST_F(Comandos, CancelarEFecharSemNadaAberto) {
+  EXPECT_EQ(t.chamar("fechar"), ok("null"));
+  EXPECT_FALSE(t.app.estado.cancelado->load());
+  EXPECT_EQ(t.chamar("cancelar", R"({"qualquer":true})"), ok("null"));
+  EXPECT_TRUE(t.app.estado.cancelado->load());
+  EXPECT_EQ(t.chamar("cancelar"), ok("null"));
+  EXPECT_TRUE(t.app.estado.cancelado->load());  // stays set
+}
+
+TEST_F(Comandos, FecharEsvaziaOuRespeitaTravaQuebrada) {
+  {
+    auto g = t.app.estado.aberta->travar();
+    **g = pelorin::FonteAberta{};
+  }
+  EXPECT_EQ(t.chamar("fechar"), ok("null"));
+  EXPECT_FALSE(t.app.estado.aberta->travar().value()->has_value());
+
+  {
+    auto g = t.app.estado.aberta->travar();
+    **g = pelorin::FonteAberta{};
+  }
+  t.app.estado.aberta->quebrar();
+  EXPECT_EQ(t.chamar("fechar"), ok("null"));
+  EXPECT_FALSE(t.app.estado.aberta->travar().has_value());
+}
+
+class Abrir : public pelorin::teste::PastaTemporaria {
+ protected:
+  AppDeTeste t;
+};
+
+TEST_F(Abrir, SoWebECaminhosLocais) {
+  std::ofstream(pasta_ / "relatório.html") << "x";
+  std::filesystem::create_directory(pasta_ / "-pasta");
+  const std::string base = "file://" + pasta_.string();
+  struct Caso {
+    std::string caminho;
+    Resposta resposta;
+    std::string aberto;  // what reached the desktop, or "" for nothing
+  };
+  const std::string recusado(pelorin::TEXTO_ENDERECO_RECUSADO);
+  const Caso casos[] = {
+      {"https://pelorin.example/guias/iphone", ok("null"), "https://pelorin.example/guias/iphone"},
+      {"HTTP://a.example", ok("null"), "HTTP://a.example"},
+      {(pasta_ / "relatório.html").string(), ok("null"), base + "/relat%C3%B3rio.html"},
+      {(pasta_ / "-pasta").string(), ok("null"), base + "/-pasta"},
+      {pasta_.string(), ok("null"), base},
+      {(pasta_ / "nao-existe").string(), ok("null"), ""},
+      {"", ok("null"), ""},
+      {"-x", ok("null"), ""},
+      {"file:///etc/passwd", erro(recusado), ""},
+      {"javascript:alert(1)", erro(recusado), ""},
+      {"smb://servidor/x", erro(recusado), ""},
+      {std::string("/etc\0x", 6), ok("null"), ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caminho);
+    t.abertos->clear();
+    pelorin::EscritorJson j;
+    j.abrir_objeto().campo("caminho", c.caminho).campo("outro", 1).fechar_objeto();
+    EXPECT_EQ(t.chamar("abrir", j.saida()), c.resposta);
+    if (c.aberto.empty()) EXPECT_TRUE(t.abertos->empty());
+    else EXPECT_EQ(*t.abertos, std::vector<std::string>{c.aberto});
+  }
+}
+
+TEST_F(Abrir, CaminhoRelativoViraAbsoluto) {
+  const auto antes = std::filesystem::current_path();
+  std::filesystem::current_path(pasta_);
+  std::filesystem::create_directory("sub");
+  EXPECT_EQ(t.chamar("abrir", R"({"caminho":"sub"})"), ok("null"));
+  std::filesystem::current_path(antes);
+  EXPECT_EQ(*t.abertos, std::vector<std::string>{"file://" + pasta_.string() + "/sub"});
+}
+
+TEST_F(Abrir, FalhaAoAbrirViraTexto) {
+  AppDeTeste falha;
+  falha.app.abrir_endereco = [](const std::string&) -> pelorin::Resultado<void, std::string> {
+    return std::string("No application is registered as handling this file");
+  };
+  EXPECT_EQ(falha.chamar("abrir", R"({"caminho":"https://x.example"})"),
+            erro("No application is registered as handling this file"));
+  EXPECT_EQ(falha.chamar("abrir", R"({"caminho":5})"),
+            erro("invalid args `caminho` for command `abrir`: invalid type: integer `5`, expected a string"));
+}
+
+TEST(Esquema, Reconhecido) {
+  EXPECT_EQ(pelorin::esquema_de("https://x"), "https");
+  EXPECT_EQ(pelorin::esquema_de("a+b.c-d:x"), "a+b.c-d");
+  EXPECT_EQ(pelorin::esquema_de("/a:b"), std::nullopt);
+  EXPECT_EQ(pelorin::esquema_de("1a:b"), std::nullopt);
+  EXPECT_EQ(pelorin::esquema_de("semdoispontos"), std::nullopt);
+}
+
+TEST_F(Comandos, SubsistemasAindaNaoConstruidos) {
+  for (const char* nome : {"backups", "dispositivos", "ferramentas", "baixar_ferramentas"}) {
+    SCOPED_TRACE(nome);
+    const Resposta r = t.chamar(nome, R"({"ignorado":1})");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.json.find("cannot read"), std::string::npos);
+  }
+  EXPECT_EQ(t.chamar("info_backup", "{}"),
+            erro("invalid args `pasta` for command `info_backup`: command info_backup missing required key pasta"));
+  EXPECT_EQ(t.chamar("info_backup", R"({"pasta":null})"),
+            erro("invalid args `pasta` for command `info_backup`: invalid type: null, expected a string"));
+  EXPECT_FALSE(t.chamar("info_backup", R"({"pasta":"/tmp"})").ok);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "celular/src/estado/temporarios.hpp"
+
+#include <system_error>
+
+namespace pelorin {
+
+void RegistroTemporarios::registrar(const std::filesystem::path& caminho) {
+  std::lock_guard t(m_);
+  caminhos_.insert(caminho);
+}
+
+void RegistroTemporarios::esquecer(const std::filesystem::path& caminho) {
+  std::lock_guard t(m_);
+  caminhos_.erase(caminho);
+}
+
+void RegistroTemporarios::apagar_todos() noexcept {
+  std::set<std::filesystem::path> todos;
+  {
+    std::lock_guard t(m_);
+    todos.swap(caminhos_);
+  }
+  for (const auto& c : todos) {
+    std::error_code ec;
+    std::filesystem::remove(c, ec);
+  }
+}
+
+std::set<std::filesystem::path> RegistroTemporarios::registrados() const {
+  std::lock_guard t(m_);
+  return caminhos_;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,28 @@
+// The temporary files the program made and that still exist. Their owners delete them when
+// they are destroyed; the registry is what lets the shell delete them too when the window
+// closes, without waiting for a job that still holds one.
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+namespace pelorin {
+
+class RegistroTemporarios {
+ public:
+  // Notes a file the caller has just created.
+  void registrar(const std::filesystem::path& caminho);
+  // Forgets a file its owner has deleted (or kept on purpose).
+  void esquecer(const std::filesystem::path& caminho);
+  // Deletes every noted file that still exists and forgets them all. A file that cannot be
+  // deleted is left; nothing is reported. Never fails.
+  void apagar_todos() noexcept;
+  std::set<std::filesystem::path> registrados() const;
+
+ private:
+  mutable std::mutex m_;
+  std::set<std::filesystem::path> caminhos_;
+};
+
+}  // namespace pelorin

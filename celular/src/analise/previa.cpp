@@ -1,0 +1,94 @@
+#include "celular/src/analise/previa.hpp"
+
+#include <algorithm>
+
+#include "celular/src/analise/erro_com_codigo.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+namespace {
+
+constexpr std::size_t CARACTERES_DO_TRECHO = 120;
+
+ItemPrevia de_conversa(const Conversa& c) {
+  ItemPrevia::Conversa p;
+  p.titulo = c.titulo;
+  p.mensagens = c.mensagens.size();
+  const Mensagem* ultima_com_texto = nullptr;
+  for (const Mensagem& m : c.mensagens) {
+    if (m.data && (!p.ultima || *m.data > *p.ultima)) p.ultima = m.data;
+    if (!m.texto.empty()) ultima_com_texto = &m;
+    p.anexos += m.anexos.size();
+  }
+  if (ultima_com_texto) p.trecho = std::string(prefixo_de_caracteres(ultima_com_texto->texto, CARACTERES_DO_TRECHO));
+  return p;
+}
+
+ItemPrevia de_contato(const Contato& c) {
+  std::string detalhe;
+  auto juntar = [&detalhe](const std::string& s) {
+    if (!detalhe.empty()) detalhe += " \xC2\xB7 ";
+    detalhe += s;
+  };
+  for (const auto& t : c.telefones) juntar(t);
+  for (const auto& e : c.emails) juntar(e);
+  return ItemPrevia::Contato{c.nome, std::move(detalhe)};
+}
+
+ItemPrevia de_chamada(const Chamada& c) {
+  return ItemPrevia::Chamada{c.numero, c.nome, c.data, c.sentido, c.duracao_s};
+}
+
+// The slice [inicio, inicio + n) of a list, each element turned into an entry.
+template <class T, class F>
+void fatia(const std::vector<T>& lista, std::uint64_t inicio, std::uint64_t n, F converter,
+           std::vector<ItemPrevia>& saida) {
+  if (inicio >= lista.size()) return;
+  const std::uint64_t fim = inicio + std::min<std::uint64_t>(n, lista.size() - inicio);
+  for (std::uint64_t i = inicio; i < fim; ++i) saida.push_back(converter(lista[i]));
+}
+
+}  // namespace
+
+Resultado<RespostaPrevia, std::string> pagina_de_previa(SlotAberta& aberta, Categoria categoria,
+                                                        std::uint64_t inicio, std::uint64_t quantos) {
+  auto guarda = aberta.travar();
+  if (!guarda) return erro_para_texto(TravaQuebrada{});
+  if (!(*guarda)->has_value()) return traduzir("app-nada-aberto");
+  const Analise& a = (**guarda)->analise;
+  const std::uint64_t n = std::min(quantos, MAXIMO_DA_PAGINA);
+
+  RespostaPrevia r;
+  if (categoria == Categoria::Contatos) {
+    r.total = a.contatos.size();
+    fatia(a.contatos, inicio, n, de_contato, r.itens);
+    return r;
+  }
+  if (categoria == Categoria::Chamadas) {
+    r.total = a.chamadas.size();
+    fatia(a.chamadas, inicio, n, de_chamada, r.itens);
+    return r;
+  }
+
+  // Conversations first, then the files: one pass over each list, copying only the page.
+  std::uint64_t conversas = 0;
+  for (const Conversa& c : a.conversas) {
+    if (c.categoria != categoria) continue;
+    if (conversas >= inicio && r.itens.size() < n) r.itens.push_back(de_conversa(c));
+    ++conversas;
+  }
+  const std::uint64_t primeiro_arquivo = inicio > conversas ? inicio - conversas : 0;
+  std::uint64_t arquivos = 0;
+  for (std::uint64_t i = 0; i < a.arquivos.size(); ++i) {
+    const Arquivo& x = a.arquivos[i];
+    if (x.categoria != categoria || x.anexo) continue;
+    if (arquivos >= primeiro_arquivo && r.itens.size() < n)
+      r.itens.push_back(ItemPrevia::Arquivo{i, x.nome, x.pasta, x.tamanho, x.data, x.apagado});
+    ++arquivos;
+  }
+  r.total = conversas + arquivos;
+  return r;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,151 @@
+#include "celular/src/analise/miniatura.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include "celular/src/pasta/fonte_pasta.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+using pelorin::Arquivo;
+using pelorin::tarefa_miniatura;
+
+// A source that serves bytes from memory, or pretends an item is larger than it said.
+class FonteFalsa : public pelorin::Fonte {
+ public:
+  pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const Arquivo& a, pelorin::Escritor& destino) override {
+    ++copias;
+    auto it = bytes.find(a.origem);
+    if (it == bytes.end()) return pelorin::ErroEs::do_sistema(2);
+    for (std::size_t i = 0; i < it->second.size(); i += 65536) {
+      auto r = destino.escrever_tudo(std::string_view(it->second).substr(i, 65536));
+      if (!r.ok()) return std::move(r).erro();
+    }
+    return it->second.size();
+  }
+  std::map<std::string, std::string> bytes;
+  int copias = 0;
+};
+
+Arquivo item(std::string nome, std::uint64_t tamanho, std::string origem = "") {
+  Arquivo a;
+  a.nome = std::move(nome);
+  a.tamanho = tamanho;
+  a.origem = origem.empty() ? a.nome : origem;
+  return a;
+}
+
+class Miniatura : public ::testing::Test {
+ protected:
+  FonteFalsa& abrir(std::vector<Arquivo> itens) {
+    auto fonte = std::make_unique<FonteFalsa>();
+    FonteFalsa& ref = *fonte;
+    pelorin::FonteAberta f;
+    f.analise.arquivos = std::move(itens);
+    f.fonte = std::move(fonte);
+    auto g = estado_.aberta->travar();
+    **g = std::move(f);
+    return ref;
+  }
+  std::optional<std::string> miniatura(std::uint64_t i) {
+    auto r = tarefa_miniatura(estado_.aberta, i);
+    EXPECT_TRUE(r.ok());
+    return r.ok() ? r.valor() : std::nullopt;
+  }
+  pelorin::Estado estado_;
+};
+
+TEST_F(Miniatura, TiposEBase64) {
+  auto& f = abrir({item("IMG.JPG", 100), item("vazio.png", 0), item("a.gif", 3), item("b.WebP", 2),
+                   item("c.jpeg", 1)});
+  f.bytes["IMG.JPG"] = std::string(100, '\xFF');
+  f.bytes["vazio.png"] = "";
+  f.bytes["a.gif"] = "GIF";
+  f.bytes["b.WebP"] = "ab";
+  f.bytes["c.jpeg"] = "z";
+  const auto jpg = miniatura(0);
+  ASSERT_TRUE(jpg.has_value());
+  EXPECT_EQ(jpg->rfind("data:image/jpeg;base64,", 0), 0u);
+  EXPECT_EQ(jpg->size(), std::string("data:image/jpeg;base64,").size() + 136);
+  EXPECT_EQ(miniatura(1), "data:image/png;base64,");
+  EXPECT_EQ(miniatura(2), "data:image/gif;base64,R0lG");
+  EXPECT_EQ(miniatura(3), "data:image/webp;base64,YWI=");
+  EXPECT_EQ(miniatura(4), "data:image/jpeg;base64,eg==");
+}
+
+TEST_F(Miniatura, SemImagem) {
+  auto& f = abrir({item("foto.heic", 1), item("video.mp4", 1), item("sem_extensao", 1), item("foto.", 1),
+                   item("sumiu.jpg", 5)});
+  for (const char* n : {"foto.heic", "video.mp4", "sem_extensao", "foto."}) f.bytes[n] = "x";
+  for (std::uint64_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(miniatura(i), std::nullopt);
+  }
+  EXPECT_EQ(f.copias, 0);                  // refused by name, never read
+  EXPECT_EQ(miniatura(4), std::nullopt);   // the copy fails
+  EXPECT_EQ(miniatura(5), std::nullopt);   // index equal to the number of items
+  EXPECT_EQ(miniatura(UINT64_MAX), std::nullopt);
+}
+
+TEST_F(Miniatura, LimiteDeTamanho) {
+  constexpr std::uint64_t LIMITE = 12582912;
+  auto& f = abrir({item("exato.jpg", LIMITE), item("grande.jpg", LIMITE + 1),
+                   item("mentiu.jpg", 10), item("mentiu_pouco.png", 1)});
+  f.bytes["exato.jpg"] = std::string(LIMITE, 'a');
+  f.bytes["grande.jpg"] = std::string(LIMITE + 1, 'a');
+  f.bytes["mentiu.jpg"] = std::string(LIMITE + 1, 'b');  // recorded 10 bytes, delivers more than 12 MiB
+  f.bytes["mentiu_pouco.png"] = "abc";                   // recorded 1 byte, delivers 3
+  const auto exato = miniatura(0);
+  ASSERT_TRUE(exato.has_value());
+  EXPECT_EQ(exato->size(), std::string("data:image/jpeg;base64,").size() + LIMITE / 3 * 4);
+  f.copias = 0;
+  EXPECT_EQ(miniatura(1), std::nullopt);
+  EXPECT_EQ(f.copias, 0);  // refused by its recorded size, before any byte is read
+  EXPECT_EQ(miniatura(2), std::nullopt);
+  EXPECT_EQ(miniatura(3), "data:image/png;base64,YWJj");
+}
+
+TEST_F(Miniatura, NadaAbertoETravaQuebrada) {
+  EXPECT_EQ(miniatura(0), std::nullopt);
+  try {
+    auto g = estado_.aberta->travar();
+    throw std::runtime_error("x");
+  } catch (const std::runtime_error&) {
+  }
+  auto r = tarefa_miniatura(estado_.aberta, 0);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(pelorin::erro_para_texto(r.erro()), "poisoned lock: another task failed inside");
+}
+
+class MiniaturaDePasta : public pelorin::teste::PastaTemporaria {};
+
+TEST_F(MiniaturaDePasta, ArquivoApagadoDepoisDaAnalise) {
+  const auto caminho = (pasta_ / "a.png").string();
+  std::ofstream(caminho) << "png";
+  pelorin::Estado estado;
+  {
+    pelorin::FonteAberta f;
+    f.analise.arquivos.push_back(item("a.png", 3, caminho));
+    f.fonte = std::make_unique<pelorin::FontePasta>();
+    auto g = estado.aberta->travar();
+    **g = std::move(f);
+  }
+  EXPECT_EQ(tarefa_miniatura(estado.aberta, 0).valor(), "data:image/png;base64,cG5n");
+  std::filesystem::remove(caminho);
+  EXPECT_EQ(tarefa_miniatura(estado.aberta, 0).valor(), std::nullopt);
+}
+
+TEST(Base64, VetoresDaRfc4648) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+  };
+  for (const auto& [entrada, saida] : casos) EXPECT_EQ(pelorin::base64(entrada), saida);
+}
+
+}  // namespace

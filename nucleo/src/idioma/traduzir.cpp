@@ -1,7 +1,18 @@
 #include "nucleo/src/idioma/traduzir.hpp"
 
-// Placeholder until the Fluent bundles are in: every lookup gives its key.
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/src/idioma/traducoes.hpp"
+
 namespace pelorin {
-std::string traduzir(std::string_view chave) { return std::string(chave); }
-std::string traduzir(std::string_view chave, const Argumentos&) { return std::string(chave); }
+
+std::string traduzir(std::string_view chave) {
+  const std::string_view codigo = idioma_atual();  // one copy: a change meanwhile is not seen
+  return traduzir_na_tabela(traducoes(), codigo, chave, nullptr);
+}
+
+std::string traduzir(std::string_view chave, const Argumentos& argumentos) {
+  const std::string_view codigo = idioma_atual();
+  return traduzir_na_tabela(traducoes(), codigo, chave, &argumentos);
+}
+
 }  // namespace pelorin

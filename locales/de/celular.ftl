@@ -1,0 +1,152 @@
+### Frases do motor do Pelorin: erros, avisos, problemas de um salvamento, nomes de
+### categorias, pastas e arquivos, páginas de conversa e relatório.
+### As variáveis entre chaves ({ $detalhe }, { $n }...) não se traduzem.
+
+## Categorias (também são os nomes das pastas de um salvamento)
+
+cat-fotos = Fotos und Videos
+cat-mensagens = Nachrichten
+cat-whatsapp = WhatsApp
+cat-contatos = Kontakte
+cat-chamadas = Anrufe
+cat-gravacoes = Aufnahmen
+cat-arquivos = Dateien
+
+## Sentido de uma chamada, na planilha de chamadas
+
+chamada-recebida = Eingehend
+chamada-feita = Ausgehend
+chamada-perdida = Verpasst
+chamada-recusada = Abgelehnt
+
+## Nomes genéricos
+
+celular = Handy
+celular-android = Android-Handy
+sem-nome = Ohne Namen
+conversa-sem-titulo = Unterhaltung
+# Códigos do strftime para datas e horas nas páginas e planilhas.
+formato-data-hora = %d.%m.%Y %H:%M
+
+## Pastas
+
+pasta-sem-data = Ohne Datum
+pasta-apagadas = Zuletzt gelöscht
+pasta-lixeira = Papierkorb
+pasta-anexos = Anhänge
+pasta-nao-existe = der Ordner { $pasta } existiert nicht
+
+## Arquivos de um salvamento
+
+arquivo-relatorio = Bericht
+arquivo-todas-conversas = Alle Unterhaltungen
+arquivo-contatos = Kontakte
+arquivo-chamadas = Anrufe
+
+## Títulos das colunas das planilhas, separados por "|"
+
+csv-contatos = Name|Firma|Telefonnummern|E-Mails
+csv-chamadas = Datum|Art|Nummer|Name|Dauer (s)
+
+## Erros
+
+erro-io = Eine Datei konnte nicht gelesen oder geschrieben werden: { $detalhe }
+erro-nao-e-backup = Dieser Ordner sieht nicht nach einem auf dem PC erstellten iPhone-Backup aus ({ $detalhe }).
+erro-backup-incompleto = Dieses Backup wurde nicht fertig. Erstelle ein neues Backup in der App „Apple-Geräte“ oder in iTunes und versuche es erneut.
+erro-pede-senha = Dieses Backup ist verschlüsselt. Gib das Passwort ein, das beim Einschalten der Verschlüsselung gewählt wurde.
+erro-senha-errada = Das Passwort öffnet dieses Backup nicht. Achte auf Groß- und Kleinschreibung und versuche es erneut.
+erro-formato = Eine Datei liegt in einem Format vor, das ich nicht kenne: { $detalhe }
+erro-banco = Eine Datenbank des Handys konnte nicht gelesen werden: { $detalhe }
+erro-adb = Keine Verbindung zum Handy über das Kabel: { $detalhe }
+erro-cancelado = Abgebrochen.
+
+## Android e adb
+
+adb-resposta-invalida = ungültige Antwort von adb
+adb-resposta-inesperada = unerwartete Antwort von adb
+adb-recusou = das Handy hat die Anfrage abgelehnt
+android-nao-libera = das Gerät gibt das nicht frei
+
+## Ferramentas do Google (adb)
+
+ferramentas-falha-download = die Google-Tools konnten nicht heruntergeladen werden: { $detalhe }
+ferramentas-sem-adb = das Google-Paket enthält kein adb
+
+## Backup de iPhone
+
+backup-manifesto-sem-tabela = Manifest.db ohne die Tabelle Files
+backup-arquivo-sem-chave = Datei ohne Schlüssel in einem verschlüsselten Backup
+backup-arquivo-sumiu = Datei ist nicht mehr im Backup
+backup-blocos-incompletos = verschlüsselte Datei, deren Größe nicht in ganze Blöcke aufgeht
+
+## Avisos da leitura
+
+aviso-android-contatos = Dieses Handy gibt seine Kontakte über das Kabel nicht frei. Sie liegen meist in deinem Google-Konto (https://contacts.google.com).
+aviso-android-mensagens = Dieses Handy gibt seine SMS über das Kabel nicht frei (das ist bei vielen neueren Geräten so).
+aviso-android-chamadas = Dieses Handy gibt seine Anrufliste über das Kabel nicht frei.
+aviso-android-whatsapp = Unter Android speichert WhatsApp die Chats verschlüsselt. Die App sichert Fotos, Audios, Videos und Dokumente; die Textnachrichten kommen über das eigene Backup von WhatsApp zurück.
+aviso-iphone-contatos = Die Kontakte konnten nicht gelesen werden: { $detalhe }
+aviso-iphone-mensagens = Die Nachrichten konnten nicht gelesen werden: { $detalhe }
+aviso-iphone-whatsapp = Die WhatsApp-Chats konnten nicht gelesen werden: { $detalhe }
+aviso-iphone-chamadas = Die Anrufe konnten nicht gelesen werden: { $detalhe }
+aviso-iphone-fotos = Die Fotomediathek konnte nicht gelesen werden (die Fotos werden trotzdem gesichert, nach dem Dateidatum): { $detalhe }
+
+## Problemas de um salvamento
+
+problema-nomes-repetidos = zu viele gleiche Namen
+problema-criar-arquivo = die Datei konnte im Ziel nicht angelegt werden: { $detalhe }
+problema-leitura-parou = das Lesen brach mittendrin ab: { $detalhe }
+problema-sha-gravado = die geschriebene Datei stimmt nicht mit dem Gelesenen überein (Datenträger defekt oder voll?)
+problema-sha-origem = die Datei hat sich auf dem Handy während des Kopierens geändert, oder die Kopie weicht ab; am besten noch einmal sichern
+problema-pagina-conversa = die Seite der Unterhaltung konnte nicht angelegt werden: { $detalhe }
+problema-gravar-conversa = die Unterhaltung konnte nicht geschrieben werden: { $detalhe }
+problema-indice = das Verzeichnis konnte nicht geschrieben werden: { $detalhe }
+problema-contatos = die Kontakte konnten nicht geschrieben werden: { $detalhe }
+problema-chamadas = die Anrufe konnten nicht geschrieben werden: { $detalhe }
+
+## Páginas de conversa
+
+html-anexo-nao-salvo = Anhang nicht gesichert
+html-sub-conversa =
+    { $n ->
+        [one] { $n } Nachricht
+       *[other] { $n } Nachrichten
+    } · von { $aparelho } gesichert mit Pelorin
+html-mensagens =
+    { $n ->
+        [one] { $n } Nachricht
+       *[other] { $n } Nachrichten
+    }
+html-conversas =
+    { $n ->
+        [one] { $n } Unterhaltung
+       *[other] { $n } Unterhaltungen
+    }
+
+## Relatório
+
+rel-titulo = Bericht · { $aparelho }
+rel-h1 = Bericht zur Datenrettung
+rel-periodo = Von { $inicio } bis { $fim } · Pelorin { $versao }
+rel-col-categoria = Kategorie
+rel-col-itens = Einträge
+rel-col-arquivos = Dateien
+rel-col-tamanho = Größe
+rel-conferidos =
+    { $n ->
+        [one] { $n } Datei geschrieben und nach dem Schreiben per SHA-256 geprüft.
+       *[other] { $n } Dateien geschrieben und nach dem Schreiben per SHA-256 geprüft.
+    }
+rel-conferidos-origem = { $n } davon auch mit dem auf dem Handy selbst berechneten SHA-256 geprüft.
+rel-sem-problemas = Keine Probleme: alles wurde gesichert und geprüft.
+rel-problemas = Probleme
+rel-avisos = Hinweise beim Lesen
+rel-json = Die vollständige Liste der Dateien, mit dem SHA-256 jeder Datei, steht in relatorio.json.
+
+## Textos do aplicativo
+
+app-sem-ferramentas = Die Google-Tools wurden noch nicht heruntergeladen.
+app-abrindo-backup = Backup wird geöffnet…
+app-lendo-backup = Backup wird gelesen…
+app-nada-aberto = Nichts geöffnet.
+app-escolha-categoria = Wähle mindestens eine Kategorie.

@@ -1,0 +1,152 @@
+### Frases do motor do Pelorin: erros, avisos, problemas de um salvamento, nomes de
+### categorias, pastas e arquivos, páginas de conversa e relatório.
+### As variáveis entre chaves ({ $detalhe }, { $n }...) não se traduzem.
+
+## Categorias (também são os nomes das pastas de um salvamento)
+
+cat-fotos = Foto e video
+cat-mensagens = Messaggi
+cat-whatsapp = WhatsApp
+cat-contatos = Contatti
+cat-chamadas = Chiamate
+cat-gravacoes = Registrazioni
+cat-arquivos = File
+
+## Sentido de uma chamada, na planilha de chamadas
+
+chamada-recebida = Ricevuta
+chamada-feita = Effettuata
+chamada-perdida = Persa
+chamada-recusada = Rifiutata
+
+## Nomes genéricos
+
+celular = Telefono
+celular-android = Telefono Android
+sem-nome = Senza nome
+conversa-sem-titulo = Conversazione
+# Códigos do strftime para datas e horas nas páginas e planilhas.
+formato-data-hora = %d/%m/%Y %H:%M
+
+## Pastas
+
+pasta-sem-data = Senza data
+pasta-apagadas = Eliminati di recente
+pasta-lixeira = Cestino
+pasta-anexos = allegati
+pasta-nao-existe = la cartella { $pasta } non esiste
+
+## Arquivos de um salvamento
+
+arquivo-relatorio = Resoconto
+arquivo-todas-conversas = Tutte le conversazioni
+arquivo-contatos = contatti
+arquivo-chamadas = chiamate
+
+## Títulos das colunas das planilhas, separados por "|"
+
+csv-contatos = Nome|Azienda|Telefoni|E-mail
+csv-chamadas = Data|Tipo|Numero|Nome|Durata (s)
+
+## Erros
+
+erro-io = Non è stato possibile leggere o scrivere un file: { $detalhe }
+erro-nao-e-backup = Questa cartella non sembra un backup di iPhone fatto sul PC ({ $detalhe }).
+erro-backup-incompleto = Questo backup è rimasto a metà. Fai un nuovo backup nell’app Dispositivi Apple o in iTunes e riprova.
+erro-pede-senha = Questo backup è crittografato. Inserisci la password scelta quando è stata attivata la crittografia.
+erro-senha-errada = La password non apre questo backup. Controlla maiuscole e minuscole e riprova.
+erro-formato = Ho trovato un file in un formato che non riconosco: { $detalhe }
+erro-banco = Non è stato possibile leggere un database del telefono: { $detalhe }
+erro-adb = Non è stato possibile comunicare con il telefono tramite il cavo: { $detalhe }
+erro-cancelado = Annullato.
+
+## Android e adb
+
+adb-resposta-invalida = risposta non valida da adb
+adb-resposta-inesperada = risposta inattesa da adb
+adb-recusou = il telefono ha rifiutato la richiesta
+android-nao-libera = il dispositivo non lo consente
+
+## Ferramentas do Google (adb)
+
+ferramentas-falha-download = non è stato possibile scaricare gli strumenti di Google: { $detalhe }
+ferramentas-sem-adb = il pacchetto di Google non contiene adb
+
+## Backup de iPhone
+
+backup-manifesto-sem-tabela = Manifest.db senza la tabella Files
+backup-arquivo-sem-chave = file senza chiave in un backup crittografato
+backup-arquivo-sumiu = il file non è più nel backup
+backup-blocos-incompletos = file crittografato con una dimensione che non torna in blocchi
+
+## Avisos da leitura
+
+aviso-android-contatos = Questo telefono non rende disponibili i contatti tramite il cavo. Di solito si trovano nel tuo account Google (https://contacts.google.com).
+aviso-android-mensagens = Questo telefono non rende disponibili gli SMS tramite il cavo (succede con molti dispositivi recenti).
+aviso-android-chamadas = Questo telefono non rende disponibile la cronologia delle chiamate tramite il cavo.
+aviso-android-whatsapp = Su Android, WhatsApp conserva le chat crittografate. L’app salva foto, audio, video e documenti; i messaggi di testo si recuperano con il backup di WhatsApp stesso.
+aviso-iphone-contatos = Non è stato possibile leggere i contatti: { $detalhe }
+aviso-iphone-mensagens = Non è stato possibile leggere i messaggi: { $detalhe }
+aviso-iphone-whatsapp = Non è stato possibile leggere le chat di WhatsApp: { $detalhe }
+aviso-iphone-chamadas = Non è stato possibile leggere le chiamate: { $detalhe }
+aviso-iphone-fotos = Non è stato possibile leggere la libreria foto (le foto vengono salvate comunque, in base alla data del file): { $detalhe }
+
+## Problemas de um salvamento
+
+problema-nomes-repetidos = troppi nomi ripetuti
+problema-criar-arquivo = non è stato possibile creare il file nella destinazione: { $detalhe }
+problema-leitura-parou = la lettura si è interrotta a metà: { $detalhe }
+problema-sha-gravado = il file scritto non corrisponde a quanto letto (disco difettoso o pieno?)
+problema-sha-origem = il file è cambiato sul telefono durante la copia, oppure la copia è risultata diversa; conviene salvare di nuovo
+problema-pagina-conversa = non è stato possibile creare la pagina della conversazione: { $detalhe }
+problema-gravar-conversa = non è stato possibile scrivere la conversazione: { $detalhe }
+problema-indice = non è stato possibile scrivere l’indice: { $detalhe }
+problema-contatos = non è stato possibile scrivere i contatti: { $detalhe }
+problema-chamadas = non è stato possibile scrivere le chiamate: { $detalhe }
+
+## Páginas de conversa
+
+html-anexo-nao-salvo = allegato non salvato
+html-sub-conversa =
+    { $n ->
+        [one] { $n } messaggio
+       *[other] { $n } messaggi
+    } · salvato da { $aparelho } con Pelorin
+html-mensagens =
+    { $n ->
+        [one] { $n } messaggio
+       *[other] { $n } messaggi
+    }
+html-conversas =
+    { $n ->
+        [one] { $n } conversazione
+       *[other] { $n } conversazioni
+    }
+
+## Relatório
+
+rel-titulo = Resoconto · { $aparelho }
+rel-h1 = Resoconto del recupero
+rel-periodo = Dal { $inicio } al { $fim } · Pelorin { $versao }
+rel-col-categoria = Categoria
+rel-col-itens = Elementi
+rel-col-arquivos = File
+rel-col-tamanho = Dimensione
+rel-conferidos =
+    { $n ->
+        [one] { $n } file scritto e verificato con SHA-256 dopo la scrittura.
+       *[other] { $n } file scritti e verificati con SHA-256 dopo la scrittura.
+    }
+rel-conferidos-origem = { $n } verificati anche con lo SHA-256 calcolato sul telefono stesso.
+rel-sem-problemas = Nessun problema: tutto è stato salvato e verificato.
+rel-problemas = Problemi
+rel-avisos = Avvisi della lettura
+rel-json = L’elenco completo dei file, con lo SHA-256 di ciascuno, si trova in relatorio.json.
+
+## Textos do aplicativo
+
+app-sem-ferramentas = Gli strumenti di Google non sono ancora stati scaricati.
+app-abrindo-backup = Apertura del backup…
+app-lendo-backup = Lettura del backup…
+app-nada-aberto = Niente di aperto.
+app-escolha-categoria = Scegli almeno una categoria.

@@ -1,0 +1,649 @@
+#include "celular/src/salvar/tarefa_salvar.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "celular/src/pasta/varrer_pasta.hpp"
+#include "celular/src/salvar/datas_locais.hpp"
+#include "celular/src/salvar/nomes_de_arquivo.hpp"
+#include "celular/src/salvar/texto_html.hpp"
+#include "celular/tests/apoio/canal_gravado.hpp"
+#include "celular/tests/salvar_apoio.hpp"
+#include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pelorin;
+using teste::FonteFalsa;
+using teste::ler_arquivo;
+
+// While it lives, files of this process cannot grow past `limite` bytes: a write beyond
+// fails with EFBIG (the signal that would end the process is ignored). Lets a test make one
+// generated file fail while smaller ones are written.
+class LimiteDeArquivo {
+ public:
+  explicit LimiteDeArquivo(rlim_t limite) {
+    ::getrlimit(RLIMIT_FSIZE, &antes_);
+    sinal_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit novo = antes_;
+    novo.rlim_cur = limite;
+    ::setrlimit(RLIMIT_FSIZE, &novo);
+  }
+  ~LimiteDeArquivo() {
+    ::setrlimit(RLIMIT_FSIZE, &antes_);
+    ::signal(SIGXFSZ, sinal_);
+  }
+
+ private:
+  rlimit antes_{};
+  sighandler_t sinal_;
+};
+
+Arquivo arquivo(std::string origem, std::string nome, Categoria c, std::string pasta = "", Data data = {},
+                bool anexo = false) {
+  Arquivo a;
+  a.origem = std::move(origem);
+  a.nome = std::move(nome);
+  a.categoria = c;
+  a.pasta = std::move(pasta);
+  a.data = data;
+  a.anexo = anexo;
+  return a;
+}
+
+Mensagem msg(std::string texto, Data data, std::vector<std::uint64_t> anexos = {}, bool eu = false) {
+  Mensagem m;
+  m.texto = std::move(texto);
+  m.data = data;
+  m.anexos = std::move(anexos);
+  m.eu = eu;
+  return m;
+}
+
+class SalvarTudo : public teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    idioma_antes_ = idioma_atual();
+    mudar_idioma("pt-BR");
+    destino_ = (pasta_ / "novo" / "destino").string();
+  }
+  void TearDown() override {
+    mudar_idioma(idioma_antes_);
+    PastaTemporaria::TearDown();
+  }
+
+  // A small phone: photos (one in a month folder, one whose folder tries to climb out), two
+  // conversations of the same title sharing attachments, a WhatsApp chat and file, a
+  // recording, contacts and calls.
+  void montar_celular() {
+    analise_.fonte = InfoFonte{TipoFonte::Iphone, "iPhone: da Ana", std::string("iPhone 13 · iOS 17.2"), {}, "/b"};
+    auto& a = analise_.arquivos;
+    a.push_back(arquivo("f0", "IMG_0001.JPG", Categoria::Fotos, "2024-05", 1'715'000'000));   // 0
+    a.push_back(arquivo("f1", "IMG_0002.PNG", Categoria::Fotos, "../../..", 1'715'000'100));  // 1
+    a.push_back(arquivo("a0", "foto.jpg", Categoria::Mensagens, "", 1'715'000'200, true));    // 2
+    a.push_back(arquivo("a1", "audio.m4a", Categoria::Mensagens, "", {}, true));              // 3
+    a.push_back(arquivo("w0", "doc.pdf", Categoria::Whatsapp, "", {}, true));                 // 4
+    a.push_back(arquivo("w1", "Sticker.webp", Categoria::Whatsapp, "Media/Stickers"));        // 5
+    a.push_back(arquivo("g0", "Gravação 1.m4a", Categoria::Gravacoes));                       // 6
+    for (const auto& [origem, bytes] : std::map<std::string, std::size_t>{
+             {"f0", 5000}, {"f1", 1200}, {"a0", 300}, {"a1", 2000}, {"w0", 100}, {"w1", 0}, {"g0", 777}}) {
+      fonte_.conteudos[origem] = std::string(bytes, static_cast<char>('a' + origem[1] - '0' + origem[0] % 7));
+    }
+    analise_.conversas.push_back({"Maria", {msg("oi", 1'715'000'300, {2}), msg("de novo", 1'715'000'400, {2, 3}, true)},
+                                  Categoria::Mensagens});
+    analise_.conversas.push_back({"Grupo da família", {msg("olá", 1'715'000'000, {4})}, Categoria::Whatsapp});
+    analise_.conversas.push_back({"Maria", {msg("outra Maria", 1'715'001'000, {3})}, Categoria::Mensagens});
+    analise_.contatos = {{"Bia", {"11 1111-1111"}, {}, {}}, {"Souza, Bia; Jr.", {"2", "3"}, {"b@c.d"}, "Org"}};
+    analise_.chamadas = {{1'715'000'000, "11 98888-7777", "Ana", 65, Sentido::Feita},
+                         {{}, "0800", {}, 0, Sentido::Perdida}};
+  }
+
+  Resultado<Salvamento, Erro> salvar(std::vector<Categoria> cats) {
+    eventos_.clear();
+    return salvar_categorias(analise_, fonte_, PedidoSalvar{std::move(cats), destino_}, cancelado_,
+                             [this](const AndamentoSalvar& a) { eventos_.push_back(a); });
+  }
+
+  // Every listed file exists with its size and SHA-256, inside the save folder.
+  void conferir_lista(const Salvamento& s) {
+    for (const ArquivoSalvo& a : s.arquivos) {
+      SCOPED_TRACE(a.caminho);
+      const fs::path p = s.pasta / a.caminho;
+      ASSERT_TRUE(fs::is_regular_file(p));
+      const std::string conteudo = ler_arquivo(p);
+      EXPECT_EQ(conteudo.size(), a.tamanho);
+      EXPECT_EQ(sha256_hex(conteudo), a.sha256);
+    }
+  }
+
+  // Every regular file under the save folder, relative, sorted.
+  static std::set<std::string> arquivos_no_disco(const fs::path& pasta) {
+    std::set<std::string> r;
+    for (const auto& e : fs::recursive_directory_iterator(pasta))
+      if (e.is_regular_file()) r.insert(fs::relative(e.path(), pasta).string());
+    return r;
+  }
+
+  std::string_view idioma_antes_;
+  std::string destino_;
+  Analise analise_;
+  FonteFalsa fonte_;
+  std::atomic<bool> cancelado_{false};
+  std::vector<AndamentoSalvar> eventos_;
+};
+
+TEST_F(SalvarTudo, SalvamentoCompleto) {
+  montar_celular();
+  const auto r = salvar({Categoria::Whatsapp, Categoria::Fotos, Categoria::Mensagens, Categoria::Contatos,
+                         Categoria::Chamadas, Categoria::Fotos});
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const Salvamento& s = r.valor();
+
+  // The folder: cleaned device name and the date, directly in the destination (created).
+  EXPECT_EQ(s.pasta.parent_path(), fs::path(destino_));
+  EXPECT_TRUE(s.pasta.filename().string().starts_with("iPhone_ da Ana - 20"));
+  EXPECT_EQ(s.aparelho, "iPhone: da Ana");
+  EXPECT_EQ(s.relatorio, s.pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html"));
+
+  const fs::path fotos = limpar_nome(nome(Categoria::Fotos));
+  const fs::path msgs = limpar_nome(nome(Categoria::Mensagens));
+  const fs::path zap = limpar_nome(nome(Categoria::Whatsapp));
+  const fs::path anexos = limpar_nome(traduzir("pasta-anexos"));
+  const std::string sem_nome = traduzir("sem-nome");
+  const fs::path fora = fotos / sem_nome / sem_nome / sem_nome;  // "../../.." cleaned
+
+  // The order of writing: photos; then messages (each conversation: its attachments, then
+  // its page); WhatsApp (conversation, then its file items); index pages; contact and call
+  // files. Recordings were not chosen.
+  std::vector<std::string> caminhos;
+  for (const auto& a : s.arquivos) caminhos.push_back(a.caminho);
+  const std::vector<std::string> esperados = {
+      (fotos / "2024-05" / "IMG_0001.JPG").string(),
+      (fora / "IMG_0002.PNG").string(),
+      (msgs / anexos / "Maria" / "foto.jpg").string(),
+      (msgs / anexos / "Maria" / "foto (2).jpg").string(),  // referenced twice: copied twice
+      (msgs / anexos / "Maria" / "audio.m4a").string(),
+      (msgs / "Maria.html").string(),
+      (msgs / anexos / "Maria (2)" / "audio.m4a").string(),  // the second Maria's own folder
+      (msgs / "Maria (2).html").string(),
+      (zap / anexos / "Grupo da família" / "doc.pdf").string(),
+      (zap / "Grupo da família.html").string(),
+      (zap / "Media" / "Stickers" / "Sticker.webp").string(),
+      (msgs / (limpar_nome(traduzir("arquivo-todas-conversas")) + ".html")).string(),
+      (zap / (limpar_nome(traduzir("arquivo-todas-conversas")) + ".html")).string(),
+      (limpar_nome(nome(Categoria::Contatos)) + "/" + limpar_nome(traduzir("arquivo-contatos")) + ".vcf"),
+      (limpar_nome(nome(Categoria::Contatos)) + "/" + limpar_nome(traduzir("arquivo-contatos")) + ".csv"),
+      (limpar_nome(nome(Categoria::Chamadas)) + "/" + limpar_nome(traduzir("arquivo-chamadas")) + ".csv"),
+  };
+  EXPECT_EQ(caminhos, esperados);
+  conferir_lista(s);
+  EXPECT_TRUE(s.problemas.empty());
+
+  // Nothing else was written, apart from the record and the report, and nothing outside.
+  std::set<std::string> no_disco = arquivos_no_disco(s.pasta);
+  std::set<std::string> listados(esperados.begin(), esperados.end());
+  listados.insert("relatorio.json");
+  listados.insert(s.relatorio.filename().string());
+  EXPECT_EQ(no_disco, listados);
+  EXPECT_EQ(arquivos_no_disco(pasta_).size(), listados.size());
+
+  // Counters: file items and conversations count as items; attachments only as files.
+  EXPECT_EQ(s.por_categoria.size(), 5u);
+  EXPECT_EQ(s.por_categoria.at(Categoria::Fotos), (TotaisCategoria{2, 2, 6200}));
+  EXPECT_EQ(s.por_categoria.at(Categoria::Mensagens), (TotaisCategoria{2, 4, 300 + 300 + 2000 + 2000}));
+  EXPECT_EQ(s.por_categoria.at(Categoria::Whatsapp), (TotaisCategoria{2, 2, 100}));
+  EXPECT_EQ(s.por_categoria.at(Categoria::Contatos), (TotaisCategoria{2, 0, 0}));
+  EXPECT_EQ(s.por_categoria.at(Categoria::Chamadas), (TotaisCategoria{2, 0, 0}));
+  EXPECT_FALSE(s.por_categoria.contains(Categoria::Gravacoes));
+
+  // Progress: 2 photos + 3 conversations + 1 WhatsApp file + 2 contacts + 2 calls = 10
+  // entries, plus 3 + 1 + 1 attachment references = 15. Called before each file item and each
+  // conversation (6 times), then once at the end.
+  EXPECT_EQ(s.total, 15u);
+  EXPECT_EQ(s.feitos, 15u);
+  ASSERT_EQ(eventos_.size(), 7u);
+  EXPECT_EQ(eventos_[0].feitos, 0u);
+  EXPECT_EQ(eventos_[0].atual, "IMG_0001.JPG");
+  EXPECT_EQ(eventos_[2].atual, "Maria");
+  EXPECT_EQ(eventos_[3].feitos, 2u + 1u + 3u);  // the first Maria and its 3 references
+  EXPECT_EQ(eventos_[6].feitos, 15u);
+  EXPECT_EQ(eventos_[6].total, 15u);
+  EXPECT_EQ(eventos_[6].bytes, 6200u + 4600u + 100u);
+  EXPECT_EQ(eventos_[6].atual, "Sticker.webp");
+  for (std::size_t i = 1; i < eventos_.size(); ++i) EXPECT_GE(eventos_[i].feitos, eventos_[i - 1].feitos);
+
+  // The page links the second copy of the attachment referenced twice.
+  const std::string maria = ler_arquivo(s.pasta / msgs / "Maria.html");
+  const std::string link = caminho_para_link(anexos.string());
+  EXPECT_NE(maria.find("<img src=\"" + link + "/Maria/foto%20%282%29.jpg\""), std::string::npos);
+  EXPECT_NE(maria.find("<audio controls preload=\"none\" src=\"" + link + "/Maria/audio.m4a\"></audio>"),
+            std::string::npos);
+  const std::string maria2 = ler_arquivo(s.pasta / msgs / "Maria (2).html");
+  EXPECT_NE(maria2.find("src=\"" + link + "/Maria%20%282%29/audio.m4a\""), std::string::npos);
+  const std::string indice = ler_arquivo(s.pasta / esperados[11]);
+  EXPECT_LT(indice.find("href=\"Maria%20%282%29.html\""), indice.find("href=\"Maria.html\""));  // most recent first
+
+  // Dates of the copies.
+  struct stat st;
+  ASSERT_EQ(::stat((s.pasta / esperados[0]).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1'715'000'000);
+
+  // The record and the report exist; the report names the device and the detail.
+  EXPECT_TRUE(fs::is_regular_file(s.pasta / "relatorio.json"));
+  const std::string relatorio = ler_arquivo(s.relatorio);
+  EXPECT_NE(relatorio.find("<b>iPhone: da Ana</b> iPhone 13 · iOS 17.2<br>"), std::string::npos);
+}
+
+TEST_F(SalvarTudo, CategoriasVazias) {
+  analise_.arquivos.push_back(arquivo("x", "x.jpg", Categoria::Fotos));
+  const auto r = salvar({Categoria::Gravacoes, Categoria::Contatos, Categoria::Chamadas, Categoria::Whatsapp});
+  ASSERT_TRUE(r.ok());
+  const Salvamento& s = r.valor();
+  EXPECT_TRUE(s.arquivos.empty());
+  EXPECT_TRUE(s.por_categoria.empty());
+  EXPECT_TRUE(s.problemas.empty());
+  EXPECT_EQ(arquivos_no_disco(s.pasta), (std::set<std::string>{"relatorio.json", s.relatorio.filename().string()}));
+  ASSERT_EQ(eventos_.size(), 1u);
+  EXPECT_EQ(eventos_[0].feitos, 0u);
+  EXPECT_EQ(eventos_[0].total, 0u);
+  EXPECT_EQ(eventos_[0].atual, "");
+  const std::string json = ler_arquivo(s.pasta / "relatorio.json");
+  EXPECT_NE(json.find("\"por_categoria\": {},\n  \"arquivos\": [],\n  \"problemas\": []\n}"), std::string::npos);
+  // Without InfoFonte the device is the translation of "celular".
+  EXPECT_EQ(s.aparelho, traduzir("celular"));
+  EXPECT_TRUE(s.pasta.filename().string().starts_with(limpar_nome(traduzir("celular")) + " - "));
+}
+
+TEST_F(SalvarTudo, FonteQueFalhaEShaDiferente) {
+  montar_celular();
+  fonte_.falha_apos["f0"] = 100;
+  fonte_.sha_na_origem["f1"] = std::string(64, '0');
+  fonte_.sha_na_origem["w1"] = sha256_hex("");
+  const auto r = salvar({Categoria::Fotos, Categoria::Whatsapp});
+  ASSERT_TRUE(r.ok());
+  const Salvamento& s = r.valor();
+  const fs::path fotos = limpar_nome(nome(Categoria::Fotos));
+  EXPECT_FALSE(fs::exists(s.pasta / fotos / "2024-05" / "IMG_0001.JPG"));
+  ASSERT_EQ(s.problemas.size(), 2u);
+  EXPECT_EQ(s.problemas[0], (Problema{"IMG_0001.JPG", traduzir("problema-leitura-parou", {{"detalhe", "o cabo soltou"}})}));
+  EXPECT_EQ(s.problemas[1].motivo, traduzir("problema-sha-origem"));
+  EXPECT_TRUE(s.problemas[1].item.ends_with("/IMG_0002.PNG"));
+  EXPECT_EQ(s.por_categoria.at(Categoria::Fotos), (TotaisCategoria{1, 1, 1200}));  // the failed one is not counted
+  const auto sticker = std::find_if(s.arquivos.begin(), s.arquivos.end(),
+                                    [](const ArquivoSalvo& a) { return a.caminho.ends_with("Sticker.webp"); });
+  ASSERT_NE(sticker, s.arquivos.end());
+  EXPECT_TRUE(sticker->conferido_na_origem);
+  EXPECT_EQ(s.feitos, s.total);
+  conferir_lista(s);
+  const std::string rel = ler_arquivo(s.relatorio);
+  EXPECT_NE(rel.find(traduzir("rel-conferidos-origem", {{"n", 1}})), std::string::npos);
+}
+
+TEST_F(SalvarTudo, CanceladoAntesDeUmaEntrada) {
+  montar_celular();
+  fonte_.ao_copiar = [this](const Arquivo& a) {
+    if (a.origem == "f1") cancelado_ = true;  // the copy under way finishes
+  };
+  const auto r = salvar({Categoria::Fotos, Categoria::Mensagens, Categoria::Contatos});
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
+  fs::path pasta;
+  for (const auto& e : fs::directory_iterator(destino_)) pasta = e.path();
+  const std::set<std::string> no_disco = arquivos_no_disco(pasta);
+  EXPECT_EQ(no_disco.size(), 2u);  // the two photos; no pages, no record, no report
+  EXPECT_FALSE(fs::exists(pasta / "relatorio.json"));
+  // No callback after the cancellation: the last one was before the second photo.
+  ASSERT_FALSE(eventos_.empty());
+  EXPECT_EQ(eventos_.back().atual, "IMG_0002.PNG");
+}
+
+TEST_F(SalvarTudo, CanceladoEntreAnexos) {
+  montar_celular();
+  fonte_.ao_copiar = [this](const Arquivo& a) {
+    if (a.origem == "a0") cancelado_ = true;  // first attachment of the first Maria
+  };
+  const auto r = salvar({Categoria::Mensagens});
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
+  fs::path pasta;
+  for (const auto& e : fs::directory_iterator(destino_)) pasta = e.path();
+  const fs::path msgs = limpar_nome(nome(Categoria::Mensagens));
+  const fs::path anexos = limpar_nome(traduzir("pasta-anexos"));
+  // The page file is deleted; the attachment copied stays.
+  EXPECT_EQ(arquivos_no_disco(pasta), (std::set<std::string>{(msgs / anexos / "Maria" / "foto.jpg").string()}));
+}
+
+TEST_F(SalvarTudo, CanceladoNoUltimoAnexoGravaAPagina) {
+  montar_celular();
+  fonte_.ao_copiar = [this](const Arquivo& a) {
+    if (a.origem == "a1") cancelado_ = true;  // the last attachment of the first Maria
+  };
+  const auto r = salvar({Categoria::Mensagens});
+  ASSERT_FALSE(r.ok());
+  fs::path pasta;
+  for (const auto& e : fs::directory_iterator(destino_)) pasta = e.path();
+  const fs::path msgs = limpar_nome(nome(Categoria::Mensagens));
+  EXPECT_TRUE(fs::is_regular_file(pasta / msgs / "Maria.html"));
+  EXPECT_GT(fs::file_size(pasta / msgs / "Maria.html"), 0u);
+  EXPECT_FALSE(fs::exists(pasta / msgs / "Maria (2).html"));
+}
+
+TEST_F(SalvarTudo, PaginaQueNaoPodeSerCriada) {
+  montar_celular();
+  fonte_.ao_copiar = [this](const Arquivo& a) {
+    if (a.origem != "f0") return;
+    // While the first photo is copied, a file takes the name of the messages folder.
+    for (const auto& e : fs::directory_iterator(destino_))
+      teste::escrever_arquivo(e.path() / limpar_nome(nome(Categoria::Mensagens)), "x");
+  };
+  const auto r = salvar({Categoria::Fotos, Categoria::Mensagens});
+  ASSERT_TRUE(r.ok());
+  const Salvamento& s = r.valor();
+  ASSERT_EQ(s.problemas.size(), 2u);
+  EXPECT_EQ(s.problemas[0].item, "Maria");
+  EXPECT_EQ(s.problemas[0].motivo,
+            traduzir("problema-pagina-conversa", {{"detalhe", ErroEs::do_sistema(EEXIST).texto()}}));
+  EXPECT_EQ(s.feitos, s.total);  // 1 + references of each skipped conversation
+  EXPECT_EQ(s.total, 2u + 2u + 3u + 1u);
+  EXPECT_EQ(fonte_.copias, 2);  // no attachment copied
+  EXPECT_FALSE(s.por_categoria.contains(Categoria::Mensagens));
+}
+
+TEST_F(SalvarTudo, VcardSemPastaDosContatos) {
+  montar_celular();
+  fonte_.ao_copiar = [this](const Arquivo&) {
+    for (const auto& e : fs::directory_iterator(destino_))
+      teste::escrever_arquivo(e.path() / limpar_nome(nome(Categoria::Contatos)), "x");
+  };
+  const auto r = salvar({Categoria::Fotos, Categoria::Contatos, Categoria::Chamadas});
+  ASSERT_TRUE(r.ok());
+  const Salvamento& s = r.valor();
+  ASSERT_EQ(s.problemas.size(), 1u);
+  EXPECT_EQ(s.problemas[0].item, nome(Categoria::Contatos));
+  EXPECT_TRUE(s.problemas[0].motivo.starts_with(traduzir("problema-contatos", {{"detalhe", ""}})));
+  EXPECT_FALSE(s.por_categoria.contains(Categoria::Contatos));
+  EXPECT_EQ(s.por_categoria.at(Categoria::Chamadas).itens, 2u);
+}
+
+// The vCard fits under the limit, the contacts sheet does not (a quote in the organisation
+// is one byte in the vCard and two in the sheet), and neither do the record and the report.
+TEST_F(SalvarTudo, PlanilhaDeContatosFalhaEVcardFica) {
+  analise_.contatos = {{"Bia", {}, {}, std::string(3000, '"')}};
+  Resultado<Salvamento, Erro> r = Erro::Cancelado{};
+  {
+    LimiteDeArquivo limite(4500);
+    r = salvar({Categoria::Contatos});
+  }
+  ASSERT_TRUE(r.ok());
+  const Salvamento& s = r.valor();
+  ASSERT_EQ(s.arquivos.size(), 1u);
+  EXPECT_TRUE(s.arquivos[0].caminho.ends_with(".vcf"));
+  ASSERT_EQ(s.problemas.size(), 1u);
+  EXPECT_EQ(s.problemas[0].item, nome(Categoria::Contatos));
+  EXPECT_EQ(s.problemas[0].motivo, traduzir("problema-contatos", {{"detalhe", ErroEs::do_sistema(EFBIG).texto()}}));
+  EXPECT_EQ(s.por_categoria.count(Categoria::Contatos), 0u);
+  conferir_lista(s);
+  // The sheet stays on disk, partial and unlisted; the save succeeded all the same.
+  EXPECT_TRUE(fs::exists(s.pasta / limpar_nome(nome(Categoria::Contatos)) /
+                         (limpar_nome(traduzir("arquivo-contatos")) + ".csv")));
+}
+
+TEST_F(SalvarTudo, PaginaQueNaoPodeSerGravada) {
+  analise_.conversas.push_back({"Longa", {msg(std::string(20000, 'x'), 1)}, Categoria::Mensagens});
+  analise_.conversas.push_back({"Curta", {msg("oi", 1)}, Categoria::Mensagens});
+  Resultado<Salvamento, Erro> r = Erro::Cancelado{};
+  {
+    LimiteDeArquivo limite(8000);
+    r = salvar({Categoria::Mensagens});
+  }
+  ASSERT_TRUE(r.ok());
+  const Salvamento& s = r.valor();
+  ASSERT_EQ(s.problemas.size(), 1u);
+  EXPECT_EQ(s.problemas[0], (Problema{"Longa", traduzir("problema-gravar-conversa",
+                                                         {{"detalhe", ErroEs::do_sistema(EFBIG).texto()}})}));
+  const fs::path msgs = s.pasta / limpar_nome(nome(Categoria::Mensagens));
+  EXPECT_TRUE(fs::exists(msgs / "Longa.html"));  // stays, unlisted
+  ASSERT_EQ(s.arquivos.size(), 2u);              // the short page and the index
+  EXPECT_EQ(s.arquivos[0].caminho, limpar_nome(nome(Categoria::Mensagens)) + "/Curta.html");
+  EXPECT_EQ(s.por_categoria.at(Categoria::Mensagens).itens, 1u);
+  const std::string indice = ler_arquivo(s.pasta / s.arquivos[1].caminho);
+  EXPECT_EQ(indice.find("Longa"), std::string::npos);
+}
+
+TEST_F(SalvarTudo, DestinoQueNaoPodeSerCriado) {
+  teste::escrever_arquivo(pasta_ / "arquivo", "x");
+  destino_ = (pasta_ / "arquivo" / "sub").string();
+  const auto r = salvar({Categoria::Fotos});
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.erro().e<Erro::Io>());
+  EXPECT_TRUE(eventos_.empty());
+}
+
+TEST_F(SalvarTudo, DuasVezesNoMesmoMinuto) {
+  for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    const auto r1 = salvar({Categoria::Fotos});
+    const auto r2 = salvar({Categoria::Fotos});
+    ASSERT_TRUE(r1.ok() && r2.ok());
+    const std::string n1 = r1.valor().pasta.filename().string();
+    const std::string n2 = r2.valor().pasta.filename().string();
+    if (n2 == n1 + " (2)") return;
+    // The minute turned between the two: try again.
+    fs::remove_all(destino_);
+  }
+  ADD_FAILURE() << "the second folder never took the counter";
+}
+
+TEST_F(SalvarTudo, NomeDoAparelhoLongo) {
+  analise_.fonte = InfoFonte{TipoFonte::Pasta, std::string(70, 'x'), {}, {}, "/x"};
+  const auto r = salvar({Categoria::Fotos});
+  ASSERT_TRUE(r.ok());
+  // 70 + " - " + "2025-03-01 14h05" is 89 characters: the end of the time is cut.
+  EXPECT_TRUE(r.valor().pasta.filename().string().starts_with(std::string(70, 'x') + " - 20"));
+  EXPECT_EQ(r.valor().pasta.filename().string().size(), 80u);
+  // Four bytes per character: 80 characters would pass 255 bytes.
+  std::string emoji;
+  for (int i = 0; i < 90; ++i) emoji += "🎉";
+  analise_.fonte = InfoFonte{TipoFonte::Pasta, emoji, {}, {}, "/x"};
+  for (int i = 0; i < 2; ++i) {
+    const auto r2 = salvar({Categoria::Fotos});
+    ASSERT_TRUE(r2.ok()) << texto(r2.erro());
+    EXPECT_LE(r2.valor().pasta.filename().native().size(), 255u);
+  }
+}
+
+TEST_F(SalvarTudo, SeparadoresEDirecaoPorIdioma) {
+  montar_celular();
+  for (const char* idioma : {"en", "ar", "de"}) {
+    SCOPED_TRACE(idioma);
+    mudar_idioma(idioma);
+    const auto r = salvar({Categoria::Mensagens, Categoria::Contatos, Categoria::Fotos});
+    ASSERT_TRUE(r.ok());
+    const Salvamento& s = r.valor();
+    const std::string dir = std::string(idioma) == "ar" ? "rtl" : "ltr";
+    const std::string html = "<html lang=\"" + std::string(idioma) + "\" dir=\"" + dir + "\">";
+    EXPECT_NE(ler_arquivo(s.relatorio).find(html), std::string::npos);
+    EXPECT_NE(ler_arquivo(s.pasta / limpar_nome(nome(Categoria::Mensagens)) / "Maria.html").find(html), std::string::npos);
+    const std::string csv = ler_arquivo(s.pasta / limpar_nome(nome(Categoria::Contatos)) /
+                                        (limpar_nome(traduzir("arquivo-contatos")) + ".csv"));
+    const char sep = std::string(idioma) == "en" ? ',' : ';';
+    EXPECT_NE(csv.find(std::string("Bia") + sep + sep + "11 1111-1111" + sep + "\r\n"), std::string::npos);
+    // 6200 bytes of photos: a decimal comma in German, a point in English and Arabic.
+    EXPECT_NE(ler_arquivo(s.relatorio).find(std::string(idioma) == "de" ? "<td>6,1 KB</td>" : "<td>6.1 KB</td>"),
+              std::string::npos);
+  }
+}
+
+TEST_F(SalvarTudo, TextosEmPortugues) {
+  PRECISA_DOS_TEXTOS();
+  montar_celular();
+  analise_.fonte.reset();
+  const auto r = salvar({Categoria::Mensagens, Categoria::Contatos, Categoria::Chamadas});
+  ASSERT_TRUE(r.ok());
+  const Salvamento& s = r.valor();
+  EXPECT_EQ(s.relatorio.filename(), "Relatório.html");
+  EXPECT_TRUE(s.pasta.filename().string().starts_with("Celular - "));
+  EXPECT_TRUE(fs::is_regular_file(s.pasta / "Mensagens" / "anexos" / "Maria" / "foto.jpg"));
+  EXPECT_TRUE(fs::is_regular_file(s.pasta / "Mensagens" / "Todas as conversas.html"));
+  EXPECT_TRUE(fs::is_regular_file(s.pasta / "Contatos" / "contatos.vcf"));
+  EXPECT_TRUE(fs::is_regular_file(s.pasta / "Contatos" / "contatos.csv"));
+  EXPECT_TRUE(fs::is_regular_file(s.pasta / "Chamadas" / "chamadas.csv"));
+  EXPECT_NE(ler_arquivo(s.pasta / "Mensagens" / "Maria.html").find("<p>2 mensagens · salvo do Celular pelo Pelorin</p>"),
+            std::string::npos);
+}
+
+// A real folder: scanned by the folder reader, saved, every copy equal to its original.
+TEST_F(SalvarTudo, PastaDeVerdade) {
+  const fs::path origem = pasta_ / "Cartão";
+  fs::create_directories(origem / "DCIM" / "100APPLE");
+  fs::create_directories(origem / "Documentos");
+  std::map<fs::path, std::string> originais = {
+      {origem / "DCIM" / "100APPLE" / "IMG_0001.JPG", std::string(300000, 'j')},
+      {origem / "DCIM" / "100APPLE" / "IMG_0002.MOV", std::string(2'500'000, 'm')},
+      {origem / "Documentos" / "nota fiscal.pdf", "%PDF-1.4 ..."},
+      {origem / "vazio.txt", ""},
+  };
+  for (const auto& [p, c] : originais) teste::escrever_arquivo(p, c);
+  auto aberta = varrer_pasta(origem.string(), cancelado_, [](std::string_view) {});
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  FonteAberta f = std::move(aberta).valor();
+  ASSERT_EQ(f.analise.arquivos.size(), originais.size());
+  std::vector<Categoria> todas(CATEGORIAS.begin(), CATEGORIAS.end());
+  const auto r = salvar_categorias(f.analise, *f.fonte, PedidoSalvar{todas, destino_}, cancelado_, {});
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const Salvamento& s = r.valor();
+  EXPECT_TRUE(s.problemas.empty());
+  EXPECT_TRUE(s.pasta.filename().string().starts_with("Cartão - "));
+  ASSERT_EQ(s.arquivos.size(), originais.size());
+  conferir_lista(s);
+  std::uint64_t bytes = 0;
+  for (std::size_t i = 0; i < f.analise.arquivos.size(); ++i) {
+    const Arquivo& a = f.analise.arquivos[i];
+    SCOPED_TRACE(a.nome);
+    const auto it = std::find_if(s.arquivos.begin(), s.arquivos.end(), [&](const ArquivoSalvo& x) {
+      return fs::path(x.caminho).filename() == a.nome;
+    });
+    ASSERT_NE(it, s.arquivos.end());
+    EXPECT_EQ(ler_arquivo(s.pasta / it->caminho), originais.at(a.origem));
+    bytes += it->tamanho;
+    if (a.data && *a.data > 0) {
+      struct stat st;
+      ASSERT_EQ(::stat((s.pasta / it->caminho).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mtim.tv_sec, *a.data);
+    }
+  }
+  std::uint64_t somados = 0;
+  for (const auto& [c, t] : s.por_categoria) somados += t.bytes;
+  EXPECT_EQ(somados, bytes);
+  // Nothing was written into the source folder.
+  std::size_t na_origem = 0;
+  for (const auto& e : fs::recursive_directory_iterator(origem))
+    if (e.is_regular_file()) ++na_origem;
+  EXPECT_EQ(na_origem, originais.size());
+}
+
+TEST(ItensASalvar, OrdemDasCategoriasEConversasPrimeiro) {
+  Analise a;
+  a.arquivos = {arquivo("", "w", Categoria::Whatsapp), arquivo("", "f", Categoria::Fotos),
+                arquivo("", "anexo", Categoria::Whatsapp, "", {}, true), arquivo("", "g", Categoria::Gravacoes)};
+  a.conversas = {{"m", {}, Categoria::Mensagens}, {"z", {}, Categoria::Whatsapp}};
+  a.contatos = {Contato{}, Contato{}};
+  a.chamadas = {Chamada{}};
+  using T = ItemASalvar::Tipo;
+  const std::vector<ItemASalvar> esperado = {{T::Arquivo, 1}, {T::Conversa, 1}, {T::Arquivo, 0}, {T::Contato, 0},
+                                             {T::Contato, 1}, {T::Chamada, 0},  {T::Arquivo, 3}};
+  EXPECT_EQ(itens_a_salvar(a, {Categoria::Gravacoes, Categoria::Chamadas, Categoria::Whatsapp, Categoria::Contatos,
+                               Categoria::Fotos, Categoria::Whatsapp}),
+            esperado);
+}
+
+// The job as the shell runs it: lock, nothing open, events, the result's sums.
+class TarefaSalvar : public SalvarTudo {
+ protected:
+  Estado estado_;
+  teste::CanalGravado canal_;
+  teste::RelogioManual relogio_;
+};
+
+TEST_F(TarefaSalvar, NadaAberto) {
+  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), traduzir("app-nada-aberto"));
+  EXPECT_FALSE(fs::exists(destino_));
+  EXPECT_TRUE(canal_.eventos().empty());
+}
+
+TEST_F(TarefaSalvar, TravaQuebrada) {
+  estado_.aberta->quebrar();
+  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), "poisoned lock: another task failed inside");
+}
+
+TEST_F(TarefaSalvar, ResultadoEEventos) {
+  montar_celular();
+  auto fonte = std::make_unique<FonteFalsa>(fonte_);
+  fonte->falha_apos["w1"] = 0;
+  {
+    auto g = estado_.aberta->travar();
+    **g = FonteAberta{analise_, std::move(fonte)};
+  }
+  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado,
+                               {{Categoria::Fotos, Categoria::Mensagens, Categoria::Whatsapp, Categoria::Contatos}, destino_},
+                               relogio_.relogio());
+  ASSERT_TRUE(r.ok()) << r.erro();
+  const ResultadoSalvar& res = r.valor();
+  EXPECT_EQ(fs::path(res.pasta).parent_path(), fs::path(destino_));
+  EXPECT_EQ(fs::path(res.relatorio).parent_path(), fs::path(res.pasta));
+  EXPECT_TRUE(fs::is_regular_file(res.relatorio));
+  EXPECT_EQ(res.itens, 2u + 2u + 1u + 2u);  // photos, Maria x2, the WhatsApp chat (sticker failed), contacts
+  EXPECT_EQ(res.bytes, 6200u + 4600u + 100u);
+  EXPECT_EQ(res.arquivos, 2u + 5u + 3u + 2u + 2u);  // photos, attachments, pages, indexes, contact files
+  ASSERT_EQ(res.problemas.size(), 1u);
+  EXPECT_EQ(res.problemas[0].item, "Sticker.webp");
+  // The clock never moved: only the closing event (feitos == total) went out.
+  const auto ev = canal_.eventos();
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].first, "salvando");
+  EXPECT_EQ(ev[0].second, "{\"feitos\":13,\"total\":13,\"bytes\":10900,\"atual\":\"Sticker.webp\"}");
+  // The lock was released and the source is still open.
+  auto g = estado_.aberta->travar();
+  ASSERT_TRUE(g);
+  EXPECT_TRUE((**g).has_value());
+}
+
+TEST_F(TarefaSalvar, Cancelado) {
+  montar_celular();
+  auto fonte = std::make_unique<FonteFalsa>(fonte_);
+  auto cancelado = estado_.cancelado;
+  fonte->ao_copiar = [cancelado](const Arquivo&) { *cancelado = true; };
+  {
+    auto g = estado_.aberta->travar();
+    **g = FonteAberta{analise_, std::move(fonte)};
+  }
+  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), texto(Erro(Erro::Cancelado{})));
+}
+
+TEST_F(TarefaSalvar, PastaQueNaoPodeSerCriada) {
+  {
+    auto g = estado_.aberta->travar();
+    **g = FonteAberta{analise_, std::make_unique<FonteFalsa>()};
+  }
+  teste::escrever_arquivo(pasta_ / "arquivo", "x");
+  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado,
+                               {{Categoria::Fotos}, (pasta_ / "arquivo").string()}, relogio_.relogio());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), texto(Erro(ErroEs::do_sistema(ENOTDIR))));
+}
+
+}  // namespace

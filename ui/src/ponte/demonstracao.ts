@@ -24,7 +24,7 @@ const PASTA_BACKUP_SIMPLES = "/home/ana/.config/MobileSync/Backup/d1f0c3a9e5b7a2
 
 // Short pauses keep the sample lively without making anyone wait.
 const PAUSA_LENDO_MS = 220;
-const PAUSA_SALVANDO_MS = 110;
+const PAUSA_SALVANDO_MS = 150;
 const PAUSA_BAIXANDO_MS = 120;
 
 type Ouvinte = (payload: unknown) => void;
@@ -237,7 +237,7 @@ export const loja = {
     demonstracao.cancelado = false;
     const escolhidas = categorias.filter((c): c is ChaveCategoria => c in TOTAIS);
     const total = escolhidas.reduce((s, c) => s + TOTAIS[c].arquivos + (c === "contatos" || c === "chamadas" ? 1 : 0), 0);
-    const passos = 12;
+    const passos = 20;
     let bytes = 0;
     for (let p = 1; p <= passos; p++) {
       await esperar(PAUSA_SALVANDO_MS);

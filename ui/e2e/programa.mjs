@@ -1,0 +1,233 @@
+// The page inside a stand-in of the program's bridge: the commands it sends, the shell's
+// window and dialog scripts under the content policy, and the limits on thumbnails and polls.
+import assert from "node:assert/strict";
+import { texto } from "./textos.mjs";
+
+const PNG_1x1 =
+  "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+
+/** Puts the stand-in bridge into the page before its script runs. */
+async function com_ponte(pagina, respostas) {
+  await pagina.addInitScript((respostas) => {
+    const chamadas = [];
+    const pendentes = [];
+    const ouvintes = {};
+    window.__chamadas = chamadas;
+    window.__pendentes = pendentes;
+    window.__ouvintes = ouvintes;
+    window.__PELORIN__ = {
+      invoke(comando, args) {
+        chamadas.push([comando, JSON.parse(JSON.stringify(args))]);
+        const r = respostas[comando] ?? { valor: null };
+        if (r.pendente) return new Promise((ok, erro) => pendentes.push({ comando, args, ok, erro }));
+        if ("rejeita" in r) return Promise.reject(r.rejeita);
+        if (r.por_indice) return Promise.resolve(r.por_indice[args.categoria] ?? r.valor);
+        return Promise.resolve(r.valor);
+      },
+      listen(evento, cb) {
+        (ouvintes[evento] ??= new Set()).add(cb);
+        return Promise.resolve(() => ouvintes[evento].delete(cb));
+      },
+    };
+  }, respostas);
+}
+
+const chamadas = (pagina, comando) =>
+  pagina.evaluate((c) => window.__chamadas.filter(([n]) => n === c).map(([, a]) => a), comando);
+
+const BACKUP = {
+  pasta: "/home/u/.config/MobileSync/Backup/abc",
+  aparelho: "iPhone de Teste",
+  modelo: "iPhone 12",
+  ios: "17.0",
+  data: 1700000000,
+  criptografado: true,
+  completo: true,
+};
+
+function fotos(inicio, quantos, total) {
+  const itens = [];
+  for (let i = inicio; i < Math.min(total, inicio + quantos); i++) {
+    itens.push({ tipo: "arquivo", indice: i, nome: `IMG_${i}.JPG`, pasta: "2024-01", tamanho: 1000 + i, data: 1700000000, apagado: false });
+  }
+  return { total, itens };
+}
+
+const RESPOSTA = {
+  fonte: { tipo: "pasta", aparelho: "CARTAO", detalhe: null, data: null, origem: "/mnt/cartao" },
+  resumo: [
+    { categoria: "fotos", nome: "Fotos e vídeos", itens: 130, arquivos: 130, bytes: 123456, apagados: 0 },
+    { categoria: "contatos", nome: "Contatos", itens: 2, arquivos: 0, bytes: 0, apagados: 0 },
+  ],
+  avisos: [],
+};
+
+export const dentro_do_programa = {
+  async "language, theme and the window controls"(pagina, _contexto, ctx) {
+    await com_ponte(pagina, { sobre: { valor: { versao: "0.1.3", pasta_sugerida: "/home/u/Documents/Pelorin" } }, backups: { valor: [] } });
+    const scripts = [];
+    pagina.on("request", (r) => scripts.push(new URL(r.url()).pathname));
+    await pagina.goto(ctx.endereco + "/");
+    await pagina.waitForFunction(() => document.querySelector(".about b")?.textContent?.includes("0.1.3"));
+    await pagina.waitForFunction(() => window.__chamadas.some(([c]) => c === "definir_idioma"));
+    assert.deepEqual(await chamadas(pagina, "definir_idioma"), [{ codigo: "pt-BR" }]);
+    assert.equal(scripts.filter((s) => /\/(window|dist-js)-/.test(s)).length, 0);
+    // Nothing found: the empty card, the guide link and the other-folder button.
+    await pagina.waitForSelector(".vazio.card");
+
+    await pagina.selectOption(".tb-lang select", "ar");
+    await pagina.waitForFunction(() => document.documentElement.dir === "rtl");
+    assert.equal(await pagina.evaluate(() => localStorage.getItem("idioma")), "ar");
+    await pagina.waitForFunction(() => window.__chamadas.filter(([c]) => c === "definir_idioma").length === 2);
+    assert.deepEqual(await chamadas(pagina, "definir_idioma"), [{ codigo: "pt-BR" }, { codigo: "ar" }]);
+    assert.equal(await pagina.locator(".screen.active h1").textContent(), texto("ar", "fonte-titulo"));
+
+    for (const seletor of [".titlebar", ".lockup", ".tb-actions"]) {
+      assert.equal(await pagina.locator(seletor).getAttribute("data-regiao-arrasto"), "");
+    }
+    const botoes = pagina.locator(".winctl button");
+    await botoes.nth(0).click();
+    await botoes.nth(1).click();
+    await botoes.nth(2).click();
+    await pagina.waitForFunction(() => window.__chamadas.filter(([c]) => c.startsWith("janela|")).length === 3);
+    const janela = await pagina.evaluate(() => window.__chamadas.filter(([c]) => c.startsWith("janela|")));
+    assert.deepEqual(janela, [
+      ["janela|minimizar", {}],
+      ["janela|alternar_maximizar", {}],
+      ["janela|fechar", {}],
+    ]);
+    assert.equal(scripts.filter((s) => /\/assets\/window-/.test(s)).length, 1);
+  },
+
+  async "password error, folder dialog and the choice sent"(pagina, _contexto, ctx) {
+    await com_ponte(pagina, {
+      backups: { valor: [BACKUP] },
+      analisar: { rejeita: { codigo: "pede_senha", mensagem: "Este backup pede a senha." } },
+      "dialogo|abrir": { valor: "/mnt/cartao" },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    const senha = pagina.locator("#senha");
+    await senha.waitFor();
+    assert.ok(await senha.evaluate((el) => el === document.activeElement));
+    await senha.fill("segredo-123");
+    await senha.press("Enter");
+    await pagina.waitForSelector(".senha .erro-box");
+    assert.equal(await pagina.locator(".senha .erro-box span").textContent(), "Este backup pede a senha.");
+    assert.deepEqual(await chamadas(pagina, "analisar"), [{ escolha: { tipo: "iphone", pasta: BACKUP.pasta, senha: "segredo-123" } }]);
+    assert.equal(await pagina.locator("#senha").inputValue(), "");
+    // The password went to the analysis and nowhere else.
+    const guardado = await pagina.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }) + document.cookie);
+    assert.ok(!guardado.includes("segredo-123"));
+
+    await pagina.locator(".disk").nth(2).click();
+    await pagina.locator(".fonte-painel .btn-outline").click();
+    await pagina.waitForSelector(".fonte-painel .pathbox");
+    assert.deepEqual(await chamadas(pagina, "dialogo|abrir"), [
+      { options: { multiple: false, directory: true, title: texto("pt-BR", "pasta-escolher") } },
+    ]);
+    await pagina.evaluate(() => {
+      window.__PELORIN__.invoke = ((antigo) => (c, a) => (c === "dialogo|abrir" ? Promise.resolve(null) : antigo(c, a)))(
+        window.__PELORIN__.invoke,
+      );
+    });
+    await pagina.locator(".fonte-painel .btn-outline").click();
+    await pagina.waitForTimeout(100);
+    assert.equal(await pagina.locator(".fonte-painel .pathbox").textContent(), "/mnt/cartao");
+    await pagina.locator(".foot .end .btn-primary").click();
+    await pagina.waitForFunction(() => window.__chamadas.filter(([c]) => c === "analisar").length === 2);
+    assert.deepEqual((await chamadas(pagina, "analisar"))[1], { escolha: { tipo: "pasta", pasta: "/mnt/cartao" } });
+  },
+
+  async "at most four thumbnails in flight; a preview that went away asks no more"(pagina, _contexto, ctx) {
+    await com_ponte(pagina, {
+      backups: { valor: [] },
+      analisar: { pendente: true },
+      previa: { por_indice: { fotos: fotos(0, 60, 130), contatos: { total: 2, itens: [{ tipo: "contato", nome: "<b>Ana</b>", detalhe: "1" }, { tipo: "contato", nome: "Bia", detalhe: "2" }] } } },
+      miniatura: { pendente: true },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    await pagina.locator(".disk").nth(2).click();
+    await pagina.evaluate(() => {
+      window.__PELORIN__.invoke = ((antigo) => (c, a) => (c === "dialogo|abrir" ? Promise.resolve("/mnt/cartao") : antigo(c, a)))(
+        window.__PELORIN__.invoke,
+      );
+    });
+    await pagina.locator(".fonte-painel .btn-outline").click();
+    await pagina.locator(".foot .end .btn-primary").click();
+    await pagina.waitForSelector(".wrap.lendo");
+    // A reading step, then the answer, then a late reading step that must change nothing.
+    await pagina.evaluate(() => window.__ouvintes.lendo.forEach((cb) => cb("DCIM/Camera")));
+    await pagina.waitForFunction(() => document.querySelector(".wrap.lendo .mono")?.textContent === "DCIM/Camera");
+    await pagina.evaluate((r) => window.__pendentes.find((p) => p.comando === "analisar").ok(r), RESPOSTA);
+    await pagina.waitForSelector(".grade .mini-foto");
+    await pagina.evaluate(() => window.__ouvintes.lendo.forEach((cb) => cb("tarde demais")));
+    await pagina.waitForTimeout(300);
+    assert.equal(await pagina.locator(".cats").count(), 1);
+
+    const em_voo = () => pagina.evaluate(() => window.__pendentes.filter((p) => p.comando === "miniatura").length);
+    assert.equal(await em_voo(), 4);
+    await pagina.waitForTimeout(300);
+    assert.equal(await em_voo(), 4);
+    const indice = await pagina.evaluate((img) => {
+      const p = window.__pendentes.find((x) => x.comando === "miniatura");
+      window.__pendentes.splice(window.__pendentes.indexOf(p), 1);
+      p.ok(img);
+      return p.args.indice;
+    }, PNG_1x1);
+    await pagina.waitForSelector(`.mini-foto[data-indice="${indice}"] img`);
+    await pagina.waitForFunction(() => window.__pendentes.filter((p) => p.comando === "miniatura").length === 4);
+    const pedidas = (await chamadas(pagina, "miniatura")).length;
+    assert.equal(pedidas, 5);
+
+    // Another category: the tiles go away, their waiting requests with them.
+    await pagina.locator('.cat[data-categoria="contatos"]').click();
+    await pagina.waitForSelector(".previa-cat .itens .item");
+    // Texts from the phone are shown as text, never as markup.
+    assert.equal(await pagina.locator(".previa-cat .item-t b").first().textContent(), "<b>Ana</b>");
+    assert.equal(await pagina.locator(".previa-cat .item-t b b").count(), 0);
+    await pagina.evaluate(() => {
+      for (const p of window.__pendentes.filter((x) => x.comando === "miniatura")) p.ok(null);
+    });
+    await pagina.waitForTimeout(300);
+    assert.equal((await chamadas(pagina, "miniatura")).length, pedidas);
+  },
+
+  async "the phone list poll never overlaps an unanswered call"(pagina, _contexto, ctx) {
+    await pagina.clock.install();
+    await com_ponte(pagina, {
+      backups: { valor: [] },
+      ferramentas: { valor: { instaladas: true, url: "https://example/p.zip" } },
+      dispositivos: { pendente: true },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    await pagina.locator(".disk").nth(1).click();
+    await pagina.waitForSelector(".lista .linha.vazia");
+    const n = async () => (await chamadas(pagina, "dispositivos")).length;
+    await pagina.waitForFunction(() => window.__chamadas.some(([c]) => c === "dispositivos"));
+    await pagina.clock.runFor(10000);
+    assert.equal(await n(), 1);
+    await pagina.locator(".fonte-painel .btn-outline").click();
+    assert.equal(await n(), 1);
+    await pagina.evaluate(() =>
+      window.__pendentes.shift().ok([
+        { serial: "X1", estado: "unauthorized", modelo: null, produto: null },
+      ]),
+    );
+    await pagina.waitForSelector(".lista .chip.warn");
+    await pagina.clock.runFor(3000);
+    await pagina.waitForFunction(() => window.__chamadas.filter(([c]) => c === "dispositivos").length === 2);
+    await pagina.evaluate(() =>
+      window.__pendentes.shift().ok([
+        { serial: "X1", estado: "device", modelo: "Pixel 8", produto: "shiba" },
+      ]),
+    );
+    // A phone that turns ready is chosen on its own.
+    await pagina.waitForSelector(".lista .linha[aria-checked='true']");
+    assert.ok(await pagina.locator(".foot .end .btn-primary").isEnabled());
+    await pagina.evaluate(() => window.__pendentes.shift()?.erro("adb caiu"));
+    await pagina.clock.runFor(3000);
+    await pagina.evaluate(() => window.__pendentes.shift()?.erro("o servidor adb não respondeu"));
+    await pagina.waitForSelector(".fonte-painel .erro-box");
+    assert.equal(await pagina.locator(".lista .linha[aria-checked='true']").count(), 1);
+  },
+};

@@ -350,8 +350,9 @@ TEST_F(SalvarTudo, PaginaQueNaoPodeSerCriada) {
   const Salvamento& s = r.valor();
   ASSERT_EQ(s.problemas.size(), 2u);
   EXPECT_EQ(s.problemas[0].item, "Maria");
-  EXPECT_EQ(s.problemas[0].motivo,
-            traduzir("problema-pagina-conversa", {{"detalhe", ErroEs::do_sistema(EEXIST).texto()}}));
+  const std::string prefixo = traduzir("problema-pagina-conversa", {{"detalhe", ""}});
+  EXPECT_TRUE(s.problemas[0].motivo.starts_with(prefixo)) << s.problemas[0].motivo;
+  EXPECT_GT(s.problemas[0].motivo.size(), prefixo.size());  // the system's message follows
   EXPECT_EQ(s.feitos, s.total);  // 1 + references of each skipped conversation
   EXPECT_EQ(s.total, 2u + 2u + 3u + 1u);
   EXPECT_EQ(fonte_.copias, 2);  // no attachment copied

@@ -19,7 +19,5 @@ void comando_miniatura(Aplicacao&, const LeitorArgumentos& args, const RespostaU
   r(rejeitar("not wired yet"));
 }
 
-void comando_analisar(Aplicacao&, const LeitorArgumentos&, const RespostaUnica& r) { r(rejeitar("not wired yet")); }
-void comando_salvar(Aplicacao&, const LeitorArgumentos&, const RespostaUnica& r) { r(rejeitar("not wired yet")); }
 
 }  // namespace pelorin

@@ -26,3 +26,36 @@ std::string json_erro_com_codigo(std::string_view codigo, std::string_view mensa
 }
 
 }  // namespace pelorin
+
+#include "celular/src/analise/tarefa_analisar.hpp"
+#include "celular/src/salvar/tarefa_salvar.hpp"
+
+namespace pelorin {
+
+std::string json_resposta_analise(const RespostaAnalise& r) {
+  EscritorJson j;
+  j.abrir_objeto().chave("fonte");
+  if (r.fonte) escrever_info_fonte(j, *r.fonte);
+  else j.nulo();
+  j.chave("resumo").abrir_lista();
+  for (const LinhaResumo& l : r.resumo) {
+    j.abrir_objeto().campo("categoria", chave(l.categoria)).campo("nome", l.nome).campo("itens", l.itens);
+    j.campo("arquivos", l.arquivos).campo("bytes", l.bytes).campo("apagados", l.apagados).fechar_objeto();
+  }
+  j.fechar_lista().chave("avisos").abrir_lista();
+  for (const Aviso& a : r.avisos) escrever_aviso(j, a);
+  j.fechar_lista().fechar_objeto();
+  return std::move(j).saida();
+}
+
+std::string json_resultado_salvar(const ResultadoSalvar& r) {
+  EscritorJson j;
+  j.abrir_objeto().campo("pasta", r.pasta).campo("relatorio", r.relatorio).campo("itens", r.itens);
+  j.campo("arquivos", r.arquivos).campo("bytes", r.bytes).chave("problemas").abrir_lista();
+  for (const Problema& p : r.problemas)
+    j.abrir_objeto().campo("item", p.item).campo("motivo", p.motivo).fechar_objeto();
+  j.fechar_lista().fechar_objeto();
+  return std::move(j).saida();
+}
+
+}  // namespace pelorin

@@ -24,3 +24,17 @@ void escrever_aviso(EscritorJson& j, const Aviso& a);
 std::string json_erro_com_codigo(std::string_view codigo, std::string_view mensagem);
 
 }  // namespace pelorin
+
+namespace pelorin {
+
+struct RespostaAnalise;
+struct ResultadoSalvar;
+
+// {"fonte":InfoFonte|null,"resumo":[{"categoria","nome","itens","arquivos","bytes","apagados"}],
+//  "avisos":[{"chave","texto"}]}
+std::string json_resposta_analise(const RespostaAnalise& r);
+
+// {"pasta","relatorio","itens","arquivos","bytes","problemas":[{"item","motivo"}]}
+std::string json_resultado_salvar(const ResultadoSalvar& r);
+
+}  // namespace pelorin

@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "apps/app/src/comandos/despachar.hpp"
-#include "celular/tests/apoio/canal_gravado.hpp"
+#include "apps/app/tests/apoio/canal_com_portao.hpp"
 
 namespace pelorin::teste {
 
-// An Aplicacao whose events are recorded and whose opener only notes the addresses.
+// An Aplicacao whose events are recorded (the first event named `portao` waits at the gate)
+// and whose opener only notes the addresses.
 struct AppDeTeste {
-  std::shared_ptr<CanalGravado> canal = std::make_shared<CanalGravado>();
+  explicit AppDeTeste(std::string portao = "") : canal(std::make_shared<CanalComPortao>(std::move(portao))) {}
+  std::shared_ptr<CanalComPortao> canal;
   std::shared_ptr<std::vector<std::string>> abertos = std::make_shared<std::vector<std::string>>();
   std::shared_ptr<std::mutex> m = std::make_shared<std::mutex>();
   Aplicacao app{canal, [ab = abertos, m = m](const std::string& uri) -> Resultado<void, std::string> {

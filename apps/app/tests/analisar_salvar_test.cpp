@@ -1,0 +1,297 @@
+// analisar and salvar through the handler: argument reading, the coded errors, the cancel
+// flag, the answers' JSON and the progress events with an injected clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "apps/app/src/comandos/ler_escolha.hpp"
+#include "apps/app/tests/apoio/chamar.hpp"
+#include "celular/src/erro/erro.hpp"
+#include "celular/tests/apoio/idioma_fixo.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using pelorin::Escolha;
+using pelorin::Resposta;
+using pelorin::traduzir;
+using pelorin::teste::AppDeTeste;
+using pelorin::teste::erro;
+using pelorin::teste::ok;
+
+std::string ler_e(std::string_view json) {
+  auto lido = pelorin::ler_json(json);
+  EXPECT_TRUE(lido.ok());
+  auto r = pelorin::ler_escolha_json(lido.valor().valor, lido.valor().repetidos_em(""));
+  if (!r.ok()) return "falha: " + r.erro().texto;
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, Escolha::Iphone>)
+          return "iphone " + v.pasta + (v.senha ? " senha=" + *v.senha : " sem senha");
+        else if constexpr (std::is_same_v<V, Escolha::Android>)
+          return "android " + v.serial;
+        else
+          return "pasta " + v.pasta;
+      },
+      r.valor().v);
+}
+
+TEST(LerEscolha, VariantesECasosDeFalha) {
+  const std::pair<const char*, const char*> casos[] = {
+      {R"({"tipo":"iphone","pasta":"/b"})", "iphone /b sem senha"},
+      {R"({"tipo":"iphone","pasta":"/b","senha":null})", "iphone /b sem senha"},
+      {R"({"tipo":"iphone","pasta":"/b","senha":""})", "iphone /b senha="},
+      {R"({"senha":"s","pasta":"/b","tipo":"iphone"})", "iphone /b senha=s"},
+      {R"({"tipo":"android","serial":"R58M"})", "android R58M"},
+      {R"({"tipo":"pasta","pasta":"/media/c","senha":"x","serial":1})", "pasta /media/c"},
+      {R"({"tipo":"pasta","pasta":"/a","outro":1,"outro":2})", "pasta /a"},
+      {R"({"pasta":"/a"})", "falha: missing field `tipo`"},
+      {R"({"tipo":"Pasta","pasta":"/a"})", "falha: unknown variant `Pasta`, expected one of `iphone`, `android`, `pasta`"},
+      {R"({"tipo":"android"})", "falha: missing field `serial`, expected struct variant Escolha::Android with 1 element"},
+      {R"({"tipo":"pasta","pasta":5})", "falha: invalid type: integer `5`, expected a string"},
+      {R"({"tipo":"iphone","pasta":"/b","senha":7})", "falha: invalid type: integer `7`, expected a string"},
+      {R"({"tipo":"iphone"})", "falha: missing field `pasta`, expected struct variant Escolha::Iphone with 2 elements"},
+      {R"({"tipo":"pasta","tipo":"pasta","pasta":"/a"})", "falha: duplicate field `tipo`"},
+      {R"({"tipo":"pasta","pasta":"/a","pasta":"/b"})", "falha: duplicate field `pasta`, expected struct variant Escolha::Pasta with 1 element"},
+      {R"({"tipo":3})", "falha: invalid type: integer `3`, expected variant identifier"},
+      {R"(null)", "falha: invalid type: null, expected internally tagged enum Escolha"},
+      {R"("pasta")", "falha: invalid type: string \"pasta\", expected internally tagged enum Escolha"},
+      {R"(["pasta","/a"])", "falha: invalid type: sequence, expected internally tagged enum Escolha"},
+  };
+  for (const auto& [json, esperado] : casos) {
+    SCOPED_TRACE(json);
+    EXPECT_EQ(ler_e(json), esperado);
+  }
+}
+
+class AnalisarSalvar : public pelorin::teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    antes_ = pelorin::idioma_atual();
+    pelorin::mudar_idioma("pt-BR");
+    origem_ = pasta_ / "Cartão";
+    destino_ = pasta_ / "destino";
+  }
+  void TearDown() override {
+    pelorin::mudar_idioma(antes_);
+    PastaTemporaria::TearDown();
+  }
+  void criar(const std::string& rel, const std::string& bytes = "x") {
+    fs::create_directories((origem_ / rel).parent_path());
+    std::ofstream(origem_ / rel, std::ios::binary) << bytes;
+  }
+  std::string escolha_pasta(const fs::path& p) {
+    pelorin::EscritorJson j;
+    j.abrir_objeto().chave("escolha").abrir_objeto().campo("tipo", "pasta").campo("pasta", p.string());
+    j.fechar_objeto().fechar_objeto();
+    return std::move(j).saida();
+  }
+  std::string pedido_salvar(std::string_view categorias) {
+    pelorin::EscritorJson j;
+    j.abrir_objeto().chave("categorias").bruto(categorias).campo("destino", destino_.string()).fechar_objeto();
+    return std::move(j).saida();
+  }
+
+  std::string_view antes_;
+  fs::path origem_, destino_;
+};
+
+TEST_F(AnalisarSalvar, ArgumentoIlegivelNaoTocaNaBandeira) {
+  AppDeTeste t;
+  t.app.estado.cancelado->store(true);
+  EXPECT_EQ(t.chamar("analisar", "{}"),
+            erro("invalid args `escolha` for command `analisar`: command analisar missing required key escolha"));
+  EXPECT_EQ(t.chamar("analisar", R"({"escolha":{"tipo":"pasta"}})"),
+            erro("invalid args `escolha` for command `analisar`: missing field `pasta`, expected struct variant "
+                 "Escolha::Pasta with 1 element"));
+  EXPECT_EQ(t.chamar("analisar", R"({"escolha":{"tipo":"pasta","tipo":"pasta","pasta":"/"}})"),
+            erro("invalid args `escolha` for command `analisar`: duplicate field `tipo`"));
+  EXPECT_TRUE(t.app.estado.cancelado->load());
+  EXPECT_EQ(t.app.executor.em_andamento(), 0u);
+}
+
+TEST_F(AnalisarSalvar, CodigosDeErro) {
+  AppDeTeste t;
+  const std::string falta = (pasta_ / "nao-existe").string();
+  const pelorin::Erro io = pelorin::ErroEs::de_texto(pelorin::TipoErroEs::NaoEncontrado,
+                                                     traduzir("pasta-nao-existe", {{"pasta", falta}}));
+  t.app.estado.cancelado->store(true);
+  pelorin::EscritorJson j;
+  j.abrir_objeto().campo("codigo", "outro").campo("mensagem", pelorin::texto(io)).fechar_objeto();
+  EXPECT_EQ(t.chamar("analisar", escolha_pasta(falta)), pelorin::rejeitar_json(j.saida()));
+  EXPECT_FALSE(t.app.estado.cancelado->load());  // cleared before the job started
+
+  for (const char* escolha : {R"({"escolha":{"tipo":"iphone","pasta":"/b","senha":"x"}})",
+                              R"({"escolha":{"tipo":"android","serial":"R58M"}})"}) {
+    SCOPED_TRACE(escolha);
+    const Resposta r = t.chamar("analisar", escolha);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.json.rfind(R"({"codigo":"outro","mensagem":")", 0), 0u) << r.json;
+  }
+}
+
+TEST_F(AnalisarSalvar, AnalisaPastaESalva) {
+  criar("DCIM/Camera/IMG_0001.jpg", "jpeg!");
+  criar("Documentos/nota \"1\".pdf", "pdf");
+  criar("Music/voz.m4a", "som");
+  AppDeTeste t;
+  const Resposta r = t.chamar("analisar", escolha_pasta(origem_));
+  pelorin::EscritorJson j;
+  j.abrir_objeto().chave("fonte").abrir_objeto().campo("tipo", "pasta").campo("aparelho", "Cartão");
+  j.chave("detalhe").nulo().chave("data").nulo().campo("origem", origem_.string()).fechar_objeto();
+  j.chave("resumo").abrir_lista();
+  j.abrir_objeto().campo("categoria", "fotos").campo("nome", traduzir("cat-fotos"));
+  j.campo("itens", 1).campo("arquivos", 1).campo("bytes", 5).campo("apagados", 0).fechar_objeto();
+  j.abrir_objeto().campo("categoria", "gravacoes").campo("nome", traduzir("cat-gravacoes"));
+  j.campo("itens", 1).campo("arquivos", 1).campo("bytes", 3).campo("apagados", 0).fechar_objeto();
+  j.abrir_objeto().campo("categoria", "arquivos").campo("nome", traduzir("cat-arquivos"));
+  j.campo("itens", 1).campo("arquivos", 1).campo("bytes", 3).campo("apagados", 0).fechar_objeto();
+  j.fechar_lista().chave("avisos").abrir_lista().fechar_lista().fechar_objeto();
+  EXPECT_EQ(r, ok(j.saida()));
+
+  const Resposta s = t.chamar("salvar", pedido_salvar(R"(["arquivos","fotos","fotos"])"));
+  ASSERT_TRUE(s.ok) << s.json;
+  const auto lido = pelorin::ler_json(s.json);
+  ASSERT_TRUE(lido.ok());
+  const auto& v = lido.valor().valor;
+  std::vector<std::string> chaves;
+  for (auto it = v.begin(); it != v.end(); ++it) chaves.push_back(it.key());
+  EXPECT_EQ(s.json.find("{\"pasta\":"), 0u);  // keys in their fixed order
+  EXPECT_LT(s.json.find("\"relatorio\":"), s.json.find("\"itens\":"));
+  EXPECT_LT(s.json.find("\"bytes\":"), s.json.find("\"problemas\":"));
+  EXPECT_EQ(v["itens"], 2);
+  EXPECT_EQ(v["bytes"], 8);
+  EXPECT_EQ(v["problemas"], nlohmann::json::array());
+  const fs::path salva = v["pasta"].get<std::string>();
+  EXPECT_EQ(salva.parent_path(), destino_);
+  EXPECT_TRUE(fs::exists(v["relatorio"].get<std::string>()));
+  EXPECT_TRUE(fs::exists(salva / "relatorio.json"));
+  // The last salvando event always carries the finished count.
+  const auto eventos = t.canal->eventos();
+  ASSERT_FALSE(eventos.empty());
+  EXPECT_EQ(eventos.back().first, "salvando");
+  EXPECT_NE(eventos.back().second.find(R"("feitos":2,"total":2)"), std::string::npos) << eventos.back().second;
+}
+
+TEST_F(AnalisarSalvar, SalvarRecusas) {
+  AppDeTeste t;
+  t.app.estado.cancelado->store(true);
+  EXPECT_EQ(t.chamar("salvar", pedido_salvar("[]")), erro(traduzir("app-escolha-categoria")));
+  EXPECT_TRUE(t.app.estado.cancelado->load());  // left set
+  EXPECT_EQ(t.chamar("salvar", pedido_salvar(R"(["FOTOS"])")),
+            erro("invalid args `categorias` for command `salvar`: unknown variant `FOTOS`, expected one of `fotos`, "
+                 "`mensagens`, `whatsapp`, `contatos`, `chamadas`, `gravacoes`, `arquivos`"));
+  EXPECT_EQ(t.chamar("salvar", R"({"categorias":["fotos"]})"),
+            erro("invalid args `destino` for command `salvar`: command salvar missing required key destino"));
+  EXPECT_EQ(t.chamar("salvar", R"({"categorias":["fotos"],"destino":1})"),
+            erro("invalid args `destino` for command `salvar`: invalid type: integer `1`, expected a string"));
+  EXPECT_EQ(t.chamar("salvar", R"({"destino":"/x"})"),
+            erro("invalid args `categorias` for command `salvar`: command salvar missing required key categorias"));
+  EXPECT_TRUE(t.app.estado.cancelado->load());
+  // Nothing open: the job's text, and the flag was cleared first.
+  EXPECT_EQ(t.chamar("salvar", pedido_salvar(R"(["fotos"])")), erro(traduzir("app-nada-aberto")));
+  EXPECT_FALSE(t.app.estado.cancelado->load());
+  EXPECT_FALSE(fs::exists(destino_));
+}
+
+TEST_F(AnalisarSalvar, CancelarNoMeio) {
+  for (int i = 0; i < 450; ++i) criar("DCIM/" + std::to_string(i) + ".jpg");
+  fs::create_directories(pasta_ / "outra");
+  std::ofstream(pasta_ / "outra" / "a.pdf") << "a";
+  AppDeTeste t("lendo");
+  // A small folder first (no lendo event: fewer than 200 files): it stays the open source.
+  ASSERT_TRUE(t.chamar("analisar", escolha_pasta(pasta_ / "outra")).ok);
+  // The first lendo event (file 200) stops the scan at the gate, the cancel goes in, and the
+  // scan stops at its next look at the flag (file 400).
+  auto resposta = t.enviar("analisar", escolha_pasta(origem_));
+  t.canal->esperar_portao();
+  EXPECT_EQ(t.chamar("cancelar"), ok("null"));
+  t.canal->abrir_portao();
+  EXPECT_EQ(resposta.get(), pelorin::rejeitar_json(R"({"codigo":"cancelado","mensagem":")" +
+                                                   traduzir("erro-cancelado") + "\"}"));
+  EXPECT_TRUE(t.app.estado.cancelado->load());  // stays set after the cancelled job
+  auto g = t.app.estado.aberta->travar();
+  ASSERT_TRUE((*g)->has_value());
+  ASSERT_EQ((**g)->analise.arquivos.size(), 1u);
+  EXPECT_EQ((**g)->analise.arquivos[0].nome, "a.pdf");
+}
+
+TEST_F(AnalisarSalvar, CancelarNoMeioDoSalvar) {
+  for (int i = 0; i < 5; ++i) criar("Docs/" + std::to_string(i) + ".pdf", "pdf");
+  AppDeTeste t("salvando");
+  pelorin::teste::RelogioPasso relogio(100ms);
+  t.app.relogio = relogio.relogio();
+  ASSERT_TRUE(t.chamar("analisar", escolha_pasta(origem_)).ok);
+  // Each reading of the clock moves it 100 ms: the save's second call is the first sent,
+  // and it waits at the gate while the cancel goes in.
+  auto resposta = t.enviar("salvar", pedido_salvar(R"(["arquivos"])"));
+  t.canal->esperar_portao();
+  EXPECT_EQ(t.chamar("cancelar"), ok("null"));
+  t.canal->abrir_portao();
+  EXPECT_EQ(resposta.get(), erro(traduzir("erro-cancelado")));
+  const auto eventos = t.canal->eventos();
+  ASSERT_EQ(eventos.size(), 1u);
+  EXPECT_EQ(eventos[0].first, "salvando");
+  EXPECT_NE(eventos[0].second.find(R"("feitos":1,"total":5)"), std::string::npos) << eventos[0].second;
+}
+
+TEST_F(AnalisarSalvar, IntervaloDeLendoComRelogioInjetado) {
+  for (int i = 0; i < 1000; ++i) criar("DCIM/" + std::to_string(i % 5) + "/" + std::to_string(i) + ".jpg");
+  AppDeTeste t;
+  pelorin::teste::RelogioPasso relogio(100ms);
+  t.app.relogio = relogio.relogio();
+  ASSERT_TRUE(t.chamar("analisar", escolha_pasta(origem_)).ok);
+  // Five texts (files 200..1000), the clock moving 100 ms per reading: the first goes at
+  // once, the next comes 100 ms after the last sending (dropped), the one after 200 ms (sent).
+  const auto eventos = t.canal->eventos();
+  ASSERT_EQ(eventos.size(), 3u);
+  for (const auto& [nome, json] : eventos) EXPECT_EQ(nome, "lendo");
+}
+
+}  // namespace
+
+namespace {
+
+// A job that throws ends as the runtime's text: a coded error for analisar, a plain text for
+// salvar. A throw while the save holds the lock of the open source leaves the lock broken,
+// and every later user of the lock gives up with its text.
+TEST_F(AnalisarSalvar, TarefaQueFalhaPorDentro) {
+  for (int i = 0; i < 210; ++i) criar("Docs/" + std::to_string(i) + ".pdf", "pdf");
+  AppDeTeste t;
+  t.canal->lancar_em("lendo", "canal \"caiu\"");
+  const Resposta r = t.chamar("analisar", escolha_pasta(origem_));
+  ASSERT_FALSE(r.ok);
+  const auto lido = pelorin::ler_json(r.json);
+  ASSERT_TRUE(lido.ok());
+  EXPECT_EQ(lido.valor().valor["codigo"], "outro");
+  const std::string msg = lido.valor().valor["mensagem"];
+  EXPECT_TRUE(msg.starts_with("task ")) << msg;
+  EXPECT_TRUE(msg.ends_with(" panicked with message \"canal \\\"caiu\\\"\"")) << msg;
+  EXPECT_FALSE(t.app.estado.aberta->quebrada());  // the analysis does not hold the lock while reading
+
+  t.canal->lancar_em("", "");
+  ASSERT_TRUE(t.chamar("analisar", escolha_pasta(origem_)).ok);
+  t.canal->lancar_em("salvando", "disco sumiu");
+  const Resposta s = t.chamar("salvar", pedido_salvar(R"(["arquivos"])"));
+  ASSERT_FALSE(s.ok);
+  const std::string texto = pelorin::ler_json(s.json).valor().valor.get<std::string>();
+  EXPECT_TRUE(texto.ends_with(" panicked with message \"disco sumiu\"")) << texto;
+  EXPECT_TRUE(t.app.estado.aberta->quebrada());
+
+  t.canal->lancar_em("", "");
+  EXPECT_EQ(t.chamar("salvar", pedido_salvar(R"(["arquivos"])")), erro("poisoned lock: another task failed inside"));
+  EXPECT_EQ(t.chamar("fechar"), ok("null"));
+  const Resposta nova = t.chamar("analisar", escolha_pasta(origem_));
+  EXPECT_EQ(nova, pelorin::rejeitar_json(R"({"codigo":"outro","mensagem":")" +
+                                         pelorin::texto(pelorin::Erro(pelorin::Erro::Formato{
+                                             "poisoned lock: another task failed inside"})) +
+                                         "\"}"));
+}
+
+}  // namespace

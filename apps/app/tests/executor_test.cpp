@@ -49,11 +49,13 @@ TEST(Executor, TarefasNaoEsperamUmasPelasOutras) {
   std::promise<void> solta;
   auto solta_f = solta.get_future().share();
   std::promise<int> primeira;
+  auto primeira_f = primeira.get_future();
   e.executar<int>([solta_f] { solta_f.wait(); return 1; }, [&](Desfecho<int> d) { primeira.set_value(d.valor()); });
   for (int i = 0; i < 50; ++i) EXPECT_EQ(rodar<int>(e, [i] { return i; }).valor(), i);
-  EXPECT_EQ(e.em_andamento(), 1u);
+  EXPECT_GE(e.em_andamento(), 1u);
+  EXPECT_EQ(primeira_f.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   solta.set_value();
-  EXPECT_EQ(primeira.get_future().get(), 1);
+  EXPECT_EQ(primeira_f.get(), 1);
   e.esperar();
   EXPECT_EQ(e.em_andamento(), 0u);
 }

@@ -59,3 +59,48 @@ std::string json_resultado_salvar(const ResultadoSalvar& r) {
 }
 
 }  // namespace pelorin
+
+#include "celular/src/analise/previa.hpp"
+
+namespace pelorin {
+namespace {
+
+struct EscreverItem {
+  EscritorJson& j;
+  void operator()(const ItemPrevia::Arquivo& a) const {
+    j.campo("tipo", "arquivo").campo("indice", a.indice).campo("nome", a.nome).campo("pasta", a.pasta);
+    j.campo("tamanho", a.tamanho).campo("data", a.data).campo("apagado", a.apagado);
+  }
+  void operator()(const ItemPrevia::Conversa& c) const {
+    j.campo("tipo", "conversa").campo("titulo", c.titulo).campo("mensagens", c.mensagens);
+    j.campo("ultima", c.ultima).campo("trecho", c.trecho).campo("anexos", c.anexos);
+  }
+  void operator()(const ItemPrevia::Contato& c) const {
+    j.campo("tipo", "contato").campo("nome", c.nome).campo("detalhe", c.detalhe);
+  }
+  void operator()(const ItemPrevia::Chamada& c) const {
+    j.campo("tipo", "chamada").campo("numero", c.numero).campo("nome", c.nome).campo("data", c.data);
+    j.campo("sentido", chave(c.sentido)).campo("duracao_s", c.duracao_s);
+  }
+};
+
+}  // namespace
+
+std::string json_resposta_previa(const RespostaPrevia& r) {
+  EscritorJson j;
+  j.abrir_objeto().campo("total", r.total).chave("itens").abrir_lista();
+  for (const ItemPrevia& item : r.itens) {
+    j.abrir_objeto();
+    std::visit(EscreverItem{j}, item.v);
+    j.fechar_objeto();
+  }
+  j.fechar_lista().fechar_objeto();
+  return std::move(j).saida();
+}
+
+void responder_previa(const Resultado<RespostaPrevia, std::string>& pagina, const RespostaUnica& resposta) {
+  if (!pagina.ok()) return resposta(rejeitar(pagina.erro()));
+  resposta(resolver(json_resposta_previa(pagina.valor())));
+}
+
+}  // namespace pelorin

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "apps/app/src/comandos/resposta.hpp"
 #include "celular/src/analise/registros.hpp"
+#include "nucleo/src/erro/resultado.hpp"
 
 namespace pelorin {
 
@@ -29,6 +31,7 @@ namespace pelorin {
 
 struct RespostaAnalise;
 struct ResultadoSalvar;
+struct RespostaPrevia;
 
 // {"fonte":InfoFonte|null,"resumo":[{"categoria","nome","itens","arquivos","bytes","apagados"}],
 //  "avisos":[{"chave","texto"}]}
@@ -36,5 +39,11 @@ std::string json_resposta_analise(const RespostaAnalise& r);
 
 // {"pasta","relatorio","itens","arquivos","bytes","problemas":[{"item","motivo"}]}
 std::string json_resultado_salvar(const ResultadoSalvar& r);
+
+// {"total":..,"itens":[{"tipo":"arquivo"|"conversa"|"contato"|"chamada", the kind's keys..}]}
+std::string json_resposta_previa(const RespostaPrevia& r);
+
+// Answers `previa`: the page as JSON, or the preview body's failure text as a rejection.
+void responder_previa(const Resultado<RespostaPrevia, std::string>& pagina, const RespostaUnica& resposta);
 
 }  // namespace pelorin

@@ -1,0 +1,38 @@
+// The preview of the open source: pages of entries (immediate) and thumbnails (background).
+#include "apps/app/src/comandos/comandos.hpp"
+#include "apps/app/src/comandos/registros_json.hpp"
+#include "celular/src/analise/erro_com_codigo.hpp"
+#include "celular/src/analise/miniatura.hpp"
+#include "celular/src/analise/previa.hpp"
+
+namespace pelorin {
+
+// categoria, inicio, quantos. Runs on the caller's thread and waits there while a save or a
+// thumbnail holds the open source.
+void comando_previa(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
+  auto categoria = args.categoria("categoria");
+  if (!categoria.ok()) return r(rejeitar(categoria.erro().texto));
+  auto inicio = args.inteiro("inicio");
+  if (!inicio.ok()) return r(rejeitar(inicio.erro().texto));
+  auto quantos = args.inteiro("quantos");
+  if (!quantos.ok()) return r(rejeitar(quantos.erro().texto));
+  responder_previa(pagina_de_previa(*app.estado.aberta, categoria.valor(), inicio.valor(), quantos.valor()), r);
+}
+
+// indice: the position of the item in the analysis' file list. A data address or null.
+void comando_miniatura(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
+  auto indice = args.inteiro("indice");
+  if (!indice.ok()) return r(rejeitar(indice.erro().texto));
+  using Saida = Resultado<std::optional<std::string>, TravaQuebrada>;
+  app.executor.executar<Saida>(
+      [aberta = app.estado.aberta, indice = indice.valor()] { return tarefa_miniatura(aberta, indice); },
+      [r](Desfecho<Saida> d) {
+        if (!d.ok()) return r(rejeitar(d.erro().texto));
+        Saida& s = d.valor();
+        if (!s.ok()) return r(rejeitar(erro_para_texto(s.erro())));
+        const std::optional<std::string>& endereco = s.valor();
+        r(resolver(endereco ? json_texto(*endereco) : std::string("null")));
+      });
+}
+
+}  // namespace pelorin

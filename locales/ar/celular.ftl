@@ -114,7 +114,7 @@ html-conversas = عدد المحادثات: { $n }
 ## Relatório
 
 rel-titulo = التقرير · { $aparelho }
-rel-h1 = تقرير الإنقاذ
+rel-h1 = تقرير استعادة البيانات
 rel-periodo = من { $inicio } إلى { $fim } · Pelorin { $versao }
 rel-col-categoria = الفئة
 rel-col-itens = العناصر

@@ -38,7 +38,7 @@ pasta-nao-existe = la cartella { $pasta } non esiste
 
 ## Arquivos de um salvamento
 
-arquivo-relatorio = Resoconto
+arquivo-relatorio = Rapporto
 arquivo-todas-conversas = Tutte le conversazioni
 arquivo-contatos = contatti
 arquivo-chamadas = chiamate
@@ -125,8 +125,8 @@ html-conversas =
 
 ## Relatório
 
-rel-titulo = Resoconto · { $aparelho }
-rel-h1 = Resoconto del recupero
+rel-titulo = Rapporto · { $aparelho }
+rel-h1 = Rapporto del recupero
 rel-periodo = Dal { $inicio } al { $fim } · Pelorin { $versao }
 rel-col-categoria = Categoria
 rel-col-itens = Elementi

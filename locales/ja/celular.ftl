@@ -114,7 +114,7 @@ html-conversas = 会話 { $n } 件
 ## Relatório
 
 rel-titulo = レポート · { $aparelho }
-rel-h1 = 救出レポート
+rel-h1 = データ救出レポート
 rel-periodo = { $inicio } から { $fim } まで · Pelorin { $versao }
 rel-col-categoria = カテゴリ
 rel-col-itens = 項目

@@ -76,6 +76,9 @@ std::string linha_de_resposta(const std::optional<std::string>& nome, const Resp
 }  // namespace
 
 int rodar_driver(std::istream& entrada, std::ostream& saida_padrao, AbrirEndereco abrir) {
+  // A tied input stream flushes its output stream before every read, from this thread and
+  // outside the output's lock, while jobs write answers from theirs.
+  entrada.tie(nullptr);
   auto saida = std::make_shared<Saida>(saida_padrao);
   auto pendentes = std::make_shared<Pendentes>();
   {

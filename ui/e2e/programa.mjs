@@ -192,6 +192,140 @@ export const dentro_do_programa = {
     assert.equal((await chamadas(pagina, "miniatura")).length, pedidas);
   },
 
+  async "a failed download: its text, and a late progress event does not lock the button"(pagina, _contexto, ctx) {
+    await com_ponte(pagina, {
+      backups: { valor: [] },
+      ferramentas: { valor: { instaladas: false, url: "https://example/p.zip" } },
+      baixar_ferramentas: { pendente: true },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    await pagina.locator(".disk").nth(1).click();
+    await pagina.locator(".consent").click();
+    const botao = pagina.locator(".fonte-painel .btn-primary");
+    await botao.click();
+    await pagina.waitForSelector(".fonte-painel .bar i");
+    const largura = () => pagina.locator(".fonte-painel .bar i").evaluate((el) => el.style.width);
+    assert.equal(await largura(), "5%");
+    await pagina.evaluate(() => window.__ouvintes.baixando.forEach((cb) => cb({ feitos: 65536, total: null })));
+    await pagina.waitForFunction(() => document.querySelector(".fonte-painel .bar + p")?.textContent === "64,0 KB");
+    assert.equal(await largura(), "5%");
+    await pagina.evaluate(() => window.__ouvintes.baixando.forEach((cb) => cb({ feitos: 1048576, total: 4194304 })));
+    await pagina.waitForFunction(() => document.querySelector(".fonte-painel .bar i")?.style.width === "25%");
+    assert.ok(await botao.isDisabled());
+    await pagina.evaluate(() => window.__pendentes.shift().erro("falha no download: sem rede"));
+    await pagina.waitForSelector(".fonte-painel .erro-box");
+    assert.equal(await pagina.locator(".fonte-painel .erro-box span").textContent(), "falha no download: sem rede");
+    await pagina.evaluate(() => window.__ouvintes.baixando.forEach((cb) => cb({ feitos: 2097152, total: 4194304 })));
+    await pagina.waitForTimeout(200);
+    assert.equal(await pagina.locator(".fonte-painel .bar").count(), 0);
+    assert.ok(await botao.isEnabled());
+  },
+
+  async "analysis: a cancel goes back quietly, an adb error offers a retry, an empty result"(pagina, _contexto, ctx) {
+    await com_ponte(pagina, {
+      backups: { valor: [{ ...BACKUP, criptografado: false }] },
+      analisar: { pendente: true },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    const seguir = pagina.locator(".foot .end .btn-primary");
+    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+    await seguir.click();
+    await pagina.waitForSelector(".wrap.lendo");
+    await pagina.locator(".foot .end .btn-outline").click();
+    await pagina.locator(".foot .end .btn-outline").click();
+    assert.equal((await chamadas(pagina, "cancelar")).length, 2);
+    await pagina.evaluate(() => window.__pendentes.shift().erro({ codigo: "cancelado", mensagem: "Cancelado." }));
+    await pagina.waitForSelector(".disks");
+    assert.equal(await pagina.locator(".erro-box").count(), 0);
+    assert.equal(await pagina.locator(".step.current .step-s").textContent(), texto("pt-BR", "passo-fonte-iphone"));
+
+    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+    await seguir.click();
+    await pagina.evaluate(() => window.__pendentes.shift().erro({ codigo: "adb", mensagem: "o servidor adb <não> respondeu" }));
+    await pagina.waitForSelector(".screen.active .erro-box");
+    assert.equal(await pagina.locator(".screen.active .erro-box span").textContent(), "o servidor adb <não> respondeu");
+    assert.equal(await pagina.locator(".screen.active .lead").textContent(), texto("pt-BR", "erro-leitura-adb"));
+    assert.equal(await pagina.locator(".step.current .step-s").textContent(), texto("pt-BR", "passo-erro-leitura"));
+    await pagina.locator(".foot .end .btn-primary").click();
+    await pagina.waitForSelector(".wrap.lendo");
+    const pedidos = await chamadas(pagina, "analisar");
+    assert.equal(pedidos.length, 3);
+    assert.deepEqual(pedidos[2], pedidos[1]);
+    // A text rejection (an argument error of the shell) counts as "outro".
+    await pagina.evaluate(() => window.__pendentes.shift().erro("invalid args `escolha` for command `analisar`"));
+    await pagina.waitForSelector(".screen.active .erro-box");
+    assert.equal(await pagina.locator(".screen.active .lead").count(), 0);
+    await pagina.locator(".foot .btn-ghost").click();
+    await pagina.waitForSelector(".disks");
+    await pagina.waitForFunction(() => window.__chamadas.some(([c]) => c === "fechar"));
+
+    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+    await seguir.click();
+    await pagina.evaluate(() =>
+      window.__pendentes.shift().ok({ fonte: { tipo: "pasta", aparelho: "X", detalhe: null, data: null, origem: "/x" }, resumo: [], avisos: [] }),
+    );
+    await pagina.waitForSelector(".screen.active .lead");
+    assert.equal(await pagina.locator(".screen.active h1").textContent(), texto("pt-BR", "analise-vazia"));
+    assert.equal(await pagina.locator(".cats").count(), 0);
+    assert.equal(await pagina.locator(".previa-cat").count(), 0);
+    assert.equal(await pagina.locator(".foot .foot-note").textContent(), texto("pt-BR", "analise-marcados", { n: 0 }));
+    assert.ok(await pagina.locator(".foot .end .btn-primary").isDisabled());
+  },
+
+  async "save: a refused save shows its text; a report shows the first 50 problems"(pagina, _contexto, ctx) {
+    const problemas = Array.from({ length: 120 }, (_, i) => ({ item: `fotos/IMG_${i}.JPG`, motivo: "não deu" }));
+    await com_ponte(pagina, {
+      sobre: { valor: { versao: "0.1.3", pasta_sugerida: "" } },
+      backups: { valor: [{ ...BACKUP, criptografado: false }] },
+      analisar: { valor: RESPOSTA },
+      previa: { por_indice: { fotos: fotos(0, 60, 130) } },
+      miniatura: { valor: null },
+      salvar: { pendente: true },
+      "dialogo|abrir": { valor: "/mnt/hd" },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+    await pagina.locator(".foot .end .btn-primary").click();
+    await pagina.waitForSelector(".cats");
+    await pagina.locator(".foot .end .btn-primary").click();
+    await pagina.waitForSelector(".screen.active .pathbox");
+    // No suggested folder and none chosen: nothing to save into yet.
+    assert.ok(await pagina.locator(".foot .end .btn-primary").isDisabled());
+    assert.equal(await pagina.locator(".screen.active .card .muted.small").first().textContent(), texto("pt-BR", "salvar-espaco", { tamanho: "120,6 KB" }));
+    await pagina.locator(".card .acoes .btn-outline").click();
+    await pagina.waitForFunction(() => document.querySelector(".pathbox")?.textContent === "/mnt/hd");
+    await pagina.locator(".foot .end .btn-primary").click();
+    await pagina.waitForSelector(".bar");
+    assert.equal(await pagina.locator(".andamento-atual").textContent(), texto("pt-BR", "salvar-comecando"));
+    assert.equal(await pagina.locator(".andamento .num").textContent(), "");
+    assert.equal(await pagina.locator(".bar i").evaluate((el) => el.style.width), "0%");
+    await pagina.evaluate(() => window.__ouvintes.salvando.forEach((cb) => cb({ feitos: 0, total: 0, bytes: 0, atual: "x" })));
+    await pagina.waitForFunction(() => document.querySelector(".andamento-atual")?.textContent === "x");
+    assert.equal(await pagina.locator(".bar i").evaluate((el) => el.style.width), "0%");
+    assert.deepEqual(await chamadas(pagina, "salvar"), [{ categorias: ["fotos", "contatos"], destino: "/mnt/hd" }]);
+    await pagina.evaluate(() => window.__pendentes.shift().erro("Escolha pelo menos uma categoria."));
+    await pagina.waitForSelector(".screen.active .erro-box");
+    assert.equal(await pagina.locator(".screen.active .erro-box span").textContent(), "Escolha pelo menos uma categoria.");
+    // A progress event after the answer changes nothing.
+    await pagina.evaluate(() => window.__ouvintes.salvando.forEach((cb) => cb({ feitos: 1, total: 2, bytes: 3, atual: "tarde" })));
+    await pagina.waitForTimeout(200);
+    assert.equal(await pagina.locator(".bar").count(), 0);
+
+    await pagina.locator(".foot .end .btn-primary").click();
+    await pagina.evaluate((p) =>
+      window.__pendentes.shift().ok({ pasta: "/mnt/hd/X", relatorio: "/mnt/hd/X/Relatório.html", itens: 132, arquivos: 130, bytes: 123456, problemas: p }),
+      problemas,
+    );
+    await pagina.waitForSelector(".pronto-cab");
+    assert.equal(await pagina.locator(".card .itens li").count(), 50);
+    await pagina.locator(".acoes .btn-outline").click();
+    await pagina.waitForFunction(() => window.__chamadas.some(([c]) => c === "abrir"));
+    assert.deepEqual(await chamadas(pagina, "abrir"), [{ caminho: "/mnt/hd/X/Relatório.html" }]);
+    await pagina.locator(".foot .end .btn-outline").click();
+    await pagina.waitForSelector(".disks");
+    assert.equal(await pagina.locator(".about b").textContent(), texto("pt-BR", "rail-versao", { versao: "0.1.3" }));
+  },
+
   async "the phone list poll never overlaps an unanswered call"(pagina, _contexto, ctx) {
     await pagina.clock.install();
     await com_ponte(pagina, {

@@ -320,6 +320,9 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
   const [lista, setLista] = useState<Dispositivo[] | null>(null);
   const [serial, setSerial] = useState<string | null>(null);
   const sondagem = useRef<{ agora(): void } | null>(null);
+  // Progress counts only while our download runs: a payload that comes after the answer
+  // would otherwise bring the bar back and lock the button.
+  const baixando_agora = useRef(false);
 
   useEffect(() => {
     let vivo = true;
@@ -328,7 +331,7 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
       () => vivo && setInstaladas(false),
     );
     const saida = comandos.ouvir_baixando((a) => {
-      if (vivo) setAndamento(a);
+      if (vivo && baixando_agora.current) setAndamento(a);
     });
     return () => {
       vivo = false;
@@ -372,12 +375,14 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
   const baixar = async () => {
     setErro(null);
     setAndamento({ feitos: 0, total: null });
+    baixando_agora.current = true;
     try {
       await comandos.baixar_ferramentas();
       setInstaladas(true);
     } catch (e) {
       setErro(comandos.texto_do_erro(e));
     } finally {
+      baixando_agora.current = false;
       setAndamento(null);
     }
   };

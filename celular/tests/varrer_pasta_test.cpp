@@ -256,6 +256,10 @@ TEST_F(VarrerPasta, AndamentoECancelamentoACada200) {
     auto r = varrer(raiz_.string());
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.valor().analise.arquivos.size(), 1000u);
+    for (const auto& a : r.valor().analise.arquivos) {  // sizes and dates from every batch
+      EXPECT_EQ(a.tamanho, 1u) << a.nome;
+      EXPECT_TRUE(a.data.has_value()) << a.nome;
+    }
     ASSERT_EQ(andamentos_.size(), 5u);  // the 200th, 400th, ... 1000th file
     for (const auto& t : andamentos_) EXPECT_EQ(t.rfind(raiz_.string() + "/p", 0), 0u) << t;
   }

@@ -475,10 +475,14 @@ std::optional<std::int64_t> interpretar(const std::string& s) {
   return dias_desde_1970(ano, mes, dia) * 86400 + hora * 3600 + minuto * 60 + segundo;
 }
 
-std::optional<std::int64_t> de_descritor(int fd) {
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+// Reads the date of an open descriptor (closed here). `st` receives its properties.
+std::optional<std::int64_t> de_descritor(int fd, struct stat& st) {
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    st = {};
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     return std::nullopt;
   }
@@ -496,11 +500,20 @@ constexpr int ABERTURA = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 }  // namespace
 
 std::optional<std::int64_t> data_exif(const std::string& caminho) {
-  return de_descritor(::open(caminho.c_str(), ABERTURA));
+  const int fd = ::open(caminho.c_str(), ABERTURA);
+  struct stat st;
+  return fd < 0 ? std::nullopt : de_descritor(fd, st);
 }
 
-std::optional<std::int64_t> data_exif_em(int pasta_fd, const char* nome) {
-  return de_descritor(::openat(pasta_fd, nome, ABERTURA | O_NOFOLLOW));
+std::optional<std::int64_t> data_exif_em(int pasta_fd, const char* nome) { return ler_exif_em(pasta_fd, nome).data; }
+
+LeituraExif ler_exif_em(int pasta_fd, const char* nome) {
+  LeituraExif r;
+  const int fd = ::openat(pasta_fd, nome, ABERTURA | O_NOFOLLOW);
+  if (fd < 0) return r;
+  r.data = de_descritor(fd, r.propriedades);
+  r.aberto = r.propriedades.st_mode != 0;
+  return r;
 }
 
 std::optional<std::int64_t> data_exif_de_bytes(std::string_view bytes) {

@@ -8,6 +8,8 @@
 // bytes within a bounded range, so no input can make it loop.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,17 @@ std::optional<std::int64_t> data_exif(const std::string& caminho);
 // The same for the entry `nome` of the open folder `pasta_fd`, without following a link in
 // the last component (the folder scan uses it: no path is resolved again).
 std::optional<std::int64_t> data_exif_em(int pasta_fd, const char* nome);
+
+// data_exif_em that also hands back the open file's properties, so that a caller that needs
+// the size and time too makes no second look-up. `aberto` tells whether the entry could be
+// opened; `propriedades` is filled only then (also for something that is not a regular file,
+// whose date is none).
+struct LeituraExif {
+  bool aberto = false;
+  struct stat propriedades {};
+  std::optional<std::int64_t> data;
+};
+LeituraExif ler_exif_em(int pasta_fd, const char* nome);
 
 // The same for a file's bytes held in memory (tests and the fuzzing target).
 std::optional<std::int64_t> data_exif_de_bytes(std::string_view bytes);

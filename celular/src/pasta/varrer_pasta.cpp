@@ -13,6 +13,7 @@
 
 #include "celular/src/analise/midia.hpp"
 #include "celular/src/exif/data_exif.hpp"
+#include "celular/src/pasta/equipe.hpp"
 #include "celular/src/pasta/fonte_pasta.hpp"
 #include "celular/src/pasta/lixeira.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -119,7 +120,56 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
   // Full paths are the root joined with the relative path, as the root was written.
   const std::string prefixo = pasta.back() == '/' ? pasta : pasta + "/";
   const std::string raiz_sem_barra = sem_barra_final(pasta);
-  std::optional<std::string> lixeira;  // translated once, on the first trash file
+  const std::string lixeira = traduzir("pasta-lixeira");
+
+  // The system calls of each file (its properties and, for a photo, its EXIF date) are made by
+  // a team of threads in batches that end at every 200th file, while this thread reads on.
+  // Before the cancel flag is read at a 200th file, the batch before the one just ended is
+  // complete, so the work that may still run when a cancel is seen is at most one batch, as in
+  // a walk that does everything itself. Folders the walk has left stay open until the batches
+  // that use them have ended.
+  struct Pendente {
+    int dir_fd;
+    std::string nome_bruto;
+    std::size_t indice;  // in analise.arquivos
+    bool foto;
+    std::uint64_t tamanho = 0;  // results of the batch
+    Data data;
+  };
+  std::vector<Pendente> lote, em_curso;
+  std::vector<Pasta> fechar_com_lote, fechar_com_em_curso;
+  auto aplicar = [&](std::vector<Pendente>& feitos) {
+    for (Pendente& p : feitos) {
+      Arquivo& arq = analise.arquivos[p.indice];
+      arq.tamanho = p.tamanho;
+      arq.data = p.data;
+      if (!p.foto) continue;
+      arq.pasta = pasta_do_mes(arq.data);
+      if (arq.apagado) arq.pasta = lixeira + "/" + arq.pasta;
+    }
+    feitos.clear();
+  };
+  // Declared after what its work uses: its destructor waits for a running batch.
+  Equipe equipe(Equipe::ajudantes_da_maquina());
+  auto passar_lote = [&] {
+    equipe.esperar();
+    aplicar(em_curso);
+    fechar_com_em_curso.clear();
+    std::swap(lote, em_curso);
+    std::swap(fechar_com_lote, fechar_com_em_curso);
+    equipe.iniciar(em_curso.size(), [&em_curso](std::size_t i) {
+      Pendente& p = em_curso[i];
+      // A photo is opened for its EXIF date anyway: the open file's properties spare a look-up.
+      LeituraExif exif;
+      if (p.foto) exif = ler_exif_em(p.dir_fd, p.nome_bruto.c_str());
+      struct stat st;
+      if (exif.aberto) st = exif.propriedades;
+      else if (::fstatat(p.dir_fd, p.nome_bruto.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+      p.tamanho = static_cast<std::uint64_t>(st.st_size);
+      if (st.st_mtim.tv_sec >= 0) p.data = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+      if (exif.data) p.data = exif.data;
+    });
+  };
 
   std::string relativo;  // raw relative path of the folder being read ("" at the root)
   std::vector<Quadro> pilha;
@@ -132,6 +182,7 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
     const dirent* e = ::readdir(q.dir.get());
     if (!e) {  // the end of this folder, or a read error: the rest of it is skipped
       relativo.resize(q.tam_relativo);
+      fechar_com_lote.push_back(std::move(q.dir));
       pilha.pop_back();
       continue;
     }
@@ -166,6 +217,7 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
 
     ++contador;
     if (contador % A_CADA == 0) {
+      passar_lote();
       if (cancelado.load(std::memory_order_relaxed)) return Erro::Cancelado{};
       andamento(utf8_com_substituicao(relativo.empty() ? raiz_sem_barra : prefixo + relativo));
     }
@@ -192,28 +244,15 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
     else
       continue;
 
-    struct stat st;
-    if (::fstatat(dir_fd, nome_bruto, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      arq.tamanho = static_cast<std::uint64_t>(st.st_size);
-      if (st.st_mtim.tv_sec >= 0) arq.data = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    }
-    if (arq.categoria == Categoria::Fotos)
-      if (auto d = data_exif_em(dir_fd, nome_bruto)) arq.data = d;
-
-    switch (arq.categoria) {
-      case Categoria::Fotos:
-        arq.pasta = pasta_do_mes(arq.data);
-        if (arq.apagado) {
-          if (!lixeira) lixeira = traduzir("pasta-lixeira");
-          arq.pasta = *lixeira + "/" + arq.pasta;
-        }
-        break;
-      case Categoria::Whatsapp: arq.pasta = pasta_whatsapp(rel_arquivo); break;
-      default: break;
-    }
+    // Size and date come with the batch; the month folder of a photo after them.
+    if (arq.categoria == Categoria::Whatsapp) arq.pasta = pasta_whatsapp(rel_arquivo);
     arq.origem = prefixo + rel_arquivo;
+    lote.push_back({dir_fd, nome_bruto, analise.arquivos.size(), arq.categoria == Categoria::Fotos});
     analise.arquivos.push_back(std::move(arq));
   }
+  passar_lote();
+  equipe.esperar();
+  aplicar(em_curso);
   return resultado;
 }
 

@@ -1,0 +1,191 @@
+// Folder analysis against `find` on the same tree, and one preview page on that analysis.
+//
+// The tree (100,000 files in 500 folders: 40,000 small JPEGs with EXIF dates, the rest other
+// kinds, some WhatsApp folders and trash names) is made once under $PELORIN_BENCH_ARVORE
+// (default /tmp/pelorin-bench-arvore) and reused. Both sides run with a warm cache, several
+// times, each in its own process so that peak memory can be read from the process.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "celular/src/analise/previa.hpp"
+#include "celular/src/pasta/varrer_pasta.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
+constexpr int PASTAS = 500;
+constexpr int ARQUIVOS = 100000;
+constexpr int JPEGS = 40000;
+constexpr int RODADAS = 7;
+
+std::string u16be(unsigned v) { return {char(v >> 8), char(v & 0xFF)}; }
+std::string u32be(unsigned v) { return u16be(v >> 16) + u16be(v & 0xFFFF); }
+
+// A small JPEG whose APP1 holds IFD0 with a pointer to an Exif IFD with DateTimeOriginal.
+std::string jpeg_com_data(int i) {
+  char data[32];
+  std::snprintf(data, sizeof data, "20%02d:%02d:%02d 12:%02d:%02d", 10 + i % 14, 1 + i % 12, 1 + i % 28, i % 60,
+                (i / 60) % 60);
+  std::string tiff = "MM" + u16be(42) + u32be(8);
+  tiff += u16be(1) + u16be(0x8769) + u16be(4) + u32be(1) + u32be(26) + u32be(0);
+  tiff += u16be(1) + u16be(0x9003) + u16be(2) + u32be(20) + u32be(44) + u32be(0);
+  tiff += std::string(data, 19) + '\0';
+  std::string s = "\xFF\xD8\xFF\xE1" + u16be(static_cast<unsigned>(tiff.size() + 8)) + std::string("Exif\0\0", 6) + tiff;
+  s += "\xFF\xDB" + u16be(67) + std::string(65, '\x10');  // a quantisation table, then the end
+  s += std::string(200 + (i % 7) * 100, '\x55') + "\xFF\xD9";
+  return s;
+}
+
+void gerar(const fs::path& raiz) {
+  std::printf("gerando %d arquivos em %d pastas em %s ...\n", ARQUIVOS, PASTAS, raiz.c_str());
+  fs::remove_all(raiz);
+  const char* outros[] = {"mp4", "png", "m4a", "pdf", "txt", "opus", "docx", "dat", "exe", "mov"};
+  for (int p = 0; p < PASTAS; ++p) {
+    fs::path pasta;
+    if (p % 10 == 0) pasta = raiz / "Android/media/com.whatsapp/WhatsApp/Media" / ("WhatsApp Images " + std::to_string(p));
+    else if (p % 10 == 1) pasta = raiz / "Documentos" / ("d" + std::to_string(p));
+    else pasta = raiz / "DCIM" / ("Camera" + std::to_string(p));
+    fs::create_directories(pasta);
+    for (int k = 0; k < ARQUIVOS / PASTAS; ++k) {
+      const int i = p * (ARQUIVOS / PASTAS) + k;
+      std::string nome, bytes;
+      if (k < JPEGS / PASTAS) {
+        nome = "IMG_" + std::to_string(i) + ".jpg";
+        bytes = jpeg_com_data(i);
+      } else {
+        nome = "f" + std::to_string(i) + "." + outros[i % 10];
+        bytes.assign(100 + (i % 13) * 50, 'x');
+      }
+      if (i % 50 == 0) nome = ".trashed-1716" + std::to_string(i) + "-" + nome;
+      std::ofstream(pasta / nome, std::ios::binary) << bytes;
+    }
+  }
+}
+
+double mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Medida {
+  double segundos;
+  long pico_kib;
+};
+
+// Runs `find <tree> -printf '%s %T@ %p\n' >/dev/null`.
+Medida rodar_find(const fs::path& raiz) {
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  std::string arvore = raiz.string();
+  char* argv[] = {const_cast<char*>("find"), arvore.data(), const_cast<char*>("-printf"),
+                  const_cast<char*>("%s %T@ %p\n"), nullptr};
+  const auto t0 = Relogio::now();
+  pid_t pid;
+  if (posix_spawnp(&pid, "find", &acoes, nullptr, argv, environ) != 0) std::exit(1);
+  int status;
+  rusage uso;
+  wait4(pid, &status, 0, &uso);
+  const auto t1 = Relogio::now();
+  posix_spawn_file_actions_destroy(&acoes);
+  return {std::chrono::duration<double>(t1 - t0).count(), uso.ru_maxrss};
+}
+
+// Runs the analysis in a child process (so that its peak memory is its own); the child sends
+// back the item count.
+Medida rodar_analise(const fs::path& raiz, std::size_t& itens) {
+  int cano[2];
+  if (pipe(cano) != 0) std::exit(1);
+  const auto t0 = Relogio::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::atomic<bool> cancelado{false};
+    auto r = pelorin::varrer_pasta(raiz.string(), cancelado, [](std::string_view) {});
+    const std::size_t n = r.ok() ? r.valor().analise.arquivos.size() : 0;
+    if (write(cano[1], &n, sizeof n) != sizeof n) _exit(2);
+    _exit(r.ok() ? 0 : 1);
+  }
+  int status;
+  rusage uso;
+  wait4(pid, &status, 0, &uso);
+  const auto t1 = Relogio::now();
+  if (read(cano[0], &itens, sizeof itens) != sizeof itens) itens = 0;
+  close(cano[0]);
+  close(cano[1]);
+  return {std::chrono::duration<double>(t1 - t0).count(), uso.ru_maxrss};
+}
+
+}  // namespace
+
+int main() {
+  const char* env = std::getenv("PELORIN_BENCH_ARVORE");
+  const fs::path raiz = env && *env ? fs::path(env) : fs::path("/tmp/pelorin-bench-arvore");
+  const fs::path pronta = raiz.string() + ".pronta";
+  if (!fs::exists(pronta)) {
+    gerar(raiz);
+    std::ofstream(pronta) << "ok\n";
+  }
+
+  std::size_t itens = 0;
+  rodar_find(raiz);  // warm the cache
+  rodar_analise(raiz, itens);
+  std::vector<double> t_find, t_analise;
+  long pico_find = 0, pico_analise = 0;
+  for (int i = 0; i < RODADAS; ++i) {
+    const Medida f = rodar_find(raiz);
+    const Medida a = rodar_analise(raiz, itens);
+    t_find.push_back(f.segundos);
+    t_analise.push_back(a.segundos);
+    pico_find = std::max(pico_find, f.pico_kib);
+    pico_analise = std::max(pico_analise, a.pico_kib);
+  }
+  const double mf = mediana(t_find), ma = mediana(t_analise);
+  std::printf("arvore: %s (%d arquivos, %d pastas), %d rodadas, cache quente\n", raiz.c_str(), ARQUIVOS, PASTAS,
+              RODADAS);
+  std::printf("find -printf:  mediana %.1f ms, pico de memoria %.1f MiB\n", mf * 1e3, pico_find / 1024.0);
+  std::printf("varrer_pasta:  mediana %.1f ms, pico de memoria %.1f MiB, %zu itens\n", ma * 1e3,
+              pico_analise / 1024.0, itens);
+  std::printf("razao analise/find: %.2f (meta <= 1.50)\n", ma / mf);
+  std::printf("arquivos por segundo: %.0f\n", ARQUIVOS / ma);
+
+  // One preview page of 60 photos from the middle of the analysis, under the lock, as the page
+  // asks for them.
+  pelorin::Estado estado;
+  {
+    std::atomic<bool> cancelado{false};
+    auto r = pelorin::varrer_pasta(raiz.string(), cancelado, [](std::string_view) {});
+    if (!r.ok()) return 1;
+    auto g = estado.aberta->travar();
+    **g = std::move(r).valor();
+  }
+  std::vector<double> t_previa;
+  std::uint64_t total = 0;
+  for (int i = 0; i < 201; ++i) {
+    const auto t0 = Relogio::now();
+    auto p = pelorin::pagina_de_previa(*estado.aberta, pelorin::Categoria::Fotos, 20000, 60);
+    t_previa.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
+    if (!p.ok() || p.valor().itens.size() != 60) return 1;
+    total = p.valor().total;
+  }
+  std::printf("previa de 60 fotos (inicio 20000 de %llu): mediana %.1f us\n", static_cast<unsigned long long>(total),
+              mediana(t_previa) * 1e6);
+  return 0;
+}

@@ -1,0 +1,88 @@
+#include "celular/src/pasta/equipe.hpp"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace pelorin {
+
+Equipe::Equipe(unsigned ajudantes) {
+  threads_.reserve(ajudantes);
+  for (unsigned i = 0; i < ajudantes; ++i) threads_.emplace_back([this] { ajudar(); });
+}
+
+Equipe::~Equipe() {
+  {
+    std::unique_lock t(m_);
+    aguardar_fim(t);
+    encerrar_ = true;
+  }
+  inicio_.notify_all();
+  for (auto& t : threads_) t.join();
+}
+
+unsigned Equipe::ajudantes_da_maquina() {
+  // The cores this process may run on (a container or taskset may allow fewer than exist).
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  const unsigned n = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? static_cast<unsigned>(CPU_COUNT(&cpus))
+                                                                      : std::thread::hardware_concurrency();
+  return std::clamp(n, 1u, 8u);
+}
+
+void Equipe::iniciar(std::size_t n, std::function<void(std::size_t)> trabalho) {
+  if (n == 0) return;
+  if (threads_.empty()) {
+    for (std::size_t i = 0; i < n; ++i) trabalho(i);
+    return;
+  }
+  {
+    std::lock_guard t(m_);
+    trabalho_ = std::move(trabalho);
+    n_ = n;
+    proximo_.store(0);
+    ativos_ = threads_.size();
+    ++lote_;
+  }
+  inicio_.notify_all();
+}
+
+void Equipe::aguardar_fim(std::unique_lock<std::mutex>& t) {
+  fim_.wait(t, [this] { return ativos_ == 0; });
+}
+
+void Equipe::esperar() {
+  std::unique_lock t(m_);
+  aguardar_fim(t);
+  trabalho_ = nullptr;
+  if (erro_) std::rethrow_exception(std::exchange(erro_, nullptr));
+}
+
+void Equipe::fazer_parte() {
+  for (std::size_t i; (i = proximo_.fetch_add(1)) < n_;) {
+    try {
+      trabalho_(i);
+    } catch (...) {
+      std::lock_guard t(m_);
+      if (!erro_) erro_ = std::current_exception();
+    }
+  }
+}
+
+void Equipe::ajudar() {
+  std::uint64_t visto = 0;
+  for (;;) {
+    {
+      std::unique_lock t(m_);
+      inicio_.wait(t, [&] { return encerrar_ || lote_ != visto; });
+      if (encerrar_) return;
+      visto = lote_;
+    }
+    fazer_parte();
+    std::lock_guard t(m_);
+    if (--ativos_ == 0) fim_.notify_all();
+  }
+}
+
+}  // namespace pelorin

@@ -1,0 +1,59 @@
+// A small fixed team of threads that runs one indexed batch of work at a time in the
+// background: the folder scan hands it the system calls of a batch of files while it goes
+// on reading folders.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pelorin {
+
+// Invariants:
+//  1. at most one batch runs at a time: iniciar is called only when no batch runs (after
+//     esperar), by the one thread that owns the team;
+//  2. a batch touches only what its work function reaches; the owner leaves that alone until
+//     esperar returns;
+//  3. the destructor waits for a running batch, then joins the helpers, so a team declared
+//     after the data its work uses never outlives a batch using that data.
+class Equipe {
+ public:
+  // `ajudantes` threads; with 0, iniciar runs the whole batch on the caller before returning.
+  explicit Equipe(unsigned ajudantes);
+  Equipe(const Equipe&) = delete;
+  Equipe& operator=(const Equipe&) = delete;
+  ~Equipe();
+
+  // Starts trabalho(i) for each i in [0, n), spread over the helpers; returns at once.
+  void iniciar(std::size_t n, std::function<void(std::size_t)> trabalho);
+  // Waits until the running batch (if any) has ended. An exception thrown by the work is
+  // rethrown here (the first one; the others are lost).
+  void esperar();
+
+  // The number of helpers worth having on this machine: one per core, at most 8.
+  static unsigned ajudantes_da_maquina();
+
+ private:
+  void ajudar();
+  void fazer_parte();
+  void aguardar_fim(std::unique_lock<std::mutex>& t);
+
+  std::mutex m_;
+  std::condition_variable inicio_, fim_;
+  std::vector<std::thread> threads_;
+  std::uint64_t lote_ = 0;  // changes once per batch
+  bool encerrar_ = false;
+  std::size_t ativos_ = 0;  // helpers still inside the batch
+  std::size_t n_ = 0;
+  std::atomic<std::size_t> proximo_{0};
+  std::function<void(std::size_t)> trabalho_;
+  std::exception_ptr erro_;
+};
+
+}  // namespace pelorin

@@ -135,12 +135,9 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
 
   // A save, cancelled halfway.
   await seguir.click();
-  await pagina.waitForSelector(".bar i");
+  await pagina.waitForSelector(".bar");
   assert.equal(await h1(), t("salvar-salvando"));
   assert.equal(await texto_de(".step.current .step-s"), t("passo-em-andamento"));
-  await pagina.waitForFunction(() => (document.querySelector(".andamento .num")?.textContent ?? "") !== "");
-  await pagina.locator(".bar").scrollIntoViewIfNeeded();
-  await capturar("salvando");
   assert.ok(await pagina.locator(".foot .btn-ghost").isDisabled());
   await pagina.locator(".foot .end .btn-outline").click();
   await pagina.waitForSelector(".screen.active .erro-box");
@@ -152,6 +149,9 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
 
   // The save again, to the end.
   await seguir.click();
+  await pagina.waitForFunction(() => (document.querySelector(".andamento .num")?.textContent ?? "") !== "");
+  await pagina.locator(".bar").scrollIntoViewIfNeeded();
+  await capturar("salvando");
   await pagina.waitForSelector(".pronto-cab");
   assert.equal(await h1(), t("pronto-com-avisos"));
   assert.equal(await pagina.locator(".pronto-ic.aviso").count(), 1);

@@ -10,6 +10,7 @@ import { chromium } from "playwright-core";
 import { servir } from "./servidor.mjs";
 import { passeio_demonstracao } from "./passeio.mjs";
 import { dentro_do_programa } from "./programa.mjs";
+import { aparencia } from "./aparencia.mjs";
 import { regras_do_servidor } from "./servidor_regras.mjs";
 
 const ui = join(dirname(fileURLToPath(import.meta.url)), "..");
@@ -102,6 +103,10 @@ for (const idioma of ["pt-BR", "en", "ar", "ja"]) {
   }
 }
 await Promise.all(passeios);
+
+for (const [nome, corpo] of Object.entries(aparencia)) {
+  await caso(`look: ${nome}`, { locale: "pt-BR", colorScheme: "dark" }, (pagina, contexto) => corpo(pagina, contexto, ctx));
+}
 
 for (const [nome, corpo] of Object.entries(dentro_do_programa)) {
   await caso(`inside the program: ${nome}`, { locale: "pt-BR", colorScheme: "light" }, (pagina, contexto) =>

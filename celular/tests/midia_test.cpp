@@ -65,6 +65,10 @@ TEST_F(PastaDoMes, DatasEmUtc) {
 TEST_F(PastaDoMes, SemDataOuForaDoCalendario) {
   const std::string sem_data = pelorin::traduzir("pasta-sem-data");
   EXPECT_EQ(pasta_do_mes(std::nullopt), sem_data);
+  EXPECT_EQ(sem_data, "Sem data");
+  pelorin::mudar_idioma("en");  // follows the current language
+  EXPECT_EQ(pasta_do_mes(std::nullopt), "No date");
+  pelorin::mudar_idioma("pt-BR");
   EXPECT_EQ(pasta_do_mes(INT64_MAX), sem_data);
   EXPECT_EQ(pasta_do_mes(INT64_MIN), sem_data);
   // The last month the calendar holds, and one year past it.

@@ -151,7 +151,7 @@ TEST_F(Previa, ContatosEChamadas) {
 TEST_F(Previa, NadaAbertoETravaQuebrada) {
   auto r = pagina_de_previa(*estado_.aberta, Categoria::Fotos, 0, 60);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.erro(), pelorin::traduzir("app-nada-aberto"));
+  EXPECT_EQ(r.erro(), "Nada aberto.");
   abrir(Analise{});
   try {
     auto g = estado_.aberta->travar();

@@ -200,6 +200,7 @@ TEST_F(TarefaAnalisar, FalhaDeixaAFonteAnterior) {
   EXPECT_EQ(r.erro().mensagem,
             pelorin::texto(Erro(ErroEs::de_texto(pelorin::TipoErroEs::NaoEncontrado,
                                                  traduzir("pasta-nao-existe", {{"pasta", falta}})))));
+  EXPECT_EQ(r.erro().mensagem, "Não consegui ler ou gravar um arquivo: a pasta " + falta + " não existe");
   EXPECT_FALSE(anterior_destruida_);
   EXPECT_EQ(itens_abertos(), 1u);
 }
@@ -210,7 +211,7 @@ TEST_F(TarefaAnalisar, CanceladoNoArquivo200DeixaAFonteAnterior) {
   *estado_.cancelado = true;
   auto r = analisar(Escolha::Pasta{pasta_.string()});
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.erro(), (ErroComCodigo{"cancelado", traduzir("erro-cancelado")}));
+  EXPECT_EQ(r.erro(), (ErroComCodigo{"cancelado", "Cancelado."}));
   EXPECT_FALSE(anterior_destruida_);
   EXPECT_EQ(itens_abertos(), 1u);
   EXPECT_TRUE(*estado_.cancelado);  // the job never writes the flag

@@ -14,6 +14,7 @@
 #include "celular/src/pasta/lixeira.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/utf8.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -88,14 +89,15 @@ class VarrerPasta : public pelorin::teste::PastaTemporaria {
 
 TEST_F(VarrerPasta, CaminhoQueNaoEPasta) {
   const std::string arquivo = criar("a.txt").string();
-  for (const std::string& p : {(pasta_ / "nao-existe").string(), arquivo, std::string()}) {
+  const std::string com_nul = raiz_.string() + std::string("\0/etc", 5);  // must not scan raiz_
+  for (const std::string& p : {(pasta_ / "nao-existe").string(), arquivo, std::string(), com_nul}) {
     SCOPED_TRACE(p);
     auto r = varrer(p);
     ASSERT_FALSE(r.ok());
     ASSERT_TRUE(r.erro().e<Erro::Io>());
     const auto& es = std::get<Erro::Io>(r.erro().v).erro;
     EXPECT_EQ(es.tipo(), pelorin::TipoErroEs::NaoEncontrado);
-    EXPECT_EQ(es.texto(), traduzir("pasta-nao-existe", {{"pasta", p}}));
+    EXPECT_EQ(es.texto(), traduzir("pasta-nao-existe", {{"pasta", pelorin::utf8_com_substituicao(p)}}));
   }
 }
 
@@ -155,6 +157,7 @@ TEST_F(VarrerPasta, CategoriasPastasEDatas) {
   ASSERT_TRUE(r.ok());
   auto itens = por_nome(r.valor().analise);
   const std::string lixeira = traduzir("pasta-lixeira");
+  EXPECT_EQ(lixeira, "Lixeira");
 
   struct Esperado {
     const char* nome;

@@ -100,7 +100,8 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
                                           const AoLer& andamento) {
   const std::string pasta_texto = utf8_com_substituicao(pasta);
   struct stat st_raiz;
-  if (::stat(pasta.c_str(), &st_raiz) != 0 || !S_ISDIR(st_raiz.st_mode))
+  // A NUL would cut the path short and name another folder than the one asked for.
+  if (pasta.find('\0') != std::string::npos || ::stat(pasta.c_str(), &st_raiz) != 0 || !S_ISDIR(st_raiz.st_mode))
     return ErroEs::de_texto(TipoErroEs::NaoEncontrado, traduzir("pasta-nao-existe", {{"pasta", pasta_texto}}));
 
   FonteAberta resultado;

@@ -39,7 +39,8 @@ std::string aparelho_da_pasta(const std::string& texto);
 //     U+FFFD.
 //
 // Fails with Erro::Io (an ErroEs of kind NaoEncontrado with the translation of
-// "pasta-nao-existe", argument `pasta`) when the path does not exist or is not a folder; and
+// "pasta-nao-existe", argument `pasta`) when the path does not exist, is not a folder or holds
+// a NUL byte (which would make it name another folder); and
 // with Erro::Cancelado as above.
 Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::atomic<bool>& cancelado,
                                           const AoLer& andamento);

@@ -4,6 +4,7 @@
 // violation fails the run. Screenshots go to ui/capturas/ (not committed).
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, rmSync } from "node:fs";
+import { cpus } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -90,6 +91,7 @@ await regras_do_servidor(ctx, servidor, (nome, ok, detalhe) => {
   }
 });
 
+const LADO_A_LADO = cpus().length >= 6 ? 4 : 2;
 const passeios = [];
 for (const idioma of ["pt-BR", "en", "ar", "ja"]) {
   for (const tema of ["light", "dark"]) {
@@ -98,8 +100,8 @@ for (const idioma of ["pt-BR", "en", "ar", "ja"]) {
         passeio_demonstracao(pagina, contexto, { ...ctx, idioma, tema, capturar: idioma !== "en" }),
       ),
     );
-    // Four walks side by side keep the run short without crowding the machine.
-    if (passeios.length % 4 === 0) await Promise.all(passeios.splice(0));
+    // A few walks side by side keep the run short without crowding the machine.
+    if (passeios.length >= LADO_A_LADO) await Promise.all(passeios.splice(0));
   }
 }
 await Promise.all(passeios);

@@ -1,7 +1,7 @@
 // The page's root: title bar, step rail and the one screen on show.
 
 import { useEffect, useReducer, useRef, useState } from "preact/hooks";
-import { Check, FolderOpen, Languages, Lock, Moon, ShieldCheck, Smartphone, Sun } from "lucide-preact";
+import { Check, ChevronDown, FolderOpen, Languages, Lock, Moon, ShieldCheck, Smartphone, Sun } from "lucide-preact";
 import logo from "../imagens/logo.png";
 import * as comandos from "../ponte/comandos";
 import type { Escolha, RespostaAnalise } from "../ponte/tipos";
@@ -201,6 +201,7 @@ function BarraDeTitulo({ idioma, onIdioma, tema_escuro, onTema }: PropsBarra) {
               </option>
             ))}
           </select>
+          <Icone icone={ChevronDown} tamanho={12} />
         </label>
         <button type="button" class="tb-btn" title={t("tb-tema")} aria-label={t("tb-tema")} onClick={onTema}>
           <Icone icone={tema_escuro ? Sun : Moon} tamanho={15} />

@@ -1,17 +1,19 @@
 // The program's one window: GTK 3 with a WebKitGTK view showing the embedded page. This is
-// the only place that knows GTK; it carries the page's calls to the command handler and the
-// events back to the page.
+// the only place that knows GTK. It serves the page from the embedded files, carries the
+// page's calls to the command handler and the answers and events back, and does what the
+// page asks of the window itself (minimise, maximise, close, move, the folder dialog).
 #pragma once
 
-#include <string>
-
-#include "apps/app/src/ativos/servir_ativo.hpp"
-#include "apps/app/src/comandos/aplicacao.hpp"
+#include "apps/app/src/ativos/contexto.hpp"
 
 namespace pelorin {
 
-// Runs the program's window until it is closed. Answers the exit code: 0 after a normal
-// close, 101 when the window cannot be opened (the notice is then on standard error).
-int rodar_janela(const TabelaAtivos& pagina);
+// The start-failure text.
+inline constexpr const char* TEXTO_FALHA_AO_ABRIR = "não foi possível abrir a janela do Pelorin";
+
+// Opens the window and runs the event loop until it is closed. Answers the exit code: 0
+// after a normal close (the registered temporary files are then gone), 101 when the window
+// cannot be opened, with the notice on standard error. Never waits for running jobs.
+int rodar_janela(const ContextoApp& contexto);
 
 }  // namespace pelorin

@@ -1,1 +1,61 @@
-int main() { return 0; }
+// The program's entry point: chooses the interface language, builds the application context
+// on a thread of its own, runs the window until it is closed, and ends the process without
+// waiting for jobs still at work.
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "apps/app/src/ativos/contexto.hpp"
+#include "apps/app/src/inicio/idioma_inicial.hpp"
+#include "apps/app/src/janela/janela.hpp"
+
+namespace {
+
+// The context is built on a thread with a large stack reserve, not on the main thread.
+constexpr std::size_t PILHA_DO_CONTEXTO = 8 * 1024 * 1024;
+
+struct Construcao {
+  std::optional<pelorin::ContextoApp> contexto;
+};
+
+void* construir(void* dados) {
+  auto* c = static_cast<Construcao*>(dados);
+  try {
+    c->contexto = pelorin::montar_contexto(pelorin::tabela_embutida());
+  } catch (...) {
+  }
+  return nullptr;
+}
+
+// Ends the process now: running jobs stop where they are (a cut-off save writes no report).
+[[noreturn]] void terminar(int codigo) {
+  std::fflush(nullptr);
+  std::_Exit(codigo);
+}
+
+}  // namespace
+
+int main() {  // command-line arguments are ignored
+  pelorin::escolher_idioma_inicial();
+
+  Construcao construcao;
+  pthread_attr_t atributos;
+  pthread_attr_init(&atributos);
+  pthread_attr_setstacksize(&atributos, PILHA_DO_CONTEXTO);
+  pthread_t fio;
+  const int rc = pthread_create(&fio, &atributos, construir, &construcao);
+  pthread_attr_destroy(&atributos);
+  if (rc != 0) {
+    std::fprintf(stderr, "%s (os error %d)\n", std::strerror(rc), rc);
+    terminar(101);
+  }
+  pthread_join(fio, nullptr);
+  if (!construcao.contexto) {
+    std::fprintf(stderr, "the application context could not be created\n");
+    terminar(101);
+  }
+  terminar(pelorin::rodar_janela(*construcao.contexto));
+}

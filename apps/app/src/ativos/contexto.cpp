@@ -1,0 +1,14 @@
+#include "apps/app/src/ativos/contexto.hpp"
+
+#include "apps/app/src/versao.hpp"
+
+namespace pelorin {
+
+ContextoApp montar_contexto(const TabelaAtivos& pagina) {
+  ContextoApp c;
+  c.configuracao.versao = VERSAO;
+  c.pagina = pagina;
+  return c;
+}
+
+}  // namespace pelorin

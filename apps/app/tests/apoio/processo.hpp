@@ -23,15 +23,19 @@ class Processo {
  public:
   // Starts `programa` with `args`, the current environment changed by `ambiente` (a value
   // of none removes the variable).
+  // With `fd3`, the child also gets the writing end of a pipe as its descriptor 3 (read it
+  // with ler_fd3).
   Processo(const std::string& programa, const std::vector<std::string>& args,
-           const std::map<std::string, std::optional<std::string>>& ambiente = {}) {
-    int entrada[2], saida[2], erros[2];
+           const std::map<std::string, std::optional<std::string>>& ambiente = {}, bool fd3 = false) {
+    int entrada[2], saida[2], erros[2], extra[2] = {-1, -1};
     if (::pipe2(entrada, O_CLOEXEC) != 0 || ::pipe2(saida, O_CLOEXEC) != 0 || ::pipe2(erros, O_CLOEXEC) != 0) return;
+    if (fd3 && ::pipe2(extra, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t acoes;
     posix_spawn_file_actions_init(&acoes);
     posix_spawn_file_actions_adddup2(&acoes, entrada[0], 0);
     posix_spawn_file_actions_adddup2(&acoes, saida[1], 1);
     posix_spawn_file_actions_adddup2(&acoes, erros[1], 2);
+    if (fd3) posix_spawn_file_actions_adddup2(&acoes, extra[1], 3);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string par = *e;
@@ -51,6 +55,10 @@ class Processo {
     ::close(entrada[0]);
     ::close(saida[1]);
     ::close(erros[1]);
+    if (fd3) {
+      ::close(extra[1]);
+      fd3_ = extra[0];
+    }
     entrada_ = entrada[1];
     saida_ = saida[0];
     erros_ = erros[0];
@@ -63,7 +71,7 @@ class Processo {
       int st;
       ::waitpid(pid_, &st, 0);
     }
-    for (int fd : {entrada_, saida_, erros_})
+    for (int fd : {entrada_, saida_, erros_, fd3_})
       if (fd >= 0) ::close(fd);
   }
 
@@ -131,6 +139,38 @@ class Processo {
   }
   int fd_erros() const { return erros_; }
 
+  // What the child wrote to its descriptor 3 up to the first line feed, waiting at most
+  // `limite`.
+  std::optional<std::string> ler_fd3(std::chrono::milliseconds limite) {
+    std::string r;
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    while (std::chrono::steady_clock::now() < fim) {
+      pollfd p{fd3_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char c;
+      if (::read(fd3_, &c, 1) != 1) return std::nullopt;
+      if (c == '\n') return r;
+      r += c;
+    }
+    return std::nullopt;
+  }
+
+  // Reads standard error until a line holding `texto` arrives (true) or `limite` passes.
+  // Everything read is kept in `lidos`.
+  bool esperar_nos_erros(const std::string& texto, std::chrono::milliseconds limite, std::string& lidos) {
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    while (std::chrono::steady_clock::now() < fim) {
+      if (lidos.find(texto) != std::string::npos) return true;
+      pollfd p{erros_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(erros_, buf, sizeof buf);
+      if (n <= 0) return lidos.find(texto) != std::string::npos;
+      lidos.append(buf, static_cast<std::size_t>(n));
+    }
+    return lidos.find(texto) != std::string::npos;
+  }
+
   // The exit code, waiting at most `limite`; none when it did not end (or ended by a signal).
   std::optional<int> esperar(std::chrono::milliseconds limite = std::chrono::seconds(60)) {
     const auto fim = std::chrono::steady_clock::now() + limite;
@@ -152,7 +192,7 @@ class Processo {
  private:
   pid_t pid_ = -1;
   bool terminou_ = false;
-  int entrada_ = -1, saida_ = -1, erros_ = -1;
+  int entrada_ = -1, saida_ = -1, erros_ = -1, fd3_ = -1;
   std::string buffer_;
 };
 

@@ -1,0 +1,97 @@
+// The real program: under a virtual X display it opens its window and the embedded page
+// starts talking to it; without a display it stops with exit code 101 and its notice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "apps/app/tests/apoio/processo.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using pelorin::teste::Processo;
+
+std::string ler_arquivo(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class Janela : public pelorin::teste::PastaTemporaria {
+ protected:
+  // The environment of one run, with a home of its own so nothing of the user's is touched.
+  std::map<std::string, std::optional<std::string>> ambiente(std::optional<std::string> tela) {
+    return {{"DISPLAY", tela},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"HOME", pasta_.string()},
+            {"XDG_DATA_HOME", (pasta_ / "dados").string()},
+            {"XDG_CACHE_HOME", (pasta_ / "cache").string()},
+            {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
+            {"XDG_RUNTIME_DIR", std::nullopt},
+            {"NO_AT_BRIDGE", "1"},
+            {"PELORIN_IDIOMA", "pt-BR"},
+            {"PELORIN_REGISTRAR_COMANDOS", "1"}};
+  }
+};
+
+TEST_F(Janela, SemTelaTerminaCom101) {
+  for (const std::optional<std::string>& tela : {std::optional<std::string>(), std::optional<std::string>(":987")}) {
+    SCOPED_TRACE(tela.value_or("(none)"));
+    Processo p(PELORIN_EXECUTAVEL, {"--ignorado"}, ambiente(tela));
+    ASSERT_TRUE(p.iniciou());
+    p.fechar_entrada();
+    EXPECT_EQ(p.esperar(60s), 101);
+    const std::string erros = p.erros_ate_o_fim();
+    const std::string esperado = "não foi possível abrir a janela do Pelorin: cannot open the display" +
+                                 (tela ? " " + *tela : std::string()) + "\n";
+    EXPECT_TRUE(erros.ends_with(esperado)) << erros;
+  }
+}
+
+TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/dependencias.sh)";
+  if (::access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "ImageMagick's import is not installed";
+  Processo x("/usr/bin/Xvfb", {"-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, {}, true);
+  ASSERT_TRUE(x.iniciou());
+  const auto numero = x.ler_fd3(30s);
+  ASSERT_TRUE(numero.has_value()) << x.erros_agora();
+  const std::string tela = ":" + *numero;
+
+  Processo programa(PELORIN_EXECUTAVEL, {}, ambiente(tela));
+  ASSERT_TRUE(programa.iniciou());
+  std::string erros;
+  ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando definir_idioma\n", 180s, erros)) << erros;
+  EXPECT_TRUE(programa.esperar_nos_erros("pelorin: comando sobre\n", 30s, erros)) << erros;
+
+  // The first display under software rendering takes a while: wait until two screenshots in
+  // a row are the same.
+  const fs::path captura = fs::path(PELORIN_SAIDA_TESTES) / "janela_xvfb.png";
+  const fs::path anterior = pasta_ / "anterior.png";
+  std::string antes;
+  for (int i = 0; i < 30; ++i) {
+    std::this_thread::sleep_for(2s);
+    Processo import("/usr/bin/import", {"-display", tela, "-window", "root", anterior.string()});
+    ASSERT_EQ(import.esperar(60s), 0) << import.erros_ate_o_fim();
+    const std::string agora = ler_arquivo(anterior);
+    if (!agora.empty() && agora == antes) break;
+    antes = agora;
+  }
+  fs::copy_file(anterior, captura, fs::copy_options::overwrite_existing);
+  EXPECT_GT(fs::file_size(captura), 20000u);  // a page, not a blank screen
+  programa.esperar_nos_erros("\n", 0ms, erros);
+  EXPECT_EQ(erros.find("CRITICAL"), std::string::npos) << erros;
+  EXPECT_EQ(programa.esperar(0ms), std::nullopt);  // still running
+  programa.sinal(SIGTERM);
+  programa.esperar(30s);
+  x.sinal(SIGTERM);
+  x.esperar(30s);
+}
+
+}  // namespace

@@ -150,7 +150,6 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   // The save again, to the end.
   await seguir.click();
   await pagina.waitForFunction(() => (document.querySelector(".andamento .num")?.textContent ?? "") !== "");
-  await pagina.locator(".bar").scrollIntoViewIfNeeded();
   await capturar("salvando");
   await pagina.waitForSelector(".pronto-cab");
   assert.equal(await h1(), t("pronto-com-avisos"));

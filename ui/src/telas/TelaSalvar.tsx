@@ -1,5 +1,6 @@
 // Steps 3 and 4: where to save, the save itself, and the report of what was saved.
 
+import { useEffect, useRef } from "preact/hooks";
 import { ArrowLeft, ArrowRight, CircleCheck, FileText, FolderOpen, Info, OctagonAlert, Smartphone, TriangleAlert } from "lucide-preact";
 import * as comandos from "../ponte/comandos";
 import type { RespostaAnalise, ResultadoSalvar } from "../ponte/tipos";
@@ -37,6 +38,13 @@ export function TelaSalvar({ visao, marcadas, destino, onDestino, salvo, onVolta
   const andamento = salvo.estado === "salvando" ? salvo.andamento : null;
   const porcento = andamento && andamento.total !== 0 ? Math.round((andamento.feitos / andamento.total) * 100) : 0;
   const nomes_de_arquivo = { contatos: t("arquivo-contatos"), chamadas: t("arquivo-chamadas") };
+  // The progress and the error sit below the list: bring them into view when they appear.
+  const progresso = useRef<HTMLDivElement>(null);
+  const caixa_de_erro = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const alvo = salvo.estado === "salvando" ? progresso.current : salvo.estado === "erro" ? caixa_de_erro.current : null;
+    alvo?.scrollIntoView?.({ block: "nearest" });
+  }, [salvo.estado]);
 
   const trocar = async () => {
     const pasta = await comandos.escolher_pasta(t("salvar-escolher")).catch(() => null);
@@ -84,7 +92,7 @@ export function TelaSalvar({ visao, marcadas, destino, onDestino, salvo, onVolta
             </ul>
           </div>
           {salvando && (
-            <div class="card bloco">
+            <div class="card bloco" ref={progresso}>
               <div class="bar">
                 <i style={{ width: `${porcento}%` }} />
               </div>
@@ -99,7 +107,7 @@ export function TelaSalvar({ visao, marcadas, destino, onDestino, salvo, onVolta
             </div>
           )}
           {salvo.estado === "erro" && (
-            <div class="erro-box" role="alert">
+            <div class="erro-box" role="alert" ref={caixa_de_erro}>
               <Icone icone={OctagonAlert} />
               <span>{salvo.erro}</span>
             </div>

@@ -295,3 +295,25 @@ TEST_F(AnalisarSalvar, TarefaQueFalhaPorDentro) {
 }
 
 }  // namespace
+
+namespace {
+
+// salvando with a clock that moves 50 ms at every reading: the sender's clock starts with the
+// save; the calls for entries 0 and 1 come 50 and 100 ms after it (dropped), entry 2 at
+// 150 ms (sent), entries 3 and 4 50 and 100 ms after that sending (dropped), and the closing
+// call, 5 of 5, always goes out.
+TEST_F(AnalisarSalvar, IntervaloDeSalvandoComRelogioInjetado) {
+  for (int i = 0; i < 5; ++i) criar("Docs/" + std::to_string(i) + ".pdf", "pdf");
+  AppDeTeste t;
+  ASSERT_TRUE(t.chamar("analisar", escolha_pasta(origem_)).ok);
+  pelorin::teste::RelogioPasso relogio(50ms);
+  t.app.relogio = relogio.relogio();
+  ASSERT_TRUE(t.chamar("salvar", pedido_salvar(R"(["arquivos"])")).ok);
+  const auto eventos = t.canal->eventos();
+  ASSERT_EQ(eventos.size(), 2u);
+  EXPECT_EQ(eventos[0].first, "salvando");
+  EXPECT_EQ(eventos[0].second.rfind(R"({"feitos":2,"total":5,"bytes":6,"atual":)", 0), 0u) << eventos[0].second;
+  EXPECT_EQ(eventos[1].second.rfind(R"({"feitos":5,"total":5,"bytes":15,"atual":)", 0), 0u) << eventos[1].second;
+}
+
+}  // namespace

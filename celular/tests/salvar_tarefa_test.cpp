@@ -288,6 +288,28 @@ TEST_F(SalvarTudo, FonteQueFalhaEShaDiferente) {
   EXPECT_NE(rel.find(traduzir("rel-conferidos-origem", {{"n", 1}})), std::string::npos);
 }
 
+// The checks of a copy end after the next copies have started: its problems still come
+// before those of the items that follow it.
+TEST_F(SalvarTudo, ProblemasNaOrdemDasCopias) {
+  montar_celular();
+  fonte_.sha_na_origem["f0"] = std::string(64, '1');  // noted when the copy is applied
+  fonte_.falha_apos["f1"] = 10;                       // noted at once
+  fonte_.sha_na_origem["w1"] = std::string(64, '2');
+  const auto r = salvar({Categoria::Fotos, Categoria::Whatsapp});
+  ASSERT_TRUE(r.ok());
+  const Salvamento& s = r.valor();
+  ASSERT_EQ(s.problemas.size(), 3u);
+  EXPECT_TRUE(s.problemas[0].item.ends_with("IMG_0001.JPG"));
+  EXPECT_EQ(s.problemas[0].motivo, traduzir("problema-sha-origem"));
+  EXPECT_EQ(s.problemas[1].item, "IMG_0002.PNG");
+  EXPECT_TRUE(s.problemas[2].item.ends_with("Sticker.webp"));
+  // Every copy is listed before the page that links it, in the order of the work.
+  std::vector<std::string> caminhos;
+  for (const auto& a : s.arquivos) caminhos.push_back(fs::path(a.caminho).filename().string());
+  EXPECT_EQ(caminhos, (std::vector<std::string>{"IMG_0001.JPG", "doc.pdf", "Grupo da família.html", "Sticker.webp",
+                                                limpar_nome(traduzir("arquivo-todas-conversas")) + ".html"}));
+}
+
 TEST_F(SalvarTudo, CanceladoAntesDeUmaEntrada) {
   montar_celular();
   fonte_.ao_copiar = [this](const Arquivo& a) {

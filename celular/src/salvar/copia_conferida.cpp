@@ -1,7 +1,6 @@
 #include "celular/src/salvar/copia_conferida.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,18 +32,17 @@ std::optional<std::string> sha256_do_arquivo(const fs::path& caminho, std::vecto
   return hex_minusculo(hash.terminar());
 }
 
-std::optional<fs::path> copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta) {
+void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta, AoListar ao_listar) {
   if (!dentro_da_pasta(s.pasta, pasta)) {
     s.anotar_problema(arquivo.nome, traduzir("problema-criar-arquivo", {{"detalhe", erro_fora_da_pasta().texto()}}));
-    return std::nullopt;
+    return;
   }
   auto criado = criar_arquivo_unico(pasta, arquivo.nome);
   if (!criado) {
     s.anotar_problema(arquivo.nome, traduzir("problema-criar-arquivo", {{"detalhe", criado.erro().texto()}}));
-    return std::nullopt;
+    return;
   }
   ArquivoNovo arquivo_novo = std::move(criado).valor();
-  const fs::path caminho_no_disco = arquivo_novo.caminho();
 
   GravadorComHash gravador(arquivo_novo.fd(), s.buffer_de_escrita());
   std::optional<ErroEs> falha;
@@ -53,43 +51,31 @@ std::optional<fs::path> copiar_e_conferir(Salvamento& s, const Arquivo& arquivo,
   } else if (auto d = gravador.descarregar(); !d) {
     falha = std::move(d).erro();
   }
-  const std::string escrito = gravador.terminar_hash();
-  const std::uint64_t n = gravador.bytes();
-
-  if (!falha) {
-    if (arquivo.data && *arquivo.data > 0) {
-      // The item's date as the modification time; the access time is left alone. A failure
-      // (or a date the file system cannot hold) leaves the time of writing.
-      const timespec tempos[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*arquivo.data), 0}};
-      (void)::futimens(arquivo_novo.fd(), tempos);
-    }
-    if (auto r = arquivo_novo.sincronizar(); !r) falha = std::move(r).erro();
-  }
-  if (auto r = arquivo_novo.fechar(); !r && !falha) falha = std::move(r).erro();
-
   if (falha) {
+    const fs::path caminho = arquivo_novo.caminho();
+    arquivo_novo = ArquivoNovo({}, -1);  // closes it
     std::error_code ec;
-    fs::remove(caminho_no_disco, ec);
+    fs::remove(caminho, ec);
     s.anotar_problema(arquivo.nome, traduzir("problema-leitura-parou", {{"detalhe", falha->texto()}}));
-    return std::nullopt;
+    return;
   }
 
-  s.bytes += n;
-  const std::optional<std::string> relido = sha256_do_arquivo(caminho_no_disco, s.buffer_de_leitura());
-  const std::string caminho = caminho_relativo(s.pasta, caminho_no_disco);
-  if (!relido || *relido != escrito) s.anotar_problema(caminho, traduzir("problema-sha-gravado"));
+  CopiaPendente copia;
+  copia.nome = arquivo.nome;
+  copia.categoria = arquivo.categoria;
+  copia.bytes = gravador.bytes();
+  copia.escrito = gravador.terminar_hash();
+  copia.na_origem = s.fonte().sha256_na_origem(arquivo);
+  copia.ao_listar = std::move(ao_listar);
+  s.bytes += copia.bytes;
+  s.enviar_copia(std::move(arquivo_novo), arquivo.data, std::move(copia));
+}
 
-  bool conferido = false;
-  if (const std::optional<std::string> origem = s.fonte().sha256_na_origem(arquivo)) {
-    conferido = *origem == escrito;
-    if (!conferido) s.anotar_problema(caminho, traduzir("problema-sha-origem"));
-  }
-
-  TotaisCategoria& t = s.totais(arquivo.categoria);
-  t.arquivos += 1;
-  t.bytes += n;
-  s.arquivos.push_back({caminho, n, escrito, conferido});
-  return caminho_no_disco;
+std::optional<fs::path> copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta) {
+  std::optional<fs::path> listado;
+  copiar_e_conferir(s, arquivo, pasta, [&listado](const fs::path& p) { listado = p; });
+  s.concluir_copias();
+  return listado;
 }
 
 }  // namespace pelorin

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "celular/src/analise/registros.hpp"
 #include "celular/src/salvar/salvamento.hpp"
@@ -12,14 +13,19 @@ namespace pelorin {
 
 // Copies `arquivo` through the save's Fonte into a new file in `pasta`:
 //  1. the file is created by criar_arquivo_unico under the item's name;
-//  2. the bytes are hashed on their way to the file; the file is flushed to the disk and
-//     given the item's date (when positive) as its modification time;
-//  3. the file is read back and its SHA-256 compared with the written one, then the
-//     source's own SHA-256 (when it gives one) is compared too;
-//  4. the file is listed and counted under the item's category, and Salvamento::bytes grows.
-// Gives the path written, also when a check of step 3 failed (a Problema names the file).
-// Gives nothing when the file cannot be created, or the source or the disk failed during the
-// copy: then a Problema names the item and no file is left.
+//  2. the bytes are hashed on their way to the file, and Salvamento::bytes grows;
+//  3. later, in the order of the copies (Salvamento::concluir_copias): the file is given the
+//     item's date (when positive) as its modification time, flushed to the disk, read back
+//     and its SHA-256 compared with the written one, then with the source's own SHA-256 (when
+//     it gives one); the file is listed and counted under the item's category and
+//     `ao_listar` is told its path, also when a comparison failed (a Problema names the file).
+// When the file cannot be created, or the source or the disk fails before the file is on
+// the disk, a Problema names the item, no file is left, nothing is listed and `ao_listar`
+// is not called.
+void copiar_e_conferir(Salvamento& salvamento, const Arquivo& arquivo, const std::filesystem::path& pasta,
+                       AoListar ao_listar);
+
+// The same, waiting for the last steps: the path listed, or nothing.
 std::optional<std::filesystem::path> copiar_e_conferir(Salvamento& salvamento, const Arquivo& arquivo,
                                                        const std::filesystem::path& pasta);
 

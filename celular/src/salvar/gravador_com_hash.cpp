@@ -1,11 +1,26 @@
 #include "celular/src/salvar/gravador_com_hash.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 namespace pelorin {
+
+namespace {
+constexpr std::uint64_t PASSO_DE_ESCRITA = std::uint64_t{8} << 20;
+}
+
+void GravadorComHash::gravados(std::size_t n) noexcept {
+  no_arquivo_ += n;
+  if (no_arquivo_ - adiantado_ >= PASSO_DE_ESCRITA) {
+    // Only a hint: a file system without it, or a failure, changes nothing.
+    (void)::sync_file_range(fd_, static_cast<off64_t>(adiantado_), static_cast<off64_t>(no_arquivo_ - adiantado_),
+                            SYNC_FILE_RANGE_WRITE);
+    adiantado_ = no_arquivo_;
+  }
+}
 
 Resultado<void, ErroEs> GravadorComHash::descarregar() {
   std::size_t feito = 0;
@@ -25,6 +40,7 @@ Resultado<void, ErroEs> GravadorComHash::descarregar() {
       return ErroEs::de_texto(TipoErroEs::Outro, "failed to write the buffered data");
     }
     feito += static_cast<std::size_t>(n);
+    gravados(static_cast<std::size_t>(n));
   }
   ocupado_ = 0;
   return {};
@@ -46,6 +62,7 @@ Resultado<std::size_t, ErroEs> GravadorComHash::escrever(std::string_view bytes)
       } while (n < 0 && errno == EINTR);
       if (n < 0) return ErroEs::do_errno();
       aceitos = static_cast<std::size_t>(n);
+      gravados(aceitos);
     } else {
       std::memcpy(buffer_.data(), bytes.data(), bytes.size());
       ocupado_ = bytes.size();

@@ -32,9 +32,15 @@ class GravadorComHash : public Escritor {
   std::string terminar_hash() { return hex_minusculo(hash_.terminar()); }
 
  private:
+  // Counts bytes handed to the file and starts their write-back to the disk every few MiB,
+  // so that the flush at the end of a large copy has little left to do.
+  void gravados(std::size_t n) noexcept;
+
   int fd_;
   std::vector<char>& buffer_;
   std::size_t ocupado_ = 0;
+  std::uint64_t no_arquivo_ = 0;   // bytes handed to the file
+  std::uint64_t adiantado_ = 0;    // bytes whose write-back was started
   Sha256 hash_;
   std::uint64_t bytes_ = 0;
 };

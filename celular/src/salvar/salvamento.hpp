@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,16 +45,39 @@ struct TotaisCategoria {
 
 // Receives the progress of a save, on the save's thread.
 using AoSalvar = std::function<void(const AndamentoSalvar&)>;
+// Told the path of a copy once it is listed (flushed, read back, compared).
+using AoListar = std::function<void(const std::filesystem::path&)>;
+
+class Acabadores;
+class ArquivoNovo;
+struct Acabamento;
+
+// A copy whose bytes are written and whose last steps (flush, read back) run on the pool.
+struct CopiaPendente {
+  std::shared_ptr<Acabamento> acabamento;
+  std::string nome;        // Arquivo::nome, for a problem
+  Categoria categoria = Categoria::Arquivos;
+  std::uint64_t bytes = 0;
+  std::string escrito;     // SHA-256 of the bytes written
+  std::optional<std::string> na_origem;  // what the source said, asked right after the copy
+  AoListar ao_listar;
+};
 
 // One save in progress. Invariants:
 //  1. every path under which something is written lies inside `pasta` (checked before
 //     writing: the names come from the phone and are cleaned, this is the last guard);
 //  2. `arquivos` lists only files that were flushed to the disk, in the order of writing;
 //  3. `por_categoria` holds an entry only for a category whose counters grew;
-//  4. the Fonte is borrowed: its owner (the open source under the lock) outlives the save.
+//  4. the Fonte is borrowed: its owner (the open source under the lock) outlives the save;
+//  5. copies still being finished are applied in the order they were made, and always before
+//     anything else is listed or noted, so both lists keep the order of the work.
 class Salvamento {
  public:
-  Salvamento(std::filesystem::path pasta, Fonte& fonte) : pasta(std::move(pasta)), fonte_(&fonte) {}
+  Salvamento(std::filesystem::path pasta, Fonte& fonte);
+  Salvamento(Salvamento&&) noexcept;
+  Salvamento& operator=(Salvamento&&) noexcept;
+  // Waits for the copies still being finished (their files stay, unlisted).
+  ~Salvamento();
 
   std::filesystem::path pasta;
   std::filesystem::path relatorio;
@@ -71,9 +97,8 @@ class Salvamento {
   // The counters of a category, made with zeroes on first use.
   TotaisCategoria& totais(Categoria c) { return por_categoria[c]; }
 
-  void anotar_problema(std::string_view item, std::string_view motivo) {
-    problemas.push_back({std::string(item), std::string(motivo)});
-  }
+  // Appends a Problema, after the results of the copies still being finished.
+  void anotar_problema(std::string_view item, std::string_view motivo);
 
   // The progress values as the callback receives them.
   AndamentoSalvar andamento() const { return {feitos, total, bytes, atual}; }
@@ -86,15 +111,26 @@ class Salvamento {
   Resultado<std::filesystem::path, ErroEs> gravar_texto(const std::filesystem::path& caminho,
                                                         std::string_view conteudo);
 
-  // The buffers of the copies, taken once per save: 1 MiB in front of each new file, 4 MiB
-  // for reading each copy back.
+  // The buffer in front of each new file (1 MiB), taken once per save.
   std::vector<char>& buffer_de_escrita();
-  std::vector<char>& buffer_de_leitura();
+
+  // Hands a written copy (its file still open) to the pool of finishing threads; applies the
+  // oldest ones while too many are pending.
+  void enviar_copia(ArquivoNovo arquivo, Data data, CopiaPendente copia);
+  // Applies every pending copy, in order: a failed flush deletes the file and notes
+  // "problema-leitura-parou"; otherwise the read-back and origin checks note their
+  // problems, the category's counters grow, the file is listed and ao_listar is told.
+  void concluir_copias();
 
  private:
+  void concluir_primeira();
+  // Waits for the pending copies without listing them; deletes those not on the disk.
+  void abandonar_copias() noexcept;
+
   Fonte* fonte_;
   std::vector<char> escrita_;
-  std::vector<char> leitura_;
+  std::deque<CopiaPendente> pendentes_;
+  std::unique_ptr<Acabadores> acabadores_;
 };
 
 // The failure for a path that would leave the save folder.

@@ -96,7 +96,7 @@ void Execucao::salvar_arquivo(const Arquivo& arquivo) {
     if (barra == std::string_view::npos) break;
     resto.remove_prefix(barra + 1);
   }
-  if (copiar_e_conferir(s_, arquivo, pasta)) s_.totais(arquivo.categoria).itens += 1;
+  copiar_e_conferir(s_, arquivo, pasta, [this, c = arquivo.categoria](const fs::path&) { s_.totais(c).itens += 1; });
 }
 
 Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
@@ -124,19 +124,24 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   for (const Mensagem& m : conversa.mensagens) {
     for (const std::uint64_t posicao : m.anexos) {
       if (cancelou()) {
+        s_.concluir_copias();          // the attachments copied so far stay
         pagina = ArquivoNovo({}, -1);  // closes it
         std::error_code ec;
         fs::remove(caminho_da_pagina, ec);
         return Erro::Cancelado{};
       }
       if (posicao < analise_.arquivos.size()) {
-        if (auto copia = copiar_e_conferir(s_, analise_.arquivos[posicao], pasta_de_anexos)) {
-          anexos_salvos[posicao] = {caminho_relativo(pasta, *copia), utf8_com_substituicao(copia->filename().native())};
-        }
+        // A position referenced twice is copied twice; the page links the later copy.
+        copiar_e_conferir(s_, analise_.arquivos[posicao], pasta_de_anexos,
+                          [&anexos_salvos, &pasta, posicao](const fs::path& copia) {
+                            anexos_salvos[posicao] = {caminho_relativo(pasta, copia),
+                                                      utf8_com_substituicao(copia.filename().native())};
+                          });
       }
       s_.feitos += 1;
     }
   }
+  s_.concluir_copias();
 
   const std::string texto = pagina_da_conversa(conversa, s_.aparelho, anexos_salvos);
   Resultado<void, ErroEs> gravou = pagina.escrever_tudo(texto);
@@ -225,6 +230,7 @@ Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
         break;
     }
   }
+  s_.concluir_copias();
   avisar();
   gravar_indices();
   gravar_contatos();

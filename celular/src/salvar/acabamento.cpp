@@ -1,0 +1,70 @@
+#include "celular/src/salvar/acabamento.hpp"
+
+#include <sys/stat.h>
+
+#include "celular/src/salvar/copia_conferida.hpp"
+
+namespace pelorin {
+
+void acabar(Acabamento& a, std::vector<char>& buffer) {
+  if (a.data && *a.data > 0) {
+    // The item's date as the modification time; the access time is left alone. A failure
+    // (or a date the file system cannot hold) leaves the time of writing.
+    const timespec tempos[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*a.data), 0}};
+    (void)::futimens(a.arquivo.fd(), tempos);
+  }
+  if (auto r = a.arquivo.sincronizar(); !r) a.falha = std::move(r).erro();
+  if (auto r = a.arquivo.fechar(); !r && !a.falha) a.falha = std::move(r).erro();
+  if (!a.falha) a.relido = sha256_do_arquivo(a.arquivo.caminho(), buffer);
+}
+
+Acabadores::Acabadores(std::size_t fios) : fios_(fios == 0 ? 1 : fios) {}
+
+Acabadores::~Acabadores() {
+  {
+    std::lock_guard t(m_);
+    parar_ = true;
+  }
+  tem_trabalho_.notify_all();
+  for (std::thread& th : threads_) th.join();
+}
+
+std::shared_ptr<Acabamento> Acabadores::enviar(ArquivoNovo arquivo, Data data) {
+  auto a = std::make_shared<Acabamento>(Acabamento{std::move(arquivo), data, {}, {}, false});
+  {
+    std::lock_guard t(m_);
+    fila_.push_back(a);
+    // Threads start with the first jobs, up to the pool's size.
+    if (threads_.size() < fios_) threads_.emplace_back([this] { trabalhar(); });
+  }
+  tem_trabalho_.notify_one();
+  return a;
+}
+
+void Acabadores::esperar(const Acabamento& a) {
+  std::unique_lock t(m_);
+  terminou_.wait(t, [&] { return a.feito; });
+}
+
+void Acabadores::trabalhar() {
+  std::vector<char> buffer(std::size_t{4} << 20);
+  for (;;) {
+    std::shared_ptr<Acabamento> a;
+    {
+      std::unique_lock t(m_);
+      // Jobs still queued are finished even after the stop was asked.
+      tem_trabalho_.wait(t, [&] { return parar_ || !fila_.empty(); });
+      if (fila_.empty()) return;
+      a = std::move(fila_.front());
+      fila_.pop_front();
+    }
+    acabar(*a, buffer);
+    {
+      std::lock_guard t(m_);
+      a->feito = true;
+    }
+    terminou_.notify_all();
+  }
+}
+
+}  // namespace pelorin

@@ -1,0 +1,63 @@
+// The last steps of a copy, run off the save's thread so that the flushes of several files
+// to the disk overlap (the file system then commits them together) while the save goes on
+// copying: modification time, flush to the disk, close, read back.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "celular/src/analise/registros.hpp"
+#include "celular/src/salvar/arquivo_novo.hpp"
+
+namespace pelorin {
+
+// One written file to finish. The results are read only after Acabadores::esperar.
+struct Acabamento {
+  ArquivoNovo arquivo;
+  Data data;  // the item's date: the file's modification time when positive
+  // Results.
+  std::optional<ErroEs> falha;       // of the flush to the disk or the close
+  std::optional<std::string> relido; // SHA-256 read back from the disk; none when unreadable
+  bool feito = false;                // guarded by the pool's mutex
+};
+
+// A small pool of threads that finish copies in the order they were sent (each on its own:
+// the order between them does not matter, the save applies the results in order).
+// Invariants:
+//  1. the threads touch only the Acabamento they took and their own read buffer;
+//  2. the destructor finishes every job sent (no file is left open or unflushed) and joins.
+class Acabadores {
+ public:
+  explicit Acabadores(std::size_t fios);
+  Acabadores(const Acabadores&) = delete;
+  Acabadores& operator=(const Acabadores&) = delete;
+  ~Acabadores();
+
+  std::shared_ptr<Acabamento> enviar(ArquivoNovo arquivo, Data data);
+  // Waits until the job is finished.
+  void esperar(const Acabamento& a);
+
+ private:
+  void trabalhar();
+
+  std::size_t fios_;
+  std::vector<std::thread> threads_;
+  std::mutex m_;
+  std::condition_variable tem_trabalho_;
+  std::condition_variable terminou_;
+  std::deque<std::shared_ptr<Acabamento>> fila_;
+  bool parar_ = false;
+};
+
+// Runs the finishing steps in the calling thread: futimens when `data` is positive (failure
+// ignored), fsync, close; then, when both worked, the read-back digest through `buffer`.
+void acabar(Acabamento& a, std::vector<char>& buffer);
+
+}  // namespace pelorin

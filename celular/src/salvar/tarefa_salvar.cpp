@@ -82,8 +82,8 @@ class Execucao {
   const std::atomic<bool>& cancelado_;
   const AoSalvar& ao_salvar_;
   std::map<Categoria, std::vector<EntradaIndice>> indices_;
-  std::vector<std::reference_wrapper<const Contato>> contatos_;
-  std::vector<std::reference_wrapper<const Chamada>> chamadas_;
+  std::uint64_t contatos_tomados_ = 0;
+  std::uint64_t chamadas_tomadas_ = 0;
 };
 
 void Execucao::salvar_arquivo(const Arquivo& arquivo) {
@@ -171,11 +171,11 @@ void Execucao::gravar_indices() {
   }
 }
 
+// Every contact entry of the work list is taken before the files are written (a
+// cancellation ends the whole save), so the contacts taken are the analysis's whole list.
 void Execucao::gravar_contatos() {
-  if (contatos_.empty()) return;
-  std::vector<Contato> lista;  // the writers take a list; the contacts are few and small
-  lista.reserve(contatos_.size());
-  for (const Contato& c : contatos_) lista.push_back(c);
+  if (contatos_tomados_ == 0) return;
+  const std::vector<Contato>& lista = analise_.contatos;
   const fs::path pasta = pasta_da_categoria(Categoria::Contatos);
   const std::string base = limpar_nome(traduzir("arquivo-contatos"));
   auto r = s_.gravar_texto(pasta / (base + ".vcf"), contatos_vcf(lista));
@@ -188,10 +188,8 @@ void Execucao::gravar_contatos() {
 }
 
 void Execucao::gravar_chamadas() {
-  if (chamadas_.empty()) return;
-  std::vector<Chamada> lista;
-  lista.reserve(chamadas_.size());
-  for (const Chamada& c : chamadas_) lista.push_back(c);
+  if (chamadas_tomadas_ == 0) return;
+  const std::vector<Chamada>& lista = analise_.chamadas;
   const fs::path caminho =
       pasta_da_categoria(Categoria::Chamadas) / (limpar_nome(traduzir("arquivo-chamadas")) + ".csv");
   if (auto r = s_.gravar_texto(caminho, chamadas_csv(lista)); r) {
@@ -221,11 +219,11 @@ Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
         break;
       }
       case ItemASalvar::Tipo::Contato:
-        contatos_.push_back(analise_.contatos[item.posicao]);
+        ++contatos_tomados_;
         s_.feitos += 1;
         break;
       case ItemASalvar::Tipo::Chamada:
-        chamadas_.push_back(analise_.chamadas[item.posicao]);
+        ++chamadas_tomadas_;
         s_.feitos += 1;
         break;
     }

@@ -88,7 +88,12 @@ double mediana(std::vector<double> v) {
 struct Medida {
   double segundos;
   long pico_kib;
+  double cpu;  // user + system time of the process
 };
+
+double cpu_de(const rusage& u) {
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // Runs `find <tree> -printf '%s %T@ %p\n' >/dev/null`.
 Medida rodar_find(const fs::path& raiz) {
@@ -106,7 +111,7 @@ Medida rodar_find(const fs::path& raiz) {
   wait4(pid, &status, 0, &uso);
   const auto t1 = Relogio::now();
   posix_spawn_file_actions_destroy(&acoes);
-  return {std::chrono::duration<double>(t1 - t0).count(), uso.ru_maxrss};
+  return {std::chrono::duration<double>(t1 - t0).count(), uso.ru_maxrss, cpu_de(uso)};
 }
 
 // Runs the analysis in a child process (so that its peak memory is its own); the child sends
@@ -130,7 +135,7 @@ Medida rodar_analise(const fs::path& raiz, std::size_t& itens) {
   if (read(cano[0], &itens, sizeof itens) != sizeof itens) itens = 0;
   close(cano[0]);
   close(cano[1]);
-  return {std::chrono::duration<double>(t1 - t0).count(), uso.ru_maxrss};
+  return {std::chrono::duration<double>(t1 - t0).count(), uso.ru_maxrss, cpu_de(uso)};
 }
 
 }  // namespace
@@ -147,22 +152,25 @@ int main() {
   std::size_t itens = 0;
   rodar_find(raiz);  // warm the cache
   rodar_analise(raiz, itens);
-  std::vector<double> t_find, t_analise;
+  std::vector<double> t_find, t_analise, c_find, c_analise;
   long pico_find = 0, pico_analise = 0;
   for (int i = 0; i < RODADAS; ++i) {
     const Medida f = rodar_find(raiz);
     const Medida a = rodar_analise(raiz, itens);
     t_find.push_back(f.segundos);
     t_analise.push_back(a.segundos);
+    c_find.push_back(f.cpu);
+    c_analise.push_back(a.cpu);
     pico_find = std::max(pico_find, f.pico_kib);
     pico_analise = std::max(pico_analise, a.pico_kib);
   }
   const double mf = mediana(t_find), ma = mediana(t_analise);
   std::printf("arvore: %s (%d arquivos, %d pastas), %d rodadas, cache quente\n", raiz.c_str(), ARQUIVOS, PASTAS,
               RODADAS);
-  std::printf("find -printf:  mediana %.1f ms, pico de memoria %.1f MiB\n", mf * 1e3, pico_find / 1024.0);
-  std::printf("varrer_pasta:  mediana %.1f ms, pico de memoria %.1f MiB, %zu itens\n", ma * 1e3,
-              pico_analise / 1024.0, itens);
+  std::printf("find -printf:  mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB\n", mf * 1e3,
+              mediana(c_find) * 1e3, pico_find / 1024.0);
+  std::printf("varrer_pasta:  mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB, %zu itens\n", ma * 1e3,
+              mediana(c_analise) * 1e3, pico_analise / 1024.0, itens);
   std::printf("razao analise/find: %.2f (meta <= 1.50)\n", ma / mf);
   std::printf("arquivos por segundo: %.0f\n", ARQUIVOS / ma);
 

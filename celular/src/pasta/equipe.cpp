@@ -53,6 +53,7 @@ void Equipe::aguardar_fim(std::unique_lock<std::mutex>& t) {
 }
 
 void Equipe::esperar() {
+  if (!threads_.empty()) fazer_parte();  // the caller takes what is left of the batch
   std::unique_lock t(m_);
   aguardar_fim(t);
   trabalho_ = nullptr;

@@ -32,8 +32,9 @@ class Equipe {
 
   // Starts trabalho(i) for each i in [0, n), spread over the helpers; returns at once.
   void iniciar(std::size_t n, std::function<void(std::size_t)> trabalho);
-  // Waits until the running batch (if any) has ended. An exception thrown by the work is
-  // rethrown here (the first one; the others are lost).
+  // Takes part in the running batch (if any) until no index is left, then waits until the
+  // helpers have ended theirs. An exception thrown by the work is rethrown here (the first
+  // one; the others are lost).
   void esperar();
 
   // The number of helpers worth having on this machine: one per core, at most 8.

@@ -124,11 +124,12 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
   const std::string lixeira = traduzir("pasta-lixeira");
 
   // The system calls of each file (its properties and, for a photo, its EXIF date) are made by
-  // a team of threads in batches that end at every 200th file, while this thread reads on.
-  // Before the cancel flag is read at a 200th file, the batch before the one just ended is
-  // complete, so the work that may still run when a cancel is seen is at most one batch, as in
-  // a walk that does everything itself. Folders the walk has left stay open until the batches
-  // that use them have ended.
+  // a team of threads in batches of the files between two 200th files, while this thread reads
+  // on. At each 200th file this thread finishes the previous batch (helping with it), hands over
+  // the one it has just gathered, and only then reads the cancel flag: the work that may still
+  // run when a cancel is seen is at most the last 200 files, as in a walk that does everything
+  // itself, and it is waited for and dropped. Folders the walk has left stay open until the
+  // batches that use them have ended.
   struct Pendente {
     int dir_fd;
     std::string nome_bruto;

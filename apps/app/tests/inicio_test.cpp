@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "apps/app/src/inicio/ajustar_janela.hpp"
 #include "apps/app/src/inicio/idioma_inicial.hpp"
@@ -44,6 +45,38 @@ TEST_F(IdiomaInicial, DoAmbiente) {
     };
     EXPECT_EQ(pelorin::escolher_idioma_inicial(ler), c.codigo);
     EXPECT_EQ(pelorin::idioma_atual(), c.codigo);
+  }
+}
+
+TEST(IdiomasPreferidos, DoAmbiente) {
+  using Ambiente = std::map<std::string, std::string>;
+  using Lista = std::vector<std::string>;
+  struct Caso {
+    const char* nome;
+    Ambiente ambiente;
+    Lista lista;
+  };
+  const Caso casos[] = {
+      {"lista inteira", {{"LANGUAGE", "de_DE:en_US"}, {"LANG", "fr_FR.UTF-8"}}, {"de-DE", "en-US"}},
+      {"pula vazias, C e POSIX", {{"LANGUAGE", "::C:pt_PT.UTF-8@euro:POSIX:ja"}}, {"pt-PT", "ja"}},
+      {"nao UTF-8", {{"LANGUAGE", "\xff:it"}}, {"it"}},
+      {"so C: as variaveis de localidade",
+       {{"LANGUAGE", "C"}, {"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "POSIX"}, {"LANG", "ar_EG.UTF-8"}},
+       {"ar-EG"}},
+      {"LC_ALL antes de LANG, uma so", {{"LC_ALL", "es_ES"}, {"LANG", "de_DE"}}, {"es-ES"}},
+      {"LC_MESSAGES", {{"LC_MESSAGES", "sr_RS@latin"}, {"LANG", "de_DE"}}, {"sr-RS"}},
+      {"PELORIN_IDIOMA nao conta", {{"PELORIN_IDIOMA", "ja"}, {"LANG", "en_GB.UTF-8"}}, {"en-GB"}},
+      {"C.UTF-8", {{"LANG", "C.UTF-8"}}, {}},
+      {"nada", {}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const pelorin::LerVariavel ler = [&](std::string_view nome) -> std::optional<std::string> {
+      const auto it = c.ambiente.find(std::string(nome));
+      if (it == c.ambiente.end()) return std::nullopt;
+      return it->second;
+    };
+    EXPECT_EQ(pelorin::idiomas_preferidos(ler), c.lista);
   }
 }
 

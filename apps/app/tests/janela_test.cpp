@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -39,6 +40,27 @@ class Janela : public pelorin::teste::PastaTemporaria {
             {"PELORIN_IDIOMA", "pt-BR"},
             {"PELORIN_REGISTRAR_COMANDOS", "1"}};
   }
+
+  // A virtual X display of its own; none (and the test skipped) without Xvfb.
+  std::optional<std::string> abrir_tela() {
+    if (::access("/usr/bin/Xvfb", X_OK) != 0) return std::nullopt;
+    x_ = std::make_unique<Processo>(
+        "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+        std::map<std::string, std::optional<std::string>>{}, true);
+    if (!x_->iniciou()) return std::nullopt;
+    const auto numero = x_->ler_fd3(30s);
+    if (!numero) return std::nullopt;
+    return ":" + *numero;
+  }
+  void TearDown() override {
+    if (x_) {
+      x_->sinal(SIGTERM);
+      x_->esperar(30s);
+    }
+    PastaTemporaria::TearDown();
+  }
+
+  std::unique_ptr<Processo> x_;
 };
 
 TEST_F(Janela, SemTelaTerminaCom101) {
@@ -58,16 +80,14 @@ TEST_F(Janela, SemTelaTerminaCom101) {
 TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/dependencias.sh)";
   if (::access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "ImageMagick's import is not installed";
-  Processo x("/usr/bin/Xvfb", {"-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, {}, true);
-  ASSERT_TRUE(x.iniciou());
-  const auto numero = x.ler_fd3(30s);
-  ASSERT_TRUE(numero.has_value()) << x.erros_agora();
-  const std::string tela = ":" + *numero;
+  const auto aberta = abrir_tela();
+  ASSERT_TRUE(aberta.has_value()) << (x_ ? x_->erros_agora() : "");
+  const std::string tela = *aberta;
 
   Processo programa(PELORIN_EXECUTAVEL, {}, ambiente(tela));
   ASSERT_TRUE(programa.iniciou());
   std::string erros;
-  ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando definir_idioma\n", 180s, erros)) << erros;
+  ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando definir_idioma ", 180s, erros)) << erros;
   EXPECT_TRUE(programa.esperar_nos_erros("pelorin: comando sobre\n", 30s, erros)) << erros;
 
   // The first display under software rendering takes a while: wait until two screenshots in
@@ -90,8 +110,48 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
   EXPECT_EQ(programa.esperar(0ms), std::nullopt);  // still running
   programa.sinal(SIGTERM);
   programa.esperar(30s);
-  x.sinal(SIGTERM);
-  x.esperar(30s);
+}
+
+// With nothing stored, the page starts in its browser language, which is the user's first
+// preferred language; PELORIN_IDIOMA chooses only the program's own start language.
+TEST_F(Janela, APaginaComecaNaPrimeiraLinguaPreferida) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/dependencias.sh)";
+  const auto tela = abrir_tela();
+  ASSERT_TRUE(tela.has_value()) << (x_ ? x_->erros_agora() : "");
+  using Variaveis = std::map<std::string, std::optional<std::string>>;
+  struct Caso {
+    Variaveis variaveis;
+    const char* pedido;  // what the page sends to definir_idioma
+  };
+  const Caso casos[] = {
+      {{{"LANGUAGE", "de:en"}, {"LANG", "C.UTF-8"}}, "de"},
+      {{{"LANGUAGE", "C:ja_JP.UTF-8:fr"}, {"PELORIN_IDIOMA", "ar"}}, "ja"},
+      {{{"LANGUAGE", ""}, {"LC_ALL", "C.UTF-8"}, {"LANG", "pt_PT.UTF-8"}, {"PELORIN_IDIOMA", std::nullopt}}, "pt-PT"},
+      {{{"LANG", "es_ES.UTF-8@euro"}}, "es"},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pedido);
+    Variaveis v = ambiente(*tela);
+    for (const char* nome : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) v[nome] = std::nullopt;
+    for (const auto& [nome, valor] : c.variaveis) v[nome] = valor;
+    // A home of its own for every run, so that no stored choice is left from the one before.
+    const fs::path casa = pasta_ / ("casa" + std::to_string(n++));
+    fs::create_directories(casa);
+    v["HOME"] = casa.string();
+    v["XDG_DATA_HOME"] = (casa / "dados").string();
+    v["XDG_CACHE_HOME"] = (casa / "cache").string();
+    v["XDG_CONFIG_HOME"] = (casa / "config").string();
+
+    Processo programa(PELORIN_EXECUTAVEL, {}, v);
+    ASSERT_TRUE(programa.iniciou());
+    std::string erros;
+    ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando definir_idioma ", 180s, erros)) << erros;
+    const std::string esperado = "pelorin: comando definir_idioma \"" + std::string(c.pedido) + "\"\n";
+    EXPECT_TRUE(programa.esperar_nos_erros(esperado, 5s, erros)) << erros;
+    programa.sinal(SIGTERM);
+    programa.esperar(30s);
+  }
 }
 
 }  // namespace

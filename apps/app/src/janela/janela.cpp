@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/app/src/comandos/despachar.hpp"
 #include "apps/app/src/inicio/ajustar_janela.hpp"
+#include "apps/app/src/inicio/idioma_inicial.hpp"
 #include "apps/app/src/janela/ponte_js.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/src/texto/utf8.hpp"
@@ -216,6 +218,18 @@ void operacao_da_janela(Janela* j, std::string_view nome, const JsonLido& lido, 
   responder(resolver("null"));
 }
 
+// Test support: one line per page call with the command's name; for definir_idioma also the
+// language code the page asked for (as a JSON text), nothing of any other command's arguments.
+void registrar_comando(const std::string& nome, const nlohmann::json& mensagem) {
+  std::string linha = "pelorin: comando " + utf8_com_substituicao(nome);
+  if (nome == "definir_idioma") {
+    const nlohmann::json::json_pointer p("/args/codigo");
+    if (mensagem.contains(p) && mensagem.at(p).is_string())
+      linha += " " + json_texto(utf8_com_substituicao(mensagem.at(p).get<std::string>()));
+  }
+  std::fprintf(stderr, "%s\n", linha.c_str());
+}
+
 gboolean ao_receber(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMessageReply* resposta, gpointer dados) {
   auto* j = static_cast<Janela*>(dados);
   Responder responder = responder_pela_ponte(resposta, valor);
@@ -235,7 +249,7 @@ gboolean ao_receber(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMess
     const nlohmann::json& v = lido.valor().valor;
     if (!v.is_object() || !v.contains("cmd") || !v["cmd"].is_string()) return responder(rejeitar("invalid message")), TRUE;
     const std::string nome = v["cmd"].get<std::string>();
-    if (j->registrar_comandos) std::fprintf(stderr, "pelorin: comando %s\n", utf8_com_substituicao(nome).c_str());
+    if (j->registrar_comandos) registrar_comando(nome, v);
 
     if (std::find(PERMISSOES_DA_PAGINA.begin(), PERMISSOES_DA_PAGINA.end(), nome) != PERMISSOES_DA_PAGINA.end())
       operacao_da_janela(j, nome, lido.valor(), responder);
@@ -290,8 +304,20 @@ class OperacoesGtk : public OperacoesJanela {
 
 // ---- The window ----------------------------------------------------------------------------
 
+// The page starts in its browser language (when nothing is stored): make that the user's
+// first preferred language, as the environment gives it; with none, WebKit keeps its own.
+void dar_idiomas_preferidos(WebKitWebContext* contexto) {
+  const std::vector<std::string> idiomas = idiomas_preferidos(ambiente_do_processo());
+  if (idiomas.empty()) return;
+  std::vector<const gchar*> lista;
+  for (const std::string& i : idiomas) lista.push_back(i.c_str());
+  lista.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(contexto, lista.data());
+}
+
 WebKitWebView* criar_vista(Janela* j) {
   WebKitWebContext* contexto = webkit_web_context_get_default();
+  dar_idiomas_preferidos(contexto);
   webkit_web_context_register_uri_scheme(contexto, ESQUEMA, servir_pedido, j, nullptr);
   WebKitSecurityManager* seguranca = webkit_web_context_get_security_manager(contexto);
   webkit_security_manager_register_uri_scheme_as_secure(seguranca, ESQUEMA);

@@ -90,8 +90,9 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
   ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando definir_idioma ", 180s, erros)) << erros;
   EXPECT_TRUE(programa.esperar_nos_erros("pelorin: comando sobre\n", 30s, erros)) << erros;
 
-  // The first display under software rendering takes a while: wait until two screenshots in
-  // a row are the same.
+  // The first display under software rendering takes a while (longer on a busy machine): wait
+  // until two screenshots in a row are the same and show more than a blank screen.
+  constexpr std::size_t TELA_EM_BRANCO = 20000;  // a blank 1600x1000 screen is a few KB of PNG
   const fs::path captura = fs::path(PELORIN_SAIDA_TESTES) / "janela_xvfb.png";
   const fs::path anterior = pasta_ / "anterior.png";
   std::string antes;
@@ -100,11 +101,11 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
     Processo import("/usr/bin/import", {"-display", tela, "-window", "root", anterior.string()});
     ASSERT_EQ(import.esperar(60s), 0) << import.erros_ate_o_fim();
     const std::string agora = ler_arquivo(anterior);
-    if (!agora.empty() && agora == antes) break;
+    if (agora.size() > TELA_EM_BRANCO && agora == antes) break;
     antes = agora;
   }
   fs::copy_file(anterior, captura, fs::copy_options::overwrite_existing);
-  EXPECT_GT(fs::file_size(captura), 20000u);  // a page, not a blank screen
+  EXPECT_GT(fs::file_size(captura), TELA_EM_BRANCO);  // a page, not a blank screen
   programa.esperar_nos_erros("\n", 0ms, erros);
   EXPECT_EQ(erros.find("CRITICAL"), std::string::npos) << erros;
   EXPECT_EQ(programa.esperar(0ms), std::nullopt);  // still running

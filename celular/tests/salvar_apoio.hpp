@@ -11,11 +11,36 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "celular/src/analise/fonte.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
 namespace pelorin::teste {
+
+// A file item with the fields the save reads.
+inline Arquivo arquivo(std::string origem, std::string nome, Categoria c, std::string pasta = "", Data data = {},
+                       bool anexo = false) {
+  Arquivo a;
+  a.origem = std::move(origem);
+  a.nome = std::move(nome);
+  a.categoria = c;
+  a.pasta = std::move(pasta);
+  a.data = data;
+  a.anexo = anexo;
+  return a;
+}
+
+inline Mensagem msg(std::string texto, Data data = {}, std::vector<std::uint64_t> anexos = {}, bool eu = false,
+                    std::optional<std::string> autor = {}) {
+  Mensagem m;
+  m.texto = std::move(texto);
+  m.data = data;
+  m.anexos = std::move(anexos);
+  m.eu = eu;
+  m.autor = std::move(autor);
+  return m;
+}
 
 // A working source held in memory: origem -> bytes. It can fail after N bytes of an item,
 // report any SHA-256 "at the origin", and run a hook before each copy (to change the disk

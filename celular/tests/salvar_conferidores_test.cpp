@@ -19,28 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace pelorin;
+using teste::arquivo;
+using teste::msg;
 
-Arquivo arquivo(std::string origem, std::string nome, Categoria c, std::string pasta, Data data, bool anexo = false) {
-  Arquivo a;
-  a.origem = std::move(origem);
-  a.nome = std::move(nome);
-  a.categoria = c;
-  a.pasta = std::move(pasta);
-  a.data = data;
-  a.anexo = anexo;
-  return a;
-}
 
-Mensagem msg(std::string texto, Data data, std::vector<std::uint64_t> anexos = {}, bool eu = false,
-             std::optional<std::string> autor = {}) {
-  Mensagem m;
-  m.texto = std::move(texto);
-  m.data = data;
-  m.anexos = std::move(anexos);
-  m.eu = eu;
-  m.autor = std::move(autor);
-  return m;
-}
 
 // A phone with the awkward cases: markup and quotes in titles and texts, attachments of
 // every kind (one missing), shared attachments, names that collide, separators, quotes,

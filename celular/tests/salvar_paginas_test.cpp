@@ -13,6 +13,8 @@
 namespace {
 
 using namespace pelorin;
+using teste::arquivo;
+using teste::msg;
 
 // The local time zone is process-wide: set a fixed one (3 hours behind UTC, no summer time)
 // and restore the previous one.
@@ -38,16 +40,6 @@ class Paginas : public teste::EmPtBr {
   FusoFixo fuso_{"BRT3"};
 };
 
-Mensagem msg(std::string texto, Data data = {}, std::vector<std::uint64_t> anexos = {}, bool eu = false,
-             std::optional<std::string> autor = {}) {
-  Mensagem m;
-  m.texto = std::move(texto);
-  m.data = data;
-  m.anexos = std::move(anexos);
-  m.eu = eu;
-  m.autor = std::move(autor);
-  return m;
-}
 
 std::string corpo_de(const std::string& pagina) {
   const auto i = pagina.find("<main>");

@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace pelorin;
+using teste::arquivo;
+using teste::msg;
 using teste::FonteFalsa;
 using teste::ler_arquivo;
 
@@ -47,26 +49,7 @@ class LimiteDeArquivo {
   sighandler_t sinal_;
 };
 
-Arquivo arquivo(std::string origem, std::string nome, Categoria c, std::string pasta = "", Data data = {},
-                bool anexo = false) {
-  Arquivo a;
-  a.origem = std::move(origem);
-  a.nome = std::move(nome);
-  a.categoria = c;
-  a.pasta = std::move(pasta);
-  a.data = data;
-  a.anexo = anexo;
-  return a;
-}
 
-Mensagem msg(std::string texto, Data data, std::vector<std::uint64_t> anexos = {}, bool eu = false) {
-  Mensagem m;
-  m.texto = std::move(texto);
-  m.data = data;
-  m.anexos = std::move(anexos);
-  m.eu = eu;
-  return m;
-}
 
 class SalvarTudo : public teste::PastaTemporaria {
  protected:

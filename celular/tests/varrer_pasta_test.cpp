@@ -186,8 +186,11 @@ TEST_F(VarrerPasta, CategoriasPastasEDatas) {
     const Arquivo& a = it->second;
     EXPECT_EQ(a.categoria, e.categoria);
     EXPECT_EQ(a.pasta, e.pasta);
-    if (e.data) EXPECT_EQ(a.data, e.data);
-    else if (e.nome == std::string("velha.jpg")) EXPECT_EQ(a.data, std::nullopt);
+    if (e.data) {
+      EXPECT_EQ(a.data, e.data);
+    } else if (e.nome == std::string("velha.jpg")) {
+      EXPECT_EQ(a.data, std::nullopt);
+    }
     EXPECT_EQ(a.apagado, e.apagado);
     EXPECT_FALSE(a.anexo);
   }

@@ -249,7 +249,7 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
     // Size and date come with the batch; the month folder of a photo after them.
     if (arq.categoria == Categoria::Whatsapp) arq.pasta = pasta_whatsapp(rel_arquivo);
     arq.origem = prefixo + rel_arquivo;
-    lote.push_back({dir_fd, nome_bruto, analise.arquivos.size(), arq.categoria == Categoria::Fotos});
+    lote.push_back({dir_fd, nome_bruto, analise.arquivos.size(), arq.categoria == Categoria::Fotos, 0, {}});
     analise.arquivos.push_back(std::move(arq));
   }
   passar_lote();

@@ -3,6 +3,7 @@
 
 #include <concepts>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -13,6 +14,10 @@ namespace pelorin {
 // (-Werror=unused-result), so a failure cannot be dropped by accident.
 template <class T, class E>
 class [[nodiscard]] Resultado {
+  // With one type for both, `return texto_da_falha;` would silently be a success.
+  static_assert(!std::is_same_v<std::remove_cv_t<T>, std::remove_cv_t<E>>,
+                "a Resultado needs a failure type distinct from its value type");
+
  public:
   Resultado(T valor) : v_(std::in_place_index<0>, std::move(valor)) {}
   template <class F>

@@ -1,10 +1,11 @@
-// The program's version, as `sobre` reports it and the save report prints it.
+// The program's version, as `sobre` reports it and the save report prints it: the project
+// version of the build.
 #pragma once
 
 #include <string_view>
 
 namespace pelorin {
 
-inline constexpr std::string_view VERSAO = "0.1.3";
+inline constexpr std::string_view VERSAO = PELORIN_VERSAO;
 
 }  // namespace pelorin

@@ -106,6 +106,23 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
   }
   fs::copy_file(anterior, captura, fs::copy_options::overwrite_existing);
   EXPECT_GT(fs::file_size(captura), TELA_EM_BRANCO);  // a page, not a blank screen
+
+  // The window carries the program's icon.
+  if (::access("/usr/bin/xwininfo", X_OK) == 0 && ::access("/usr/bin/xprop", X_OK) == 0) {
+    std::string icones;
+    Processo arvore("/usr/bin/xwininfo", {"-display", tela, "-root", "-tree"});
+    while (auto l = arvore.linha(30s)) {
+      if (l->find("\"Pelorin\"") == std::string::npos) continue;
+      std::istringstream campos(*l);
+      std::string id;
+      campos >> id;
+      Processo xprop("/usr/bin/xprop", {"-display", tela, "-id", id, "_NET_WM_ICON"});
+      while (auto linha = xprop.linha(30s))
+        if (linha->find("Icon (") != std::string::npos) icones += *linha + "\n";
+    }
+    EXPECT_NE(icones.find("Icon (32 x 32):"), std::string::npos) << icones;
+    EXPECT_NE(icones.find("Icon (128 x 128):"), std::string::npos) << icones;
+  }
   programa.esperar_nos_erros("\n", 0ms, erros);
   EXPECT_EQ(erros.find("CRITICAL"), std::string::npos) << erros;
   EXPECT_EQ(programa.esperar(0ms), std::nullopt);  // still running

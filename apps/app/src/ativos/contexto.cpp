@@ -8,6 +8,7 @@ ContextoApp montar_contexto(const TabelaAtivos& pagina) {
   ContextoApp c;
   c.configuracao.versao = VERSAO;
   c.pagina = pagina;
+  c.icone = ICONES_DA_JANELA;
   return c;
 }
 

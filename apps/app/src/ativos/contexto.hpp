@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "apps/app/src/ativos/icones.hpp"
 #include "apps/app/src/ativos/servir_ativo.hpp"
 
 namespace pelorin {
@@ -40,6 +41,8 @@ inline constexpr std::array<std::string_view, 5> PERMISSOES_DA_PAGINA = {
 struct ContextoApp {
   ConfiguracaoApp configuracao;
   TabelaAtivos pagina;
+  // The windows' default icon: the compiled-in PNG images, decoded by the window.
+  std::span<const IconePng> icone;
 };
 
 // Built once at start-up, on a thread of its own. Never fails.

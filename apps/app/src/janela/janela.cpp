@@ -15,6 +15,7 @@
 #include "apps/app/src/comandos/despachar.hpp"
 #include "apps/app/src/inicio/ajustar_janela.hpp"
 #include "apps/app/src/inicio/idioma_inicial.hpp"
+#include "apps/app/src/janela/icone.hpp"
 #include "apps/app/src/janela/ponte_js.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/src/texto/utf8.hpp"
@@ -358,6 +359,7 @@ int rodar_janela(const ContextoApp& contexto) {
   j->registrar_comandos = std::getenv("PELORIN_REGISTRAR_COMANDOS") != nullptr;
   j->app = std::make_unique<Aplicacao>(std::make_shared<CanalJanela>(j));
 
+  definir_icone_padrao(contexto.icone);
   j->janela = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* janela = GTK_WINDOW(j->janela);
   gtk_window_set_title(janela, std::string(cj.titulo).c_str());

@@ -242,17 +242,28 @@ TEST_F(TarefaAnalisar, GuardarComTravaQuebradaDestroiANova) {
 }
 
 TEST_F(TarefaAnalisar, IphoneEAndroidAindaNaoExistem) {
+  const std::string_view antes = pelorin::idioma_atual();
   abrir_anterior();
-  const Escolha escolhas[] = {Escolha::Iphone{pasta_.string(), std::nullopt}, Escolha::Android{"emulador-5554"}};
-  for (const Escolha& e : escolhas) {
-    auto r = analisar(e);
+  struct Caso {
+    const char* idioma;
+    Escolha escolha;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"pt-BR", Escolha::Iphone{pasta_.string(), std::nullopt}, "Esta versão do Pelorin ainda não lê backups de iPhone."},
+      {"pt-BR", Escolha::Android{"emulador-5554"}, "Esta versão do Pelorin ainda não lê celulares Android."},
+      {"de", Escolha::Iphone{pasta_.string(), "senha"}, "Diese Version von Pelorin kann noch keine iPhone-Backups lesen."},
+      {"en", Escolha::Android{"x"}, "This version of Pelorin cannot read Android phones yet."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    pelorin::mudar_idioma(c.idioma);
+    auto r = analisar(c.escolha);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro().codigo, "outro");
-    EXPECT_NE(r.erro().mensagem.find("nesta versão"), std::string::npos) << r.erro().mensagem;
+    EXPECT_EQ(r.erro().mensagem, c.mensagem);
   }
-  pelorin::mudar_idioma("de");
-  auto r = analisar(Escolha::Android{"x"});
-  EXPECT_NE(r.erro().mensagem.find("not available"), std::string::npos);
+  pelorin::mudar_idioma(antes);
   EXPECT_EQ(itens_abertos(), 1u);
   EXPECT_TRUE(canal_.eventos().empty());
 }

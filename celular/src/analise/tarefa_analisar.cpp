@@ -3,22 +3,14 @@
 #include <array>
 
 #include "celular/src/pasta/varrer_pasta.hpp"
-#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
 
 namespace pelorin {
 namespace {
 
-// What a road not built into this version answers.
-ErroComCodigo indisponivel(const Escolha::Iphone&) {
-  if (idioma_atual().substr(0, 2) == "pt")
-    return {"outro", "A leitura de backups de iPhone não está disponível nesta versão."};
-  return {"outro", "Reading iPhone backups is not available in this version."};
-}
-ErroComCodigo indisponivel(const Escolha::Android&) {
-  if (idioma_atual().substr(0, 2) == "pt")
-    return {"outro", "A leitura de celulares Android não está disponível nesta versão."};
-  return {"outro", "Reading Android phones is not available in this version."};
-}
+// What a road not built into this version answers, in the current language.
+ErroComCodigo indisponivel(const Escolha::Iphone&) { return {"outro", traduzir("app-sem-iphone")}; }
+ErroComCodigo indisponivel(const Escolha::Android&) { return {"outro", traduzir("app-sem-android")}; }
 
 }  // namespace
 

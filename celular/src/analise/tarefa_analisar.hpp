@@ -60,9 +60,9 @@ Resultado<void, Erro> guardar_fonte_aberta(SlotAberta& aberta, FonteAberta nova)
 //     out at once, later ones only after more than 150 ms) and hands it to the reader.
 //  2. Reads the source by the kind of `escolha`:
 //     - Pasta: varrer_pasta with the folder and `cancelado` (read every 200 files);
-//     - Iphone, Android: not available in this version: fails with codigo "outro" and a short
-//       sentence saying so (in Portuguese when the current language is pt-BR or pt-PT, else in
-//       English), without touching anything.
+//     - Iphone, Android: not available in this version: fails with codigo "outro" and the
+//       text of "app-sem-iphone" or "app-sem-android" in the current language, without
+//       touching anything.
 //  3. Builds the RespostaAnalise (resumir_analise, copies of fonte and avisos) without the lock.
 //  4. Stores the new FonteAberta with guardar_fonte_aberta.
 //

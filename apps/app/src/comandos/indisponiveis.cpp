@@ -1,27 +1,13 @@
 #include "apps/app/src/comandos/indisponiveis.hpp"
 
-#include <string_view>
-
 #include "apps/app/src/comandos/comandos.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
 namespace pelorin {
-namespace {
 
-std::string traduzido_ou(std::string_view chave, std::string_view padrao) {
-  std::string t = traduzir(chave);
-  return t == chave ? std::string(padrao) : t;
-}
+std::string texto_sem_iphone() { return traduzir("app-sem-iphone"); }
 
-}  // namespace
-
-std::string texto_sem_iphone() {
-  return traduzido_ou("app-sem-iphone", "This version of Pelorin cannot read iPhone backups yet.");
-}
-
-std::string texto_sem_android() {
-  return traduzido_ou("app-sem-android", "This version of Pelorin cannot read Android phones yet.");
-}
+std::string texto_sem_android() { return traduzir("app-sem-android"); }
 
 // backups: no arguments; its job would list the iPhone backups of this computer.
 void comando_backups(Aplicacao&, const LeitorArgumentos&, const RespostaUnica& r) {

@@ -6,8 +6,7 @@
 
 namespace pelorin {
 
-// In the current language when the translations carry "app-sem-iphone" / "app-sem-android",
-// else in English.
+// The texts of "app-sem-iphone" and "app-sem-android" in the current language.
 std::string texto_sem_iphone();
 std::string texto_sem_android();
 

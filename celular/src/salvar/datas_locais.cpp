@@ -2,20 +2,11 @@
 
 #include <time.h>
 
+#include "celular/src/exif/calendario.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
 namespace pelorin {
 namespace {
-
-// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-constexpr std::int64_t dias_desde_1970(std::int64_t a, unsigned m, unsigned d) {
-  a -= m <= 2;
-  const std::int64_t era = (a >= 0 ? a : a - 399) / 400;
-  const std::int64_t aoe = a - era * 400;
-  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const std::int64_t doe = aoe * 365 + aoe / 4 - aoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 // The span of dates that pages, sheets and file names can show.
 constexpr std::int64_t MENOR = dias_desde_1970(-262143, 1, 1) * 86400;

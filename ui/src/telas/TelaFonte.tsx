@@ -1,5 +1,6 @@
 // Step 1: where the phone's data is read from.
 
+import type { ComponentChildren } from "preact";
 import { useEffect, useRef, useState } from "preact/hooks";
 import {
   ArrowRight,
@@ -234,15 +235,25 @@ function PainelIphone({ erro, anterior, onPronta, onLer }: PropsIphone) {
   );
 }
 
-function LinhaBackup({ b, escolhida, onEscolher }: { b: InfoBackup; escolhida: boolean; onEscolher: () => void }) {
-  const detalhe = [b.modelo, b.ios ? `iOS ${b.ios}` : null].filter((p): p is string => p !== null && p !== "").join(" · ");
+// One choosable row of a list (a backup, a phone): radio mark, phone icon, then its texts.
+function LinhaRadio({
+  escolhida,
+  desativada,
+  onEscolher,
+  children,
+}: {
+  escolhida: boolean;
+  desativada: boolean;
+  onEscolher: () => void;
+  children: ComponentChildren;
+}) {
   return (
     <button
       type="button"
       class="linha"
       role="radio"
       aria-checked={escolhida ? "true" : "false"}
-      disabled={!b.completo}
+      disabled={desativada}
       onClick={onEscolher}
     >
       <span class="radio" aria-hidden="true">
@@ -251,6 +262,15 @@ function LinhaBackup({ b, escolhida, onEscolher }: { b: InfoBackup; escolhida: b
       <span class="linha-ic">
         <Icone icone={Smartphone} tamanho={18} />
       </span>
+      {children}
+    </button>
+  );
+}
+
+function LinhaBackup({ b, escolhida, onEscolher }: { b: InfoBackup; escolhida: boolean; onEscolher: () => void }) {
+  const detalhe = [b.modelo, b.ios ? `iOS ${b.ios}` : null].filter((p): p is string => p !== null && p !== "").join(" · ");
+  return (
+    <LinhaRadio escolhida={escolhida} desativada={!b.completo} onEscolher={onEscolher}>
       <span class="linha-t">
         <b>{b.aparelho}</b>
         <small>{detalhe}</small>
@@ -267,7 +287,7 @@ function LinhaBackup({ b, escolhida, onEscolher }: { b: InfoBackup; escolhida: b
           {!b.completo && <span class="chip warn">{t("iphone-incompleto")}</span>}
         </span>
       </span>
-    </button>
+    </LinhaRadio>
   );
 }
 
@@ -462,21 +482,12 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
           </div>
         ) : (
           lista.map((d) => (
-            <button
-              type="button"
+            <LinhaRadio
               key={d.serial}
-              class="linha"
-              role="radio"
-              aria-checked={d.serial === serial ? "true" : "false"}
-              disabled={d.estado !== "device"}
-              onClick={() => setSerial(d.serial)}
+              escolhida={d.serial === serial}
+              desativada={d.estado !== "device"}
+              onEscolher={() => setSerial(d.serial)}
             >
-              <span class="radio" aria-hidden="true">
-                <Icone icone={Check} tamanho={12} traco={3} />
-              </span>
-              <span class="linha-ic">
-                <Icone icone={Smartphone} tamanho={18} />
-              </span>
               <span class="linha-t">
                 <b>{d.modelo ?? t("celular-android")}</b>
                 <small class="mono">{d.serial}</small>
@@ -493,7 +504,7 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
                   <span class="chip neutral">{t("android-sem-resposta")}</span>
                 )}
               </span>
-            </button>
+            </LinhaRadio>
           ))
         )}
       </div>

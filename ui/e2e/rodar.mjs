@@ -39,11 +39,14 @@ const navegador = await chromium.launch({
   ],
 });
 
+// E2E_SO=<part of a name> runs only the checks whose names contain it.
+const so = process.env.E2E_SO ?? "";
 let passaram = 0;
 let falharam = 0;
 
 /** Runs one check with its own browser context; console errors and policy violations fail it. */
 async function caso(nome, opcoes, corpo) {
+  if (so && !nome.includes(so)) return;
   const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 }, ...opcoes });
   // Nothing leaves this machine: any address but the local server gets an empty answer.
   await contexto.route(

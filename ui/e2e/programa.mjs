@@ -358,7 +358,7 @@ export const dentro_do_programa = {
     // A phone that turns ready is chosen on its own.
     await pagina.waitForSelector(".lista .linha[aria-checked='true']");
     // The choice reaches the frame from an effect, which runs after the next paint.
-    await pagina.waitForFunction(() => document.querySelector(".foot .end .btn-primary")?.disabled === false);
+    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
     await pagina.evaluate(() => window.__pendentes.shift()?.erro("adb caiu"));
     await pagina.clock.runFor(3000);
     await pagina.evaluate(() => window.__pendentes.shift()?.erro("o servidor adb não respondeu"));

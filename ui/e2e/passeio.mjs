@@ -22,7 +22,23 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   const texto_de = (seletor) => pagina.locator(seletor).first().textContent();
   const h1 = () => texto_de(".screen.active .h1, .screen.active h1");
   const seguir = pagina.locator(".foot .end .btn-primary");
+  // The store's reading, saving and download last a second or three of page time. A busy
+  // machine can take longer than that between two checks, so the page's clock is held while
+  // a passing screen is looked at.
+  // (Holding means jumping a little ahead; on a slow round trip that moment may have passed.)
+  const segurar_relogio = async () => {
+    for (const adiante of [100, 1000, 5000]) {
+      try {
+        return await pagina.clock.pauseAt(await pagina.evaluate((ms) => Date.now() + ms, adiante));
+      } catch (e) {
+        if (!String(e).includes("to the past")) throw e;
+      }
+    }
+    throw new Error("the page's clock could not be held");
+  };
+  const soltar_relogio = () => pagina.clock.resume();
 
+  await pagina.clock.install();
   await pagina.goto(ctx.endereco + "/");
 
   // --- Start: language, direction, theme, version ---
@@ -71,11 +87,13 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
 
   // The right one, through Enter.
   await pagina.locator("#senha").fill(SENHA_DE_EXEMPLO);
+  await segurar_relogio();
   await pagina.locator("#senha").press("Enter");
   await pagina.waitForSelector(".wrap.lendo");
   assert.equal(await texto_de(".wrap.lendo h1"), t("lendo-titulo"));
   await pagina.waitForFunction(() => (document.querySelector(".wrap.lendo .mono")?.textContent ?? "") !== "");
   await capturar("lendo");
+  await soltar_relogio();
 
   // --- Analysis ---
   await pagina.waitForSelector(".cats");
@@ -134,12 +152,14 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   await pagina.waitForFunction(() => document.querySelector(".pathbox")?.textContent === "/media/ana/CARTAO-SD");
 
   // A save, cancelled halfway.
+  await segurar_relogio();
   await seguir.click();
   await pagina.waitForSelector(".bar");
   assert.equal(await h1(), t("salvar-salvando"));
   assert.equal(await texto_de(".step.current .step-s"), t("passo-em-andamento"));
   assert.ok(await pagina.locator(".foot .btn-ghost").isDisabled());
   await pagina.locator(".foot .end .btn-outline").click();
+  await soltar_relogio();
   await pagina.waitForSelector(".screen.active .erro-box");
   assert.equal(await texto_de(".screen.active .erro-box span"), t("erro-cancelado"));
   assert.ok(await pagina.locator(".foot .btn-ghost").isEnabled());
@@ -148,9 +168,12 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   await capturar("salvar-cancelado");
 
   // The save again, to the end.
+  await segurar_relogio();
   await seguir.click();
+  await pagina.clock.runFor(1000);
   await pagina.waitForFunction(() => (document.querySelector(".andamento .num")?.textContent ?? "") !== "");
   await capturar("salvando");
+  await soltar_relogio();
   await pagina.waitForSelector(".pronto-cab");
   assert.equal(await h1(), t("pronto-com-avisos"));
   assert.equal(await pagina.locator(".pronto-ic.aviso").count(), 1);
@@ -179,9 +202,12 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   await pagina.keyboard.press(" ");
   assert.equal(await consent.getAttribute("aria-checked"), "true");
   await capturar("android-antes");
+  await segurar_relogio();
   await baixar.click();
+  await pagina.clock.runFor(400);
   await pagina.waitForSelector(".fonte-painel .bar i");
   await capturar("android-baixando");
+  await soltar_relogio();
   await pagina.waitForSelector(".lista .linha[aria-checked='true']");
   await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
   assert.equal(await pagina.locator(".lista .chip.ok").count(), 1);

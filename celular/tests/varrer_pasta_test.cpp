@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -344,12 +346,39 @@ TEST_F(VarrerPasta, FalhaDoEscritorVolta) {
   EXPECT_FALSE(pelorin::FontePasta().copiar(a, m).ok());  // refused at once, no waiting
 }
 
+// Takes the power to read past permissions out of the calling thread's effective set for its
+// lifetime, so that a test run as root meets closed folders as a user would. Threads started
+// meanwhile inherit the reduced set; the permitted set is kept, so it can be given back.
+class SemLeituraPrivilegiada {
+ public:
+  SemLeituraPrivilegiada() {
+    if (::syscall(SYS_capget, &cabecalho_, dados_) != 0) return;
+    auto reduzidos = dados_;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) reduzidos[cap / 32].effective &= ~(1u << (cap % 32));
+    ativo_ = ::syscall(SYS_capset, &cabecalho_, reduzidos) == 0;
+  }
+  ~SemLeituraPrivilegiada() {
+    if (ativo_) ::syscall(SYS_capset, &cabecalho_, dados_);
+  }
+  SemLeituraPrivilegiada(const SemLeituraPrivilegiada&) = delete;
+  SemLeituraPrivilegiada& operator=(const SemLeituraPrivilegiada&) = delete;
+  bool ativo() const { return ativo_; }
+
+ private:
+  __user_cap_header_struct cabecalho_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct dados_[_LINUX_CAPABILITY_U32S_3]{};
+  bool ativo_ = false;
+};
+
 TEST_F(VarrerPasta, PastaSemPermissaoEPulada) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   criar("trancada/a.jpg");
   criar("b.jpg");
   fs::permissions(raiz_ / "trancada", fs::perms::none);
-  auto r = varrer(raiz_.string());
+  auto r = [&] {
+    SemLeituraPrivilegiada sem;
+    if (::geteuid() == 0 && !sem.ativo()) ADD_FAILURE() << "could not drop the read override";
+    return varrer(raiz_.string());
+  }();
   fs::permissions(raiz_ / "trancada", fs::perms::owner_all);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.valor().analise.arquivos.size(), 1u);

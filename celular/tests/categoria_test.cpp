@@ -1,4 +1,4 @@
-#include "celular/src/analise/categoria.hpp"
+#include "celular/src/comum/categoria.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "celular/src/analise/midia.hpp"
+#include "celular/src/comum/midia.hpp"
 
 #include <gtest/gtest.h>
 

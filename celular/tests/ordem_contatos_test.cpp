@@ -1,4 +1,4 @@
-#include "celular/src/iphone/extrair/ordem_contatos.hpp"
+#include "celular/src/comum/ordem_contatos.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "celular/src/analise/fonte.hpp"
+#include "celular/src/comum/fonte.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
 namespace pelorin::teste {

@@ -125,7 +125,11 @@ class TarefaAnalisar : public pelorin::teste::PastaTemporaria {
     std::ofstream(pasta_ / rel, std::ios::binary) << bytes;
   }
   auto analisar(Escolha e) {
-    return tarefa_analisar(canal_, std::move(e), estado_.aberta, estado_.cancelado, relogio_.relogio());
+    // The channel lives in the fixture: an aliasing handle that owns nothing.
+    const pelorin::AmbienteAnalise ambiente{std::shared_ptr<pelorin::CanalEventos>(std::shared_ptr<void>(), &canal_),
+                                            estado_.aberta, estado_.cancelado, estado_.temporarios,
+                                            relogio_.relogio()};
+    return tarefa_analisar(ambiente, std::move(e));
   }
   // Puts an open source with one item and a marked Fonte into the slot.
   void abrir_anterior() {

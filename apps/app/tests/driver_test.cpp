@@ -9,8 +9,8 @@
 
 #include "apps/app/src/driver/driver.hpp"
 #include "apps/app/tests/apoio/processo.hpp"
-#include "celular/src/analise/categoria.hpp"
-#include "celular/src/analise/midia.hpp"
+#include "celular/src/comum/categoria.hpp"
+#include "celular/src/comum/midia.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"

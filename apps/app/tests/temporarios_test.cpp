@@ -1,4 +1,4 @@
-#include "celular/src/estado/temporarios.hpp"
+#include "celular/src/comum/temporarios.hpp"
 
 #include <gtest/gtest.h>
 

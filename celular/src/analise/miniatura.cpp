@@ -3,7 +3,7 @@
 #include <openssl/evp.h>
 
 #include "celular/src/analise/erro_com_codigo.hpp"
-#include "celular/src/analise/midia.hpp"
+#include "celular/src/comum/midia.hpp"
 
 namespace pelorin {
 namespace {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 #include "celular/src/estado/estado.hpp"
 #include "nucleo/src/erro/resultado.hpp"
 

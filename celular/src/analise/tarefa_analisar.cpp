@@ -2,17 +2,9 @@
 
 #include <array>
 
-#include "celular/src/pasta/varrer_pasta.hpp"
-#include "nucleo/src/idioma/traduzir.hpp"
+#include "celular/src/analise/leitores.hpp"
 
 namespace pelorin {
-namespace {
-
-// What a road not built into this version answers, in the current language.
-ErroComCodigo indisponivel(const Escolha::Iphone&) { return {"outro", traduzir("app-sem-iphone")}; }
-ErroComCodigo indisponivel(const Escolha::Android&) { return {"outro", traduzir("app-sem-android")}; }
-
-}  // namespace
 
 std::vector<LinhaResumo> resumir_analise(const Analise& analise) {
   struct Contas {
@@ -52,23 +44,16 @@ Resultado<void, Erro> guardar_fonte_aberta(SlotAberta& aberta, FonteAberta nova)
   return {};
 }
 
-Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(CanalEventos& canal, Escolha escolha,
-                                                          std::shared_ptr<SlotAberta> aberta,
-                                                          std::shared_ptr<std::atomic<bool>> cancelado,
-                                                          Relogio relogio) {
-  EmissorLendo lendo(canal, std::move(relogio));
+Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(const AmbienteAnalise& ambiente, Escolha escolha) {
+  EmissorLendo lendo(*ambiente.canal, ambiente.relogio);
   const AoLer andamento = [&lendo](std::string_view texto) { lendo(texto); };
 
-  // Each road gives the Analise with its Fonte, or the Erro that ends the job.
-  if (auto* iphone = std::get_if<Escolha::Iphone>(&escolha.v)) return indisponivel(*iphone);
-  if (auto* android = std::get_if<Escolha::Android>(&escolha.v)) return indisponivel(*android);
-  Resultado<FonteAberta, Erro> lido =
-      varrer_pasta(std::get<Escolha::Pasta>(escolha.v).pasta, *cancelado, andamento);
-  if (!lido) return erro_com_codigo(std::move(lido).erro());
+  auto lido = abrir_fonte(escolha, ContextoLeitura{andamento, *ambiente.cancelado, ambiente.temporarios});
+  if (!lido) return std::move(lido).erro();
 
   FonteAberta nova = std::move(lido).valor();
   RespostaAnalise resposta{nova.analise.fonte, resumir_analise(nova.analise), nova.analise.avisos};
-  auto guardado = guardar_fonte_aberta(*aberta, std::move(nova));
+  auto guardado = guardar_fonte_aberta(*ambiente.aberta, std::move(nova));
   if (!guardado) return erro_com_codigo(std::move(guardado).erro());
   return resposta;
 }

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "celular/src/analise/erro_com_codigo.hpp"
-#include "celular/src/analise/escolha.hpp"
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/escolha.hpp"
+#include "celular/src/comum/temporarios.hpp"
+#include "celular/src/comum/registros.hpp"
 #include "celular/src/estado/estado.hpp"
 #include "celular/src/progresso/progresso.hpp"
 
@@ -54,12 +55,21 @@ std::vector<LinhaResumo> resumir_analise(const Analise& analise);
 // the answer is Erro::Formato with the detail "poisoned lock: another task failed inside".
 Resultado<void, Erro> guardar_fonte_aberta(SlotAberta& aberta, FonteAberta nova);
 
+// What the analysis job needs of the program around it; the shell makes one per job.
+struct AmbienteAnalise {
+  std::shared_ptr<CanalEventos> canal;              // where `lendo` goes
+  std::shared_ptr<SlotAberta> aberta;               // the open source's slot
+  std::shared_ptr<std::atomic<bool>> cancelado;     // read by the readers, never written
+  std::shared_ptr<RegistroTemporarios> temporarios; // notes the readers' temporary files
+  Relogio relogio = relogio_do_sistema();           // the throttle's clock
+};
+
 // The blocking job of `analisar`, run on the pool for blocking work. Consumes `escolha`.
 //
-//  1. Makes its `lendo` sender (EmissorLendo over `canal` with `relogio`: the first text goes
-//     out at once, later ones only after more than 150 ms) and hands it to the reader.
-//  2. Reads the source by the kind of `escolha`:
-//     - Pasta: varrer_pasta with the folder and `cancelado` (read every 200 files);
+//  1. Makes its `lendo` sender (EmissorLendo over the channel with the clock: the first text
+//     goes out at once, later ones only after more than 150 ms) and hands it to the reader.
+//  2. Reads the source with the reader of its kind (abrir_fonte):
+//     - Pasta: varrer_pasta with the folder and the cancel flag (read every 200 files);
 //     - Iphone, Android: not available in this version: fails with codigo "outro" and the
 //       text of "app-sem-iphone" or "app-sem-android" in the current language, without
 //       touching anything.
@@ -70,12 +80,9 @@ Resultado<void, Erro> guardar_fonte_aberta(SlotAberta& aberta, FonteAberta nova)
 // (erro_com_codigo, in the language current then): a missing folder "outro", a cancelled
 // scan "cancelado", a broken lock "outro". Every failure leaves the open source as it was,
 // and whatever the failed road built is released before the job answers. The job never
-// writes `cancelado`. Exceptions (such as running out of memory) are not caught here: the
+// writes the cancel flag. Exceptions (such as running out of memory) are not caught here: the
 // shell's catch-all answers them, and one thrown while the lock is held leaves its broken
 // mark.
-Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(CanalEventos& canal, Escolha escolha,
-                                                          std::shared_ptr<SlotAberta> aberta,
-                                                          std::shared_ptr<std::atomic<bool>> cancelado,
-                                                          Relogio relogio = relogio_do_sistema());
+Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(const AmbienteAnalise& ambiente, Escolha escolha);
 
 }  // namespace pelorin

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "nucleo/src/arquivos/descritor.hpp"
 #include "nucleo/src/erro/resultado.hpp"
 
 struct sqlite3;
@@ -34,6 +35,8 @@ class ErroEs {
   static ErroEs de_texto(TipoErroEs tipo, std::string texto);
   // A failure of a plain kind: its text is the kind's short description.
   static ErroEs de_tipo(TipoErroEs tipo) noexcept;
+  // A failed system call of the descriptor owner: the same as do_sistema.
+  ErroEs(ErroSistema e) noexcept : ErroEs(do_sistema(e.codigo)) {}
 
   TipoErroEs tipo() const noexcept;
   // The errno of a system failure, else 0.
@@ -71,6 +74,7 @@ struct Erro {
   Erro(V v) : v(std::move(v)) {}
   // The one conversion between the two types: an I/O failure ends the operation as Erro::Io.
   Erro(ErroEs e) : v(Io{std::move(e)}) {}
+  Erro(ErroSistema e) : v(Io{ErroEs(e)}) {}
 
   template <class V>
   bool e() const noexcept { return std::holds_alternative<V>(v); }

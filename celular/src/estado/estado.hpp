@@ -5,7 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "celular/src/analise/fonte.hpp"
+#include "celular/src/comum/fonte.hpp"
+#include "celular/src/comum/temporarios.hpp"
 #include "celular/src/estado/trava_marcada.hpp"
 
 namespace pelorin {
@@ -19,9 +20,12 @@ using SlotAberta = TravaMarcada<std::optional<FonteAberta>>;
 //     for their whole run, the preview and `fechar` briefly, an analysis only to swap.
 //  2. `cancelado` orders nothing else: analisar and salvar clear it before their job starts,
 //     cancelar sets it, the jobs only read it.
+//  3. `temporarios` notes every temporary file that exists (the open source's and those of a
+//     job still at work); the shell deletes them all when the window closes.
 struct Estado {
   std::shared_ptr<SlotAberta> aberta = std::make_shared<SlotAberta>();
   std::shared_ptr<std::atomic<bool>> cancelado = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<RegistroTemporarios> temporarios = std::make_shared<RegistroTemporarios>();
 };
 
 }  // namespace pelorin

@@ -1,7 +1,7 @@
 // The item source of a folder or memory card: each item is opened again where it lies.
 #pragma once
 
-#include "celular/src/analise/fonte.hpp"
+#include "celular/src/comum/fonte.hpp"
 
 namespace pelorin {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "celular/src/analise/midia.hpp"
+#include "celular/src/comum/midia.hpp"
 #include "celular/src/exif/data_exif.hpp"
 #include "celular/src/pasta/equipe.hpp"
 #include "celular/src/pasta/fonte_pasta.hpp"

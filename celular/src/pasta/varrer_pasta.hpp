@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "celular/src/analise/fonte.hpp"
+#include "celular/src/comum/fonte.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/src/progresso/progresso.hpp"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
 
 namespace pelorin {

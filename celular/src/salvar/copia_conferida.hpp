@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 #include "celular/src/salvar/salvamento.hpp"
 
 namespace pelorin {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "celular/src/analise/fonte.hpp"
+#include "celular/src/comum/fonte.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 
 namespace pelorin {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 
 namespace pelorin {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 #include "celular/src/salvar/salvamento.hpp"
 
 namespace pelorin {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "celular/src/analise/categoria.hpp"
-#include "celular/src/analise/fonte.hpp"
+#include "celular/src/comum/categoria.hpp"
+#include "celular/src/comum/fonte.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/src/progresso/progresso.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "celular/src/analise/fonte.hpp"
+#include "celular/src/comum/fonte.hpp"
 #include "celular/src/estado/estado.hpp"
 #include "celular/src/progresso/progresso.hpp"
 #include "celular/src/salvar/salvamento.hpp"

@@ -20,10 +20,9 @@ void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const Respos
   app.estado.cancelado->store(false);
   using Saida = Resultado<RespostaAnalise, ErroComCodigo>;
   app.executor.executar<Saida>(
-      [canal = app.canal, escolha = std::move(escolha).valor(), aberta = app.estado.aberta,
-       cancelado = app.estado.cancelado, relogio = app.relogio]() mutable {
-        return tarefa_analisar(*canal, std::move(escolha), aberta, cancelado, relogio);
-      },
+      [ambiente = AmbienteAnalise{app.canal, app.estado.aberta, app.estado.cancelado, app.estado.temporarios,
+                                  app.relogio},
+       escolha = std::move(escolha).valor()]() mutable { return tarefa_analisar(ambiente, std::move(escolha)); },
       [r](Desfecho<Saida> d) {
         if (!d.ok()) return r(rejeitar_json(json_erro_com_codigo("outro", d.erro().texto)));
         const Saida& s = d.valor();

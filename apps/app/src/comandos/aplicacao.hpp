@@ -8,7 +8,6 @@
 
 #include "apps/app/src/tarefas/executor.hpp"
 #include "celular/src/estado/estado.hpp"
-#include "celular/src/estado/temporarios.hpp"
 #include "celular/src/progresso/progresso.hpp"
 #include "nucleo/src/erro/resultado.hpp"
 
@@ -29,7 +28,6 @@ struct Aplicacao {
 
   Estado estado;
   std::shared_ptr<CanalEventos> canal;
-  std::shared_ptr<RegistroTemporarios> temporarios = std::make_shared<RegistroTemporarios>();
   AbrirEndereco abrir_endereco;
   // The monotonic clock of the progress senders (a manual one in tests).
   Relogio relogio = relogio_do_sistema();

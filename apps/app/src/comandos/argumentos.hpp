@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "apps/app/src/comandos/json_lido.hpp"
-#include "celular/src/analise/categoria.hpp"
+#include "celular/src/comum/categoria.hpp"
 #include "nucleo/src/erro/resultado.hpp"
 
 namespace pelorin {

@@ -1,13 +1,8 @@
-#include "apps/app/src/comandos/indisponiveis.hpp"
 
 #include "apps/app/src/comandos/comandos.hpp"
-#include "nucleo/src/idioma/traduzir.hpp"
+#include "celular/src/analise/leitores.hpp"
 
 namespace pelorin {
-
-std::string texto_sem_iphone() { return traduzir("app-sem-iphone"); }
-
-std::string texto_sem_android() { return traduzir("app-sem-android"); }
 
 // backups: no arguments; its job would list the iPhone backups of this computer.
 void comando_backups(Aplicacao&, const LeitorArgumentos&, const RespostaUnica& r) {

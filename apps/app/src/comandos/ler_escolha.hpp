@@ -6,7 +6,7 @@
 #include <string>
 
 #include "apps/app/src/comandos/argumentos.hpp"
-#include "celular/src/analise/escolha.hpp"
+#include "celular/src/comum/escolha.hpp"
 
 namespace pelorin {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "apps/app/src/comandos/resposta.hpp"
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 #include "nucleo/src/erro/resultado.hpp"
 
 namespace pelorin {

@@ -401,7 +401,7 @@ int rodar_janela(const ContextoApp& contexto) {
   }, j);
 
   gtk_main();
-  j->app->temporarios->apagar_todos();
+  j->app->estado.temporarios->apagar_todos();
   return 0;
 }
 

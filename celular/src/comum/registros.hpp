@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "celular/src/analise/categoria.hpp"
+#include "celular/src/comum/categoria.hpp"
 
 namespace pelorin {
 

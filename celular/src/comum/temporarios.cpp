@@ -1,4 +1,4 @@
-#include "celular/src/estado/temporarios.hpp"
+#include "celular/src/comum/temporarios.hpp"
 
 #include <system_error>
 
@@ -22,7 +22,7 @@ void RegistroTemporarios::apagar_todos() noexcept {
   }
   for (const auto& c : todos) {
     std::error_code ec;
-    std::filesystem::remove(c, ec);
+    std::filesystem::remove_all(c, ec);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 
 namespace pelorin {
 

@@ -1,4 +1,4 @@
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 
 namespace pelorin {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 
 namespace pelorin {
 

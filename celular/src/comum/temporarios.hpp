@@ -11,12 +11,13 @@ namespace pelorin {
 
 class RegistroTemporarios {
  public:
-  // Notes a file the caller has just created.
+  // Notes a file, or a private folder, the caller has just created.
   void registrar(const std::filesystem::path& caminho);
   // Forgets a file its owner has deleted (or kept on purpose).
   void esquecer(const std::filesystem::path& caminho);
-  // Deletes every noted file that still exists and forgets them all. A file that cannot be
-  // deleted is left; nothing is reported. Never fails.
+  // Deletes every noted file or folder (with what it holds; links are removed, never
+  // followed) that still exists and forgets them all. What cannot be deleted is left;
+  // nothing is reported. Never fails.
   void apagar_todos() noexcept;
   std::set<std::filesystem::path> registrados() const;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "celular/src/analise/registros.hpp"
+#include "celular/src/comum/registros.hpp"
 #include "celular/src/erro/erro.hpp"
 
 namespace pelorin {

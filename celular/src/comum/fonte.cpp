@@ -1,4 +1,4 @@
-#include "celular/src/analise/fonte.hpp"
+#include "celular/src/comum/fonte.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "celular/src/iphone/extrair/ordem_contatos.hpp"
+#include "celular/src/comum/ordem_contatos.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <stdexcept>
 #include <vector>
+
+#include "nucleo/tests/apoio/processo_filho.hpp"
 
 namespace {
 
@@ -45,6 +48,41 @@ TEST(Equipe, DestrutorEsperaOLoteEmCurso) {
     });
   }
   EXPECT_EQ(feitos.load(), 64);
+}
+
+// A process limit lets only some helpers start: the team works with those, and its end joins
+// them (a half-built team must never abort the program).
+TEST(Equipe, SoAlgunsAjudantesPodemComecar) {
+  for (int permitidos : {0, 1, 3}) {
+    SCOPED_TRACE(permitidos);
+    int iniciados = 0;
+    const pelorin::IniciarFio limitado =
+        [&](std::function<void()> corpo) -> pelorin::Resultado<std::thread, pelorin::ErroSistema> {
+      if (iniciados == permitidos) return pelorin::ErroSistema{EAGAIN};
+      ++iniciados;
+      return pelorin::iniciar_fio(std::move(corpo));
+    };
+    Equipe equipe(8, limitado);
+    EXPECT_EQ(equipe.ajudantes(), static_cast<std::size_t>(permitidos));
+    std::vector<std::atomic<int>> vezes(500);
+    equipe.iniciar(vezes.size(), [&](std::size_t i) { ++vezes[i]; });
+    equipe.esperar();
+    for (std::size_t i = 0; i < vezes.size(); ++i) ASSERT_EQ(vezes[i].load(), 1) << i;
+  }
+}
+
+TEST(Equipe, SemNenhumFioNovoOChamadorFazTudo) {
+  EXPECT_EQ(pelorin::teste::no_filho([]() -> std::string {
+              if (auto f = pelorin::teste::sem_novos_fios(); !f.empty())
+                return f;
+              Equipe equipe(Equipe::ajudantes_da_maquina());
+              if (equipe.ajudantes() != 0) return "a helper started under the limit";
+              std::atomic<int> feitos{0};
+              equipe.iniciar(300, [&](std::size_t) { ++feitos; });
+              equipe.esperar();
+              return feitos.load() == 300 ? "" : "work lost";
+            }),
+            "");
 }
 
 }  // namespace

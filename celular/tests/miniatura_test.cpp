@@ -131,7 +131,7 @@ TEST_F(MiniaturaDePasta, ArquivoApagadoDepoisDaAnalise) {
   {
     pelorin::FonteAberta f;
     f.analise.arquivos.push_back(item("a.png", 3, caminho));
-    f.fonte = std::make_unique<pelorin::FontePasta>();
+    f.fonte = std::make_unique<pelorin::FontePasta>(pasta_.string() + "/");
     auto g = estado.aberta->travar();
     **g = std::move(f);
   }

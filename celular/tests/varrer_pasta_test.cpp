@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,8 @@
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
+#include "nucleo/tests/apoio/sem_leitura_privilegiada.hpp"
 
 namespace {
 
@@ -336,52 +336,129 @@ TEST_F(VarrerPasta, FalhaDoEscritorVolta) {
   pelorin::Arquivo a;
   a.origem = criar("a.pdf", std::string(100000, 'a')).string();
   Falha f;
-  auto r = pelorin::FontePasta().copiar(a, f);
+  auto r = pelorin::FontePasta(raiz_.string() + "/").copiar(a, f);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro().texto(), "disco cheio");
 
   a.origem = (raiz_ / "fila").string();
   ASSERT_EQ(::mkfifo(a.origem.c_str(), 0600), 0);
   Memoria m;
-  EXPECT_FALSE(pelorin::FontePasta().copiar(a, m).ok());  // refused at once, no waiting
+  EXPECT_FALSE(pelorin::FontePasta(raiz_.string() + "/").copiar(a, m).ok());  // refused at once, no waiting
 }
 
-// Takes the power to read past permissions out of the calling thread's effective set for its
-// lifetime, so that a test run as root meets closed folders as a user would. Threads started
-// meanwhile inherit the reduced set; the permitted set is kept, so it can be given back.
-class SemLeituraPrivilegiada {
- public:
-  SemLeituraPrivilegiada() {
-    if (::syscall(SYS_capget, &cabecalho_, dados_) != 0) return;
-    auto reduzidos = dados_;
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) reduzidos[cap / 32].effective &= ~(1u << (cap % 32));
-    ativo_ = ::syscall(SYS_capset, &cabecalho_, reduzidos) == 0;
-  }
-  ~SemLeituraPrivilegiada() {
-    if (ativo_) ::syscall(SYS_capset, &cabecalho_, dados_);
-  }
-  SemLeituraPrivilegiada(const SemLeituraPrivilegiada&) = delete;
-  SemLeituraPrivilegiada& operator=(const SemLeituraPrivilegiada&) = delete;
-  bool ativo() const { return ativo_; }
+// Scans `raiz_` as a user would meet closed files and folders (also when run as root).
+#define VARRER_SEM_LEITURA_PRIVILEGIADA(r)                                                   \
+  auto r = [&] {                                                                              \
+    pelorin::teste::SemLeituraPrivilegiada sem;                                             \
+    if (::geteuid() == 0 && !sem.ativo()) ADD_FAILURE() << "could not drop the read override"; \
+    return varrer(raiz_.string());                                                          \
+  }()
 
- private:
-  __user_cap_header_struct cabecalho_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct dados_[_LINUX_CAPABILITY_U32S_3]{};
-  bool ativo_ = false;
-};
-
-TEST_F(VarrerPasta, PastaSemPermissaoEPulada) {
+// What could not be read is skipped, and the analysis says so: one warning with the number of
+// folders and files left out and the first of them.
+TEST_F(VarrerPasta, PastaSemPermissaoEPuladaComAviso) {
   criar("trancada/a.jpg");
+  criar("outra/trancada/c.pdf");
   criar("b.jpg");
   fs::permissions(raiz_ / "trancada", fs::perms::none);
-  auto r = [&] {
-    SemLeituraPrivilegiada sem;
-    if (::geteuid() == 0 && !sem.ativo()) ADD_FAILURE() << "could not drop the read override";
-    return varrer(raiz_.string());
-  }();
+  fs::permissions(raiz_ / "outra" / "trancada", fs::perms::none);
+  VARRER_SEM_LEITURA_PRIVILEGIADA(r);
   fs::permissions(raiz_ / "trancada", fs::perms::owner_all);
+  fs::permissions(raiz_ / "outra" / "trancada", fs::perms::owner_all);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.valor().analise.arquivos.size(), 1u);
+  const auto& avisos = r.valor().analise.avisos;
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_EQ(avisos[0].chave, "aviso-pasta-ilegivel");
+  // Which of the two comes first is the directory's order.
+  const std::string primeira = (raiz_ / "trancada").string(), segunda = (raiz_ / "outra" / "trancada").string();
+  EXPECT_TRUE(avisos[0].texto == traduzir("aviso-pasta-ilegivel", {{"n", 2}, {"pasta", primeira}}) ||
+              avisos[0].texto == traduzir("aviso-pasta-ilegivel", {{"n", 2}, {"pasta", segunda}}))
+      << avisos[0].texto;
+}
+
+// A photo that cannot be opened keeps its file time, but never silently: its date may be wrong.
+TEST_F(VarrerPasta, FotoIlegivelNaoPassaPorFotoSemData) {
+  criar("DCIM/trancada.jpg", ler(FIXTURES + "foto.jpg"), DIA_20_05_2024);
+  criar("DCIM/aberta.jpg", ler(FIXTURES + "foto.jpg"), DIA_20_05_2024);
+  fs::permissions(raiz_ / "DCIM" / "trancada.jpg", fs::perms::none);
+  VARRER_SEM_LEITURA_PRIVILEGIADA(r);
+  ASSERT_TRUE(r.ok());
+  auto itens = por_nome(r.valor().analise);
+  EXPECT_EQ(itens["aberta.jpg"].data, 1625412600);  // 2021-07-04, from EXIF
+  EXPECT_EQ(itens["trancada.jpg"].data, DIA_20_05_2024);
+  EXPECT_EQ(itens["trancada.jpg"].tamanho, fs::file_size(raiz_ / "DCIM" / "trancada.jpg"));
+  ASSERT_EQ(r.valor().analise.avisos.size(), 1u);
+  EXPECT_EQ(r.valor().analise.avisos[0].texto,
+            traduzir("aviso-pasta-ilegivel", {{"n", 1}, {"pasta", (raiz_ / "DCIM" / "trancada.jpg").string()}}));
+}
+
+// A chosen folder that exists but cannot be opened is the system's failure (code "outro" for
+// the page), never an empty card that sends the user looking for another folder.
+TEST_F(VarrerPasta, RaizIlegivelFalhaComOErroDoSistema) {
+  criar("a.jpg");
+  fs::permissions(raiz_, fs::perms::none);
+  VARRER_SEM_LEITURA_PRIVILEGIADA(r);
+  fs::permissions(raiz_, fs::perms::owner_all);
+  ASSERT_FALSE(r.ok());
+  ASSERT_TRUE(r.erro().e<Erro::Io>());
+  EXPECT_EQ(std::get<Erro::Io>(r.erro().v).erro, pelorin::ErroEs::do_sistema(EACCES));
+}
+
+// A phone copy with many near-empty folders (Android/data/<app>/...) under a low limit of open
+// files: folders left behind are closed as the walk goes, so no folder is skipped and every
+// photo keeps its EXIF date. Tight limits also go through the retries when descriptors run out.
+TEST_F(VarrerPasta, MuitasPastasComPoucosDescritores) {
+  const std::string foto = ler(FIXTURES + "foto.jpg");
+  constexpr int PASTAS = 150;
+  for (int i = 0; i < PASTAS; ++i) {
+    fs::create_directories(raiz_ / "Android" / "data" / ("app" + std::to_string(i)) / "cache");
+    criar("Android/data/app" + std::to_string(i) + "/IMG_" + std::to_string(i) + ".jpg", foto, DIA_20_05_2024);
+  }
+  for (const rlim_t limite : {rlim_t{100}, rlim_t{24}}) {
+    SCOPED_TRACE(limite);
+    const std::string r = pelorin::teste::no_filho([&]() -> std::string {
+      const rlimit baixo{limite, limite};
+      if (::setrlimit(RLIMIT_NOFILE, &baixo) != 0) return "setrlimit failed";
+      auto lido = varrer(raiz_.string());
+      if (!lido.ok()) return "failed: " + texto(lido.erro());
+      const auto& a = lido.valor().analise;
+      if (!a.avisos.empty()) return "warning: " + a.avisos[0].texto;
+      if (a.arquivos.size() != PASTAS) return "items: " + std::to_string(a.arquivos.size());
+      for (const Arquivo& x : a.arquivos)
+        if (x.data != 1625412600 || x.pasta != "2021-07") return x.nome + " in " + x.pasta;
+      return "";
+    });
+    EXPECT_EQ(r, "");
+  }
+}
+
+// The items are opened again beneath the chosen folder: a folder swapped for a link after the
+// analysis cannot bring in a file from elsewhere.
+TEST_F(VarrerPasta, FonteNaoSegueLinkTrocadoDepoisDaAnalise) {
+  criar("DCIM/a.jpg", "de dentro");
+  const fs::path fora = pasta_ / "fora";
+  fs::create_directories(fora);
+  std::ofstream(fora / "a.jpg") << "de fora";
+  auto r = varrer(raiz_.string());
+  ASSERT_TRUE(r.ok());
+  const Arquivo item = r.valor().analise.arquivos.at(0);
+  fs::remove_all(raiz_ / "DCIM");
+  fs::create_directory_symlink(fora, raiz_ / "DCIM");
+  Memoria m;
+  auto copia = r.valor().fonte->copiar(item, m);
+  ASSERT_FALSE(copia.ok());
+  EXPECT_EQ(copia.erro(), pelorin::ErroEs::do_sistema(ELOOP));
+  EXPECT_EQ(m.bytes, "");
+
+  // The chosen folder itself may be a link (it was followed by the scan too).
+  fs::remove(raiz_ / "DCIM");
+  criar("DCIM/a.jpg", "de dentro");
+  fs::create_directory_symlink(raiz_, pasta_ / "atalho");
+  auto pelo_atalho = varrer((pasta_ / "atalho").string());
+  ASSERT_TRUE(pelo_atalho.ok());
+  ASSERT_TRUE(pelo_atalho.valor().fonte->copiar(pelo_atalho.valor().analise.arquivos.at(0), m).ok());
+  EXPECT_EQ(m.bytes, "de dentro");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ pasta-apagadas = المحذوفة مؤخرًا
 pasta-lixeira = سلة المهملات
 pasta-anexos = المرفقات
 pasta-nao-existe = المجلد { $pasta } غير موجود
+pasta-destino-invalida = الوجهة المختارة ليست مسار مجلد صالحًا
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,15 @@ aviso-iphone-mensagens = تعذّرت قراءة الرسائل: { $detalhe }
 aviso-iphone-whatsapp = تعذّرت قراءة محادثات واتساب: { $detalhe }
 aviso-iphone-chamadas = تعذّرت قراءة المكالمات: { $detalhe }
 aviso-iphone-fotos = تعذّرت قراءة مكتبة الصور (تُحفظ الصور رغم ذلك، حسب تاريخ الملف): { $detalhe }
+aviso-pasta-ilegivel = تعذّر فتح مجلدات أو ملفات (العدد: { $n }) فبقيت خارج التحليل. أولها: { $pasta }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = أسماء مكررة كثيرة جدًا
 problema-criar-arquivo = تعذّر إنشاء الملف في الوجهة: { $detalhe }
 problema-leitura-parou = توقفت القراءة في المنتصف: { $detalhe }
+problema-origem-ilegivel = تعذّرت قراءة الملف في المصدر: { $detalhe }
+problema-gravacao-parou = توقفت الكتابة في الوجهة في المنتصف: { $detalhe }
 problema-sha-gravado = الملف المكتوب لا يطابق ما تمت قراءته (قرص معطوب أو ممتلئ؟)
 problema-sha-origem = تغيّر الملف على الهاتف أثناء نسخه، أو جاءت النسخة مختلفة؛ يُستحسن الحفظ مرة أخرى
 problema-pagina-conversa = تعذّر إنشاء صفحة المحادثة: { $detalhe }
@@ -103,6 +107,7 @@ problema-gravar-conversa = تعذّرت كتابة المحادثة: { $detalhe 
 problema-indice = تعذّرت كتابة الفهرس: { $detalhe }
 problema-contatos = تعذّرت كتابة جهات الاتصال: { $detalhe }
 problema-chamadas = تعذّرت كتابة المكالمات: { $detalhe }
+problema-relatorio = تعذّرت كتابة هذا الملف: { $detalhe }
 
 ## Páginas de conversa
 

@@ -35,6 +35,7 @@ pasta-apagadas = Zuletzt gelöscht
 pasta-lixeira = Papierkorb
 pasta-anexos = Anhänge
 pasta-nao-existe = der Ordner { $pasta } existiert nicht
+pasta-destino-invalida = das gewählte Ziel ist kein gültiger Ordnerpfad
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,19 @@ aviso-iphone-mensagens = Die Nachrichten konnten nicht gelesen werden: { $detalh
 aviso-iphone-whatsapp = Die WhatsApp-Chats konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-chamadas = Die Anrufe konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-fotos = Die Fotomediathek konnte nicht gelesen werden (die Fotos werden trotzdem gesichert, nach dem Dateidatum): { $detalhe }
+aviso-pasta-ilegivel =
+    { $n ->
+        [one] { $n } Ordner oder Datei konnte nicht geöffnet werden und fehlt in der Analyse: { $pasta }
+       *[other] { $n } Ordner oder Dateien konnten nicht geöffnet werden und fehlen in der Analyse; der erste: { $pasta }
+    }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = zu viele gleiche Namen
 problema-criar-arquivo = die Datei konnte im Ziel nicht angelegt werden: { $detalhe }
 problema-leitura-parou = das Lesen brach mittendrin ab: { $detalhe }
+problema-origem-ilegivel = die Datei konnte an der Quelle nicht gelesen werden: { $detalhe }
+problema-gravacao-parou = das Schreiben ins Ziel brach mittendrin ab: { $detalhe }
 problema-sha-gravado = die geschriebene Datei stimmt nicht mit dem Gelesenen überein (Datenträger defekt oder voll?)
 problema-sha-origem = die Datei hat sich auf dem Handy während des Kopierens geändert, oder die Kopie weicht ab; am besten noch einmal sichern
 problema-pagina-conversa = die Seite der Unterhaltung konnte nicht angelegt werden: { $detalhe }
@@ -103,6 +111,7 @@ problema-gravar-conversa = die Unterhaltung konnte nicht geschrieben werden: { $
 problema-indice = das Verzeichnis konnte nicht geschrieben werden: { $detalhe }
 problema-contatos = die Kontakte konnten nicht geschrieben werden: { $detalhe }
 problema-chamadas = die Anrufe konnten nicht geschrieben werden: { $detalhe }
+problema-relatorio = diese Datei konnte nicht geschrieben werden: { $detalhe }
 
 ## Páginas de conversa
 

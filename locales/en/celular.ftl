@@ -35,6 +35,7 @@ pasta-apagadas = Recently Deleted
 pasta-lixeira = Trash
 pasta-anexos = attachments
 pasta-nao-existe = the folder { $pasta } does not exist
+pasta-destino-invalida = the chosen destination is not a valid folder path
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,19 @@ aviso-iphone-mensagens = Could not read the messages: { $detalhe }
 aviso-iphone-whatsapp = Could not read the WhatsApp chats: { $detalhe }
 aviso-iphone-chamadas = Could not read the calls: { $detalhe }
 aviso-iphone-fotos = Could not read the photo library (the photos are saved anyway, by the file date): { $detalhe }
+aviso-pasta-ilegivel =
+    { $n ->
+        [one] Could not open { $n } folder or file, which was left out of the analysis: { $pasta }
+       *[other] Could not open { $n } folders or files, which were left out of the analysis; the first one: { $pasta }
+    }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = too many repeated names
 problema-criar-arquivo = could not create the file at the destination: { $detalhe }
 problema-leitura-parou = reading stopped halfway: { $detalhe }
+problema-origem-ilegivel = could not read the file at the source: { $detalhe }
+problema-gravacao-parou = writing to the destination stopped halfway: { $detalhe }
 problema-sha-gravado = the saved file does not match what was read (faulty or full disk?)
 problema-sha-origem = the file changed on the phone while it was being copied, or the copy came out different; it is worth saving again
 problema-pagina-conversa = could not create the conversation page: { $detalhe }
@@ -103,6 +111,7 @@ problema-gravar-conversa = could not write the conversation: { $detalhe }
 problema-indice = could not write the index: { $detalhe }
 problema-contatos = could not write the contacts: { $detalhe }
 problema-chamadas = could not write the calls: { $detalhe }
+problema-relatorio = could not write this file: { $detalhe }
 
 ## Páginas de conversa
 

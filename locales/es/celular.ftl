@@ -35,6 +35,7 @@ pasta-apagadas = Eliminado recientemente
 pasta-lixeira = Papelera
 pasta-anexos = adjuntos
 pasta-nao-existe = la carpeta { $pasta } no existe
+pasta-destino-invalida = el destino elegido no es una ruta de carpeta válida
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,19 @@ aviso-iphone-mensagens = No se pudieron leer los mensajes: { $detalhe }
 aviso-iphone-whatsapp = No se pudieron leer las conversaciones de WhatsApp: { $detalhe }
 aviso-iphone-chamadas = No se pudieron leer las llamadas: { $detalhe }
 aviso-iphone-fotos = No se pudo leer la fototeca (las fotos se guardan de todos modos, por la fecha del archivo): { $detalhe }
+aviso-pasta-ilegivel =
+    { $n ->
+        [one] No se pudo abrir { $n } carpeta o archivo, que quedó fuera del análisis: { $pasta }
+       *[other] No se pudieron abrir { $n } carpetas o archivos, que quedaron fuera del análisis; el primero: { $pasta }
+    }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = demasiados nombres repetidos
 problema-criar-arquivo = no se pudo crear el archivo en el destino: { $detalhe }
 problema-leitura-parou = la lectura se detuvo a medias: { $detalhe }
+problema-origem-ilegivel = no se pudo leer el archivo en el origen: { $detalhe }
+problema-gravacao-parou = la escritura en el destino se detuvo a medias: { $detalhe }
 problema-sha-gravado = el archivo grabado no coincide con lo que se leyó (¿disco defectuoso o lleno?)
 problema-sha-origem = el archivo cambió en el móvil mientras se copiaba, o la copia salió distinta; conviene guardar de nuevo
 problema-pagina-conversa = no se pudo crear la página de la conversación: { $detalhe }
@@ -103,6 +111,7 @@ problema-gravar-conversa = no se pudo grabar la conversación: { $detalhe }
 problema-indice = no se pudo grabar el índice: { $detalhe }
 problema-contatos = no se pudieron grabar los contactos: { $detalhe }
 problema-chamadas = no se pudieron grabar las llamadas: { $detalhe }
+problema-relatorio = no se pudo escribir este archivo: { $detalhe }
 
 ## Páginas de conversa
 

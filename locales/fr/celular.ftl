@@ -35,6 +35,7 @@ pasta-apagadas = Supprimés récemment
 pasta-lixeira = Corbeille
 pasta-anexos = pièces jointes
 pasta-nao-existe = le dossier { $pasta } n’existe pas
+pasta-destino-invalida = la destination choisie n’est pas un chemin de dossier valide
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,19 @@ aviso-iphone-mensagens = Impossible de lire les messages : { $detalhe }
 aviso-iphone-whatsapp = Impossible de lire les conversations WhatsApp : { $detalhe }
 aviso-iphone-chamadas = Impossible de lire les appels : { $detalhe }
 aviso-iphone-fotos = Impossible de lire la photothèque (les photos sont enregistrées quand même, d’après la date du fichier) : { $detalhe }
+aviso-pasta-ilegivel =
+    { $n ->
+        [one] Impossible d’ouvrir { $n } dossier ou fichier, laissé en dehors de l’analyse : { $pasta }
+       *[other] Impossible d’ouvrir { $n } dossiers ou fichiers, laissés en dehors de l’analyse ; le premier : { $pasta }
+    }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = trop de noms répétés
 problema-criar-arquivo = impossible de créer le fichier dans la destination : { $detalhe }
 problema-leitura-parou = la lecture s’est arrêtée en cours de route : { $detalhe }
+problema-origem-ilegivel = impossible de lire le fichier à la source : { $detalhe }
+problema-gravacao-parou = l’écriture dans la destination s’est arrêtée en cours de route : { $detalhe }
 problema-sha-gravado = le fichier écrit ne correspond pas à ce qui a été lu (disque défectueux ou plein ?)
 problema-sha-origem = le fichier a changé sur le téléphone pendant la copie, ou la copie est différente ; mieux vaut enregistrer à nouveau
 problema-pagina-conversa = impossible de créer la page de la conversation : { $detalhe }
@@ -103,6 +111,7 @@ problema-gravar-conversa = impossible d’écrire la conversation : { $detalhe 
 problema-indice = impossible d’écrire l’index : { $detalhe }
 problema-contatos = impossible d’écrire les contacts : { $detalhe }
 problema-chamadas = impossible d’écrire les appels : { $detalhe }
+problema-relatorio = impossible d’écrire ce fichier : { $detalhe }
 
 ## Páginas de conversa
 

@@ -35,6 +35,7 @@ pasta-apagadas = Eliminati di recente
 pasta-lixeira = Cestino
 pasta-anexos = allegati
 pasta-nao-existe = la cartella { $pasta } non esiste
+pasta-destino-invalida = la destinazione scelta non è un percorso di cartella valido
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,19 @@ aviso-iphone-mensagens = Non è stato possibile leggere i messaggi: { $detalhe }
 aviso-iphone-whatsapp = Non è stato possibile leggere le chat di WhatsApp: { $detalhe }
 aviso-iphone-chamadas = Non è stato possibile leggere le chiamate: { $detalhe }
 aviso-iphone-fotos = Non è stato possibile leggere la libreria foto (le foto vengono salvate comunque, in base alla data del file): { $detalhe }
+aviso-pasta-ilegivel =
+    { $n ->
+        [one] Non è stato possibile aprire { $n } cartella o file, rimasto fuori dall’analisi: { $pasta }
+       *[other] Non è stato possibile aprire { $n } cartelle o file, rimasti fuori dall’analisi; il primo: { $pasta }
+    }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = troppi nomi ripetuti
 problema-criar-arquivo = non è stato possibile creare il file nella destinazione: { $detalhe }
 problema-leitura-parou = la lettura si è interrotta a metà: { $detalhe }
+problema-origem-ilegivel = non è stato possibile leggere il file all’origine: { $detalhe }
+problema-gravacao-parou = la scrittura nella destinazione si è interrotta a metà: { $detalhe }
 problema-sha-gravado = il file scritto non corrisponde a quanto letto (disco difettoso o pieno?)
 problema-sha-origem = il file è cambiato sul telefono durante la copia, oppure la copia è risultata diversa; conviene salvare di nuovo
 problema-pagina-conversa = non è stato possibile creare la pagina della conversazione: { $detalhe }
@@ -103,6 +111,7 @@ problema-gravar-conversa = non è stato possibile scrivere la conversazione: { $
 problema-indice = non è stato possibile scrivere l’indice: { $detalhe }
 problema-contatos = non è stato possibile scrivere i contatti: { $detalhe }
 problema-chamadas = non è stato possibile scrivere le chiamate: { $detalhe }
+problema-relatorio = non è stato possibile scrivere questo file: { $detalhe }
 
 ## Páginas de conversa
 

@@ -35,6 +35,7 @@ pasta-apagadas = 最近削除した項目
 pasta-lixeira = ゴミ箱
 pasta-anexos = 添付ファイル
 pasta-nao-existe = フォルダー { $pasta } は存在しません
+pasta-destino-invalida = 選んだ保存先は有効なフォルダーのパスではありません
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,15 @@ aviso-iphone-mensagens = メッセージを読み込めませんでした: { $de
 aviso-iphone-whatsapp = WhatsApp の会話を読み込めませんでした: { $detalhe }
 aviso-iphone-chamadas = 通話履歴を読み込めませんでした: { $detalhe }
 aviso-iphone-fotos = 写真ライブラリを読み込めませんでした (写真はファイルの日付で保存されます): { $detalhe }
+aviso-pasta-ilegivel = 開けなかったフォルダーまたはファイルが { $n } 件あり、分析から外れました。最初のもの: { $pasta }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = 同じ名前が多すぎます
 problema-criar-arquivo = 保存先にファイルを作成できませんでした: { $detalhe }
 problema-leitura-parou = 読み込みが途中で止まりました: { $detalhe }
+problema-origem-ilegivel = 元のファイルを読み込めませんでした: { $detalhe }
+problema-gravacao-parou = 保存先への書き込みが途中で止まりました: { $detalhe }
 problema-sha-gravado = 書き込んだファイルが読み込んだ内容と一致しません (ディスクの故障または容量不足?)
 problema-sha-origem = コピー中にスマートフォン上でファイルが変わったか、コピーが異なる内容になりました。もう一度保存することをおすすめします
 problema-pagina-conversa = 会話のページを作成できませんでした: { $detalhe }
@@ -103,6 +107,7 @@ problema-gravar-conversa = 会話を書き込めませんでした: { $detalhe }
 problema-indice = 一覧を書き込めませんでした: { $detalhe }
 problema-contatos = 連絡先を書き込めませんでした: { $detalhe }
 problema-chamadas = 通話履歴を書き込めませんでした: { $detalhe }
+problema-relatorio = このファイルを書き込めませんでした: { $detalhe }
 
 ## Páginas de conversa
 

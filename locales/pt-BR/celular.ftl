@@ -35,6 +35,7 @@ pasta-apagadas = Apagadas recentemente
 pasta-lixeira = Lixeira
 pasta-anexos = anexos
 pasta-nao-existe = a pasta { $pasta } não existe
+pasta-destino-invalida = o destino escolhido não é um caminho de pasta válido
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,19 @@ aviso-iphone-mensagens = Não consegui ler as mensagens: { $detalhe }
 aviso-iphone-whatsapp = Não consegui ler as conversas do WhatsApp: { $detalhe }
 aviso-iphone-chamadas = Não consegui ler as chamadas: { $detalhe }
 aviso-iphone-fotos = Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo assim, pela data do arquivo): { $detalhe }
+aviso-pasta-ilegivel =
+    { $n ->
+        [one] Não consegui abrir { $n } pasta ou arquivo, que ficou de fora da análise: { $pasta }
+       *[other] Não consegui abrir { $n } pastas ou arquivos, que ficaram de fora da análise; o primeiro: { $pasta }
+    }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = nomes demais repetidos
 problema-criar-arquivo = não consegui criar o arquivo no destino: { $detalhe }
 problema-leitura-parou = a leitura parou no meio: { $detalhe }
+problema-origem-ilegivel = não consegui ler o arquivo na origem: { $detalhe }
+problema-gravacao-parou = a gravação no destino parou no meio: { $detalhe }
 problema-sha-gravado = o arquivo gravado não bate com o que foi lido (disco com defeito ou cheio?)
 problema-sha-origem = o arquivo mudou no celular enquanto era copiado, ou a cópia veio diferente; vale salvar de novo
 problema-pagina-conversa = não consegui criar a página da conversa: { $detalhe }
@@ -103,6 +111,7 @@ problema-gravar-conversa = não consegui gravar a conversa: { $detalhe }
 problema-indice = não consegui gravar o índice: { $detalhe }
 problema-contatos = não consegui gravar os contatos: { $detalhe }
 problema-chamadas = não consegui gravar as chamadas: { $detalhe }
+problema-relatorio = não consegui gravar este arquivo: { $detalhe }
 
 ## Páginas de conversa
 

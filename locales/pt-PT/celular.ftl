@@ -35,6 +35,7 @@ pasta-apagadas = Apagadas recentemente
 pasta-lixeira = Reciclagem
 pasta-anexos = anexos
 pasta-nao-existe = a pasta { $pasta } não existe
+pasta-destino-invalida = o destino escolhido não é um caminho de pasta válido
 
 ## Arquivos de um salvamento
 
@@ -90,12 +91,19 @@ aviso-iphone-mensagens = Não foi possível ler as mensagens: { $detalhe }
 aviso-iphone-whatsapp = Não foi possível ler as conversas do WhatsApp: { $detalhe }
 aviso-iphone-chamadas = Não foi possível ler as chamadas: { $detalhe }
 aviso-iphone-fotos = Não foi possível ler a biblioteca de fotografias (as fotografias são guardadas na mesma, pela data do ficheiro): { $detalhe }
+aviso-pasta-ilegivel =
+    { $n ->
+        [one] Não foi possível abrir { $n } pasta ou ficheiro, que ficou de fora da análise: { $pasta }
+       *[other] Não foi possível abrir { $n } pastas ou ficheiros, que ficaram de fora da análise; o primeiro: { $pasta }
+    }
 
 ## Problemas de um salvamento
 
 problema-nomes-repetidos = demasiados nomes repetidos
 problema-criar-arquivo = não foi possível criar o ficheiro no destino: { $detalhe }
 problema-leitura-parou = a leitura parou a meio: { $detalhe }
+problema-origem-ilegivel = não foi possível ler o ficheiro na origem: { $detalhe }
+problema-gravacao-parou = a gravação no destino parou a meio: { $detalhe }
 problema-sha-gravado = o ficheiro gravado não corresponde ao que foi lido (disco com defeito ou cheio?)
 problema-sha-origem = o ficheiro mudou no telemóvel enquanto era copiado, ou a cópia saiu diferente; vale a pena guardar de novo
 problema-pagina-conversa = não foi possível criar a página da conversa: { $detalhe }
@@ -103,6 +111,7 @@ problema-gravar-conversa = não foi possível gravar a conversa: { $detalhe }
 problema-indice = não foi possível gravar o índice: { $detalhe }
 problema-contatos = não foi possível gravar os contactos: { $detalhe }
 problema-chamadas = não foi possível gravar as chamadas: { $detalhe }
+problema-relatorio = não foi possível gravar este ficheiro: { $detalhe }
 
 ## Páginas de conversa
 

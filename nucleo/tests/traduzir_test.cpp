@@ -277,9 +277,10 @@ TEST(RecursosDoMotor, MesmasChavesEVariaveisEmTodos) {
   ASSERT_NE(pt, nullptr);
   std::set<std::string> chaves_pt;
   for (const auto& m : pt->mensagens()) chaves_pt.insert(m.id);
-  EXPECT_EQ(chaves_pt.size(), 89u);
+  EXPECT_EQ(chaves_pt.size(), 94u);
 
-  const std::set<std::string> plurais = {"html-sub-conversa", "html-mensagens", "html-conversas", "rel-conferidos"};
+  const std::set<std::string> plurais = {"html-sub-conversa", "html-mensagens", "html-conversas", "rel-conferidos",
+                                         "aviso-pasta-ilegivel"};
   for (const auto codigo : pelorin::IDIOMAS) {
     SCOPED_TRACE(std::string(codigo));
     const auto* pacote = tabela.pacote(codigo);

@@ -2,6 +2,7 @@
 // A folder is analysed, its preview paged, thumbnails asked, it is saved, and a save is
 // cancelled; every answer and event is checked.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,34 @@ TEST_F(Driver, CancelaUmSalvamentoEmAndamento) {
   EXPECT_EQ(p->esperar(), 0);
   // No report was written for the cut-off save.
   for (const auto& e : fs::directory_iterator(destino_)) EXPECT_FALSE(fs::exists(e.path() / "relatorio.json"));
+}
+
+// Started under the usual low soft limit of open files, the program raises it to the hard one.
+TEST_F(Driver, SobeOLimiteDeArquivosAoIniciar) {
+  rlimit antes{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &antes), 0);
+  if (antes.rlim_max <= 64) GTEST_SKIP() << "the hard limit is already tiny";
+  rlimit baixo = antes;
+  baixo.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &baixo), 0);
+  auto p = iniciar();  // inherits the low soft limit
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &antes), 0);
+  EXPECT_EQ(comando(*p, "cancelar", "{}"), R"({"cmd":"cancelar","ok":null})");
+  std::ifstream limites("/proc/" + std::to_string(p->pid()) + "/limits");
+  std::string l, esperado = antes.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(antes.rlim_max);
+  bool achou = false;
+  while (std::getline(limites, l)) {
+    if (!l.starts_with("Max open files")) continue;
+    std::istringstream campos(l.substr(std::string("Max open files").size()));
+    std::string suave, rigido;
+    campos >> suave >> rigido;
+    EXPECT_EQ(suave, esperado) << l;
+    EXPECT_EQ(rigido, esperado) << l;
+    achou = true;
+  }
+  EXPECT_TRUE(achou);
+  p->fechar_entrada();
+  EXPECT_EQ(p->esperar(), 0);
 }
 
 TEST_F(Driver, LinhasInvalidasEFimDaEntrada) {

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "celular/src/exif/calendario.hpp"
+#include "nucleo/src/arquivos/descritor.hpp"
 
 namespace pelorin {
 namespace {
@@ -53,10 +53,9 @@ class OrigemMemoria final : public Origem {
 // memory, any other read of up to BLOCO bytes loads the block from that position.
 class OrigemArquivo final : public Origem {
  public:
-  OrigemArquivo(int fd, std::uint64_t tamanho) : fd_(fd) { tamanho_ = tamanho; }
+  OrigemArquivo(const Descritor& fd, std::uint64_t tamanho) : fd_(fd) { tamanho_ = tamanho; }
   OrigemArquivo(const OrigemArquivo&) = delete;
   OrigemArquivo& operator=(const OrigemArquivo&) = delete;
-  ~OrigemArquivo() override { ::close(fd_); }
 
   bool ler(std::uint64_t pos, std::size_t n, u8* destino) override {
     if (pos > tamanho_ || n > tamanho_ - pos) return false;
@@ -77,15 +76,14 @@ class OrigemArquivo final : public Origem {
   std::size_t ler_direto(std::uint64_t pos, std::size_t n, u8* destino) {
     std::size_t feito = 0;
     while (feito < n) {
-      const ssize_t r = ::pread(fd_, destino + feito, n - feito, static_cast<off_t>(pos + feito));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      feito += static_cast<std::size_t>(r);
+      const auto r = fd_.ler_em(destino + feito, n - feito, static_cast<off_t>(pos + feito));
+      if (!r || r.valor() == 0) break;
+      feito += r.valor();
     }
     return feito;
   }
 
-  int fd_;
+  const Descritor& fd_;
   u8 bloco_[BLOCO];
   std::uint64_t bloco_pos_ = 0;
   std::size_t bloco_len_ = 0;
@@ -475,42 +473,43 @@ std::optional<std::int64_t> interpretar(const std::string& s) {
   return dias_desde_1970(ano, mes, dia) * 86400 + hora * 3600 + minuto * 60 + segundo;
 }
 
-// Reads the date of an open descriptor (closed here). `st` receives its properties.
-std::optional<std::int64_t> de_descritor(int fd, struct stat& st) {
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
+// Reads the date of an open file. `st` receives its properties.
+std::optional<std::int64_t> de_descritor(const Descritor& fd, struct stat& st) {
+  if (::fstat(fd.get(), &st) != 0) {
     st = {};
     return std::nullopt;
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::optional<std::string> campo;
-  {
-    OrigemArquivo o(fd, static_cast<std::uint64_t>(st.st_size));  // owns and closes fd
-    campo = campo_de_data(o);
-  }
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  OrigemArquivo o(fd, static_cast<std::uint64_t>(st.st_size));
+  const auto campo = campo_de_data(o);
   return campo ? interpretar(*campo) : std::nullopt;
 }
 
 // O_NONBLOCK: opening a FIFO that slipped in place of a file must not wait for a writer.
-constexpr int ABERTURA = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+constexpr int ABERTURA = O_RDONLY | O_NOCTTY | O_NONBLOCK;
 
 }  // namespace
 
 std::optional<std::int64_t> data_exif(const std::string& caminho) {
-  const int fd = ::open(caminho.c_str(), ABERTURA);
+  const auto fd = Descritor::abrir(caminho.c_str(), ABERTURA);
   struct stat st;
-  return fd < 0 ? std::nullopt : de_descritor(fd, st);
+  return fd ? de_descritor(fd.valor(), st) : std::nullopt;
 }
 
 std::optional<std::int64_t> data_exif_em(int pasta_fd, const char* nome) { return ler_exif_em(pasta_fd, nome).data; }
 
 LeituraExif ler_exif_em(int pasta_fd, const char* nome) {
   LeituraExif r;
-  const int fd = ::openat(pasta_fd, nome, ABERTURA | O_NOFOLLOW);
-  if (fd < 0) return r;
+  const auto fd = Descritor::abrir_em(pasta_fd, nome, ABERTURA | O_NOFOLLOW);
+  if (!fd) {
+    r.erro = fd.erro().codigo;
+    return r;
+  }
+  return ler_exif_de(fd.valor());
+}
+
+LeituraExif ler_exif_de(const Descritor& fd) {
+  LeituraExif r;
   r.data = de_descritor(fd, r.propriedades);
   r.aberto = r.propriedades.st_mode != 0;
   return r;

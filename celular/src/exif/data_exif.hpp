@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "nucleo/src/arquivos/descritor.hpp"
+
 namespace pelorin {
 
 // The date read from the primary image: DateTimeOriginal (tag 0x9003 of the Exif
@@ -34,13 +36,17 @@ std::optional<std::int64_t> data_exif_em(int pasta_fd, const char* nome);
 // data_exif_em that also hands back the open file's properties, so that a caller that needs
 // the size and time too makes no second look-up. `aberto` tells whether the entry could be
 // opened; `propriedades` is filled only then (also for something that is not a regular file,
-// whose date is none).
+// whose date is none); `erro` is the errno of an open that failed (a file that vanished, a
+// closed file, no descriptor left), never to be taken for a file without a date.
 struct LeituraExif {
   bool aberto = false;
+  int erro = 0;
   struct stat propriedades {};
   std::optional<std::int64_t> data;
 };
 LeituraExif ler_exif_em(int pasta_fd, const char* nome);
+// The same for a file already open (`aberto` true unless its properties cannot be read).
+LeituraExif ler_exif_de(const Descritor& fd);
 
 // The same for a file's bytes held in memory (tests and the fuzzing target).
 std::optional<std::int64_t> data_exif_de_bytes(std::string_view bytes);

@@ -7,9 +7,13 @@
 
 namespace pelorin {
 
-Equipe::Equipe(unsigned ajudantes) {
+Equipe::Equipe(unsigned ajudantes, const IniciarFio& iniciar) {
   threads_.reserve(ajudantes);
-  for (unsigned i = 0; i < ajudantes; ++i) threads_.emplace_back([this] { ajudar(); });
+  for (unsigned i = 0; i < ajudantes; ++i) {
+    auto fio = iniciar([this] { ajudar(); });
+    if (!fio) break;  // a process limit: the ones that started do the work
+    threads_.push_back(std::move(fio).valor());
+  }
 }
 
 Equipe::~Equipe() {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "nucleo/src/fios/iniciar_fio.hpp"
+
 namespace pelorin {
 
 // Invariants:
@@ -21,11 +23,13 @@ namespace pelorin {
 //  2. a batch touches only what its work function reaches; the owner leaves that alone until
 //     esperar returns;
 //  3. the destructor waits for a running batch, then joins the helpers, so a team declared
-//     after the data its work uses never outlives a batch using that data.
+//     after the data its work uses never outlives a batch using that data;
+//  4. a helper the system refuses to start is simply not there: the team works with those
+//     that started, and with none the caller does every batch itself.
 class Equipe {
  public:
-  // `ajudantes` threads; with 0, iniciar runs the whole batch on the caller before returning.
-  explicit Equipe(unsigned ajudantes);
+  // Up to `ajudantes` threads, started with `iniciar`; never fails.
+  explicit Equipe(unsigned ajudantes, const IniciarFio& iniciar = iniciar_fio);
   Equipe(const Equipe&) = delete;
   Equipe& operator=(const Equipe&) = delete;
   ~Equipe();
@@ -36,6 +40,9 @@ class Equipe {
   // helpers have ended theirs. An exception thrown by the work is rethrown here (the first
   // one; the others are lost).
   void esperar();
+
+  // The helpers that did start.
+  std::size_t ajudantes() const noexcept { return threads_.size(); }
 
   // The number of helpers worth having on this machine: one per core, at most 8.
   static unsigned ajudantes_da_maquina();

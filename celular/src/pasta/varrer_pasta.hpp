@@ -12,6 +12,9 @@
 
 namespace pelorin {
 
+// The key of the warning of a scan that could not read everything (also the Aviso's chave).
+inline constexpr std::string_view AVISO_PASTA_ILEGIVEL = "aviso-pasta-ilegivel";
+
 // pdf doc xls ppt odt ods txt csv rtf docx xlsx pptx, by the extension rule of the media kinds.
 bool e_documento(std::string_view nome);
 
@@ -32,16 +35,21 @@ std::string aparelho_da_pasta(const std::string& texto);
 //  2. Every regular file reached counts; at each 200th the cancel flag is read (set: fail
 //     with Erro::Cancelado, dropping everything) and otherwise `andamento` gets the file's
 //     folder as text.
-//  3. Unreadable or vanished entries are skipped, or kept with size 0 and no date when only
-//     their properties are gone; nothing else fails once the walk has begun.
+//  3. Vanished entries are skipped, or kept with size 0 and no date when only their properties
+//     are gone. Folders and files that exist but cannot be read (closed to the user, an I/O
+//     error, no descriptor left even after the held folders were closed) are skipped as well,
+//     and the analysis carries one Aviso (AVISO_PASTA_ILEGIVEL, with their number `n` and the
+//     first of them as `pasta`), so that a partial scan never reads as a complete one; a photo
+//     whose date could not be read keeps its file time and counts among them. Nothing fails
+//     once the walk has begun.
 //  4. Arquivo::origem is the raw path (so a name that is not valid UTF-8 can still be
 //     copied); nome, pasta and the InfoFonte texts are UTF-8 with invalid bytes replaced by
 //     U+FFFD.
 //
 // Fails with Erro::Io (an ErroEs of kind NaoEncontrado with the translation of
 // "pasta-nao-existe", argument `pasta`) when the path does not exist, is not a folder or holds
-// a NUL byte (which would make it name another folder); and
-// with Erro::Cancelado as above.
+// a NUL byte (which would make it name another folder); with Erro::Io carrying the system's
+// error when the folder exists but cannot be opened; and with Erro::Cancelado as above.
 Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::atomic<bool>& cancelado,
                                           const AoLer& andamento);
 

@@ -8,16 +8,10 @@
 #include <string_view>
 #include <utility>
 
+#include "nucleo/src/erro/erro_sistema.hpp"
 #include "nucleo/src/erro/resultado.hpp"
 
 namespace pelorin {
-
-// A failed system call: its errno. The reading and saving code turns it into an ErroEs.
-struct ErroSistema {
-  int codigo = 0;
-  static ErroSistema agora() noexcept;  // errno as it stands
-  bool operator==(const ErroSistema&) const = default;
-};
 
 // Invariants:
 //  1. at most one Descritor holds a given open descriptor; moving leaves the source empty;

@@ -3,9 +3,11 @@
 
 #include "apps/app/src/driver/driver.hpp"
 #include "apps/app/src/inicio/idioma_inicial.hpp"
+#include "apps/app/src/inicio/limite_de_arquivos.hpp"
 
 int main() {
   std::ios::sync_with_stdio(false);
+  pelorin::elevar_limite_de_arquivos();
   pelorin::escolher_idioma_inicial();
   return pelorin::rodar_driver(std::cin, std::cout);
 }

@@ -10,6 +10,7 @@
 
 #include "apps/app/src/ativos/contexto.hpp"
 #include "apps/app/src/inicio/idioma_inicial.hpp"
+#include "apps/app/src/inicio/limite_de_arquivos.hpp"
 #include "apps/app/src/janela/janela.hpp"
 
 namespace {
@@ -39,6 +40,7 @@ void* construir(void* dados) {
 }  // namespace
 
 int main() {  // command-line arguments are ignored
+  pelorin::elevar_limite_de_arquivos();
   pelorin::escolher_idioma_inicial();
 
   Construcao construcao;

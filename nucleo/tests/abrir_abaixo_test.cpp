@@ -1,0 +1,66 @@
+#include "nucleo/src/arquivos/abrir_abaixo.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pelorin::Descritor;
+
+class AbrirAbaixo : public pelorin::teste::PastaTemporaria {};
+
+// Both roads (openat2, and the walk one component at a time) give the same answers.
+TEST_F(AbrirAbaixo, NuncaSaiDaPastaNemSegueLinks) {
+  const fs::path raiz = pasta_ / "raiz";
+  fs::create_directories(raiz / "a" / "b");
+  fs::create_directories(pasta_ / "fora");
+  std::ofstream(raiz / "a" / "b" / "c.jpg") << "dentro";
+  std::ofstream(pasta_ / "fora" / "c.jpg") << "fora";
+  fs::create_directory_symlink(pasta_ / "fora", raiz / "a" / "ligada");
+  fs::create_symlink(pasta_ / "fora" / "c.jpg", raiz / "a" / "b" / "link.jpg");
+  const auto r = Descritor::abrir(raiz.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_TRUE(r.ok());
+  const int pasta = r.valor().get();
+  const std::string absoluto = (pasta_ / "fora" / "c.jpg").string();
+
+  struct Caso {
+    const char* relativo;
+    int erro;  // 0: opens the file inside, holding "dentro"
+  };
+  const Caso casos[] = {
+      {"a/b/c.jpg", 0},          {"a//b/./c.jpg", 0},       {"a/ligada/c.jpg", ELOOP},
+      {"a/b/link.jpg", ELOOP},   {"a/b/../../../fora/c.jpg", EXDEV},
+      {"../fora/c.jpg", EXDEV},  {absoluto.c_str(), EXDEV},
+      {"a/b/nada.jpg", ENOENT},
+  };
+  using Funcao = pelorin::Resultado<Descritor, pelorin::ErroSistema> (*)(int, std::string_view, int);
+  for (const Funcao abrir : {Funcao(pelorin::abrir_abaixo), Funcao(pelorin::abrir_abaixo_por_partes)}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.relativo);
+      auto fd = abrir(pasta, c.relativo, O_RDONLY);
+      if (c.erro != 0) {
+        ASSERT_FALSE(fd.ok());
+        EXPECT_EQ(fd.erro().codigo, c.erro);
+        continue;
+      }
+      ASSERT_TRUE(fd.ok()) << fd.erro().codigo;
+      EXPECT_TRUE(::fcntl(fd.valor().get(), F_GETFD) & FD_CLOEXEC);
+      char buf[16];
+      auto n = fd.valor().ler_ate(buf, sizeof buf);
+      ASSERT_TRUE(n.ok());
+      EXPECT_EQ(std::string(buf, n.valor()), "dentro");
+    }
+    auto com_nul = abrir(pasta, std::string_view("a/b/c.jpg\0x", 11), O_RDONLY);
+    ASSERT_FALSE(com_nul.ok());
+    EXPECT_EQ(com_nul.erro().codigo, EINVAL);
+  }
+}
+
+}  // namespace

@@ -254,7 +254,9 @@ TEST_F(Driver, LinhasInvalidasEFimDaEntrada) {
   EXPECT_EQ(linhas[0].rfind(R"({"cmd":null,"erro":"invalid driver line: )", 0), 0u) << linhas[0];
   EXPECT_EQ(linhas[1], R"({"cmd":null,"erro":"invalid driver line: expected {\"cmd\": name, \"args\": {...}}"})");
   EXPECT_EQ(linhas[2], R"({"cmd":"cancelar","ok":null})");
-  EXPECT_EQ(linhas[3].rfind(R"({"cmd":"backups","erro":")", 0), 0u);
+  // backups answers when its job ends, so possibly after the next line's answer.
+  if (linhas[3].starts_with(R"({"cmd":"janela|fechar")")) std::swap(linhas[3], linhas[4]);
+  EXPECT_EQ(linhas[3].rfind(R"({"cmd":"backups","ok":[)", 0), 0u) << linhas[3];
   EXPECT_EQ(linhas[4], R"({"cmd":"janela|fechar","erro":"Command janela|fechar not found"})");
 }
 

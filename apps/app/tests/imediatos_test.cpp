@@ -173,22 +173,14 @@ TEST(Esquema, Reconhecido) {
 }
 
 TEST_F(Comandos, SubsistemasAindaNaoConstruidos) {
-  const std::string sem_iphone = "Esta versão do Pelorin ainda não lê backups de iPhone.";
   const std::string sem_android = "Esta versão do Pelorin ainda não lê celulares Android.";
-  for (const char* nome : {"backups", "dispositivos", "ferramentas", "baixar_ferramentas"}) {
+  for (const char* nome : {"dispositivos", "ferramentas", "baixar_ferramentas"}) {
     SCOPED_TRACE(nome);
-    EXPECT_EQ(t.chamar(nome, R"({"ignorado":1})"), erro(std::string(nome) == "backups" ? sem_iphone : sem_android));
+    EXPECT_EQ(t.chamar(nome, R"({"ignorado":1})"), erro(sem_android));
   }
   pelorin::mudar_idioma("fr");
   EXPECT_EQ(t.chamar("dispositivos"), erro("Cette version de Pelorin ne sait pas encore lire les téléphones Android."));
-  EXPECT_EQ(t.chamar("info_backup", R"({"pasta":"/tmp"})"),
-            erro("Cette version de Pelorin ne sait pas encore lire les sauvegardes d’iPhone."));
   pelorin::mudar_idioma("pt-BR");
-  EXPECT_EQ(t.chamar("info_backup", "{}"),
-            erro("invalid args `pasta` for command `info_backup`: command info_backup missing required key pasta"));
-  EXPECT_EQ(t.chamar("info_backup", R"({"pasta":null})"),
-            erro("invalid args `pasta` for command `info_backup`: invalid type: null, expected a string"));
-  EXPECT_EQ(t.chamar("info_backup", R"({"pasta":"/tmp"})"), erro(sem_iphone));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "celular/src/comum/fonte.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace pelorin {
 
@@ -11,6 +12,19 @@ Resultado<void, ErroEs> Escritor::escrever_tudo(std::string_view bytes) {
     bytes.remove_prefix(std::min(n, bytes.size()));
   }
   return {};
+}
+
+Resultado<std::uint64_t, ErroEs> copiar_do_descritor(const Descritor& origem, Escritor& destino) {
+  constexpr std::size_t PEDACO = 65536;
+  auto buffer = std::make_unique<char[]>(PEDACO);
+  std::uint64_t total = 0;
+  for (;;) {
+    const std::size_t n = TENTAR(origem.ler(buffer.get(), PEDACO));
+    if (n == 0) break;
+    TENTAR(destino.escrever_tudo(std::string_view(buffer.get(), n)));
+    total += n;
+  }
+  return total;
 }
 
 }  // namespace pelorin

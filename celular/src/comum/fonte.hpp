@@ -24,6 +24,10 @@ class Escritor {
   Resultado<void, ErroEs> escrever_tudo(std::string_view bytes);
 };
 
+// Hands every byte of an open file to `destino`, in chunks of 65,536 bytes (interrupted reads
+// are retried), and answers the byte count; the read's or the writer's failure otherwise.
+Resultado<std::uint64_t, ErroEs> copiar_do_descritor(const Descritor& origem, Escritor& destino);
+
 // Owned and destroyed through this interface. Its operations are never called concurrently:
 // every user holds the lock of Estado::aberta while it uses the source.
 class Fonte {

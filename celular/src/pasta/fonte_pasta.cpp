@@ -3,16 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <memory>
-
 #include "nucleo/src/arquivos/abrir_abaixo.hpp"
 
 namespace pelorin {
-namespace {
-
-constexpr std::size_t PEDACO = 65536;
-
-}  // namespace
 
 Resultado<std::uint64_t, ErroEs> FontePasta::copiar(const Arquivo& arquivo, Escritor& destino) {
   if (!arquivo.origem.starts_with(raiz_))
@@ -24,15 +17,7 @@ Resultado<std::uint64_t, ErroEs> FontePasta::copiar(const Arquivo& arquivo, Escr
   if (::fstat(fd.get(), &st) != 0) return ErroEs::do_errno();
   if (!S_ISREG(st.st_mode)) return ErroEs::de_texto(TipoErroEs::Outro, "not a regular file");
 
-  auto buffer = std::make_unique<char[]>(PEDACO);
-  std::uint64_t total = 0;
-  for (;;) {
-    const std::size_t n = TENTAR(fd.ler(buffer.get(), PEDACO));
-    if (n == 0) break;
-    TENTAR(destino.escrever_tudo(std::string_view(buffer.get(), n)));
-    total += n;
-  }
-  return total;
+  return copiar_do_descritor(fd, destino);
 }
 
 }  // namespace pelorin

@@ -1,5 +1,9 @@
 #include "celular/src/salvar/texto_html.hpp"
 
+#include <algorithm>
+
+#include "nucleo/src/texto/por_cento.hpp"
+
 namespace pelorin {
 
 void acrescentar_html(std::string& d, std::string_view texto) {
@@ -23,22 +27,9 @@ std::string escapar_html(std::string_view texto) {
 }
 
 std::string caminho_para_link(std::string_view caminho) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string r;
-  r.reserve(caminho.size() * 3);
-  for (const char ch : caminho) {
-    const auto c = static_cast<unsigned char>(ch == '\\' ? '/' : ch);
-    const bool livre = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '.' || c == '/' || c == '_' || c == '~';
-    if (livre) {
-      r += static_cast<char>(c);
-    } else {
-      r += '%';
-      r += HEX[c >> 4];
-      r += HEX[c & 15];
-    }
-  }
-  return r;
+  std::string barras(caminho);
+  std::replace(barras.begin(), barras.end(), '\\', '/');
+  return codificar_por_cento(barras);
 }
 
 }  // namespace pelorin

@@ -27,6 +27,39 @@ std::string json_erro_com_codigo(std::string_view codigo, std::string_view mensa
 
 }  // namespace pelorin
 
+#include "celular/src/iphone/backup/info_backup.hpp"
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+namespace {
+
+bool escrever_info_backup(EscritorJson& j, const InfoBackup& i) {
+  if (!utf8_valido(i.pasta)) return false;
+  j.abrir_objeto().campo("pasta", i.pasta).campo("aparelho", i.aparelho).campo("modelo", i.modelo);
+  j.campo("ios", i.ios).campo("data", i.data).campo("criptografado", i.criptografado);
+  j.campo("completo", i.completo).fechar_objeto();
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> json_info_backup(const InfoBackup& info) {
+  EscritorJson j;
+  if (!escrever_info_backup(j, info)) return std::nullopt;
+  return std::move(j).saida();
+}
+
+std::optional<std::string> json_lista_info_backup(const std::vector<InfoBackup>& lista) {
+  EscritorJson j;
+  j.abrir_lista();
+  for (const InfoBackup& i : lista)
+    if (!escrever_info_backup(j, i)) return std::nullopt;
+  j.fechar_lista();
+  return std::move(j).saida();
+}
+
+}  // namespace pelorin
+
 #include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/src/salvar/tarefa_salvar.hpp"
 

@@ -27,6 +27,25 @@ std::string json_erro_com_codigo(std::string_view codigo, std::string_view mensa
 
 }  // namespace pelorin
 
+#include <optional>
+#include <vector>
+
+namespace pelorin {
+
+struct InfoBackup;
+
+// The answer of a command whose backup folder's path is not valid UTF-8 and so cannot be
+// written.
+inline constexpr std::string_view TEXTO_CAMINHO_INVALIDO = "JSON error: path contains invalid UTF-8 characters";
+
+// {"pasta","aparelho","modelo"|null,"ios"|null,"data"|null,"criptografado","completo"}, or
+// none when `pasta` is not valid UTF-8.
+std::optional<std::string> json_info_backup(const InfoBackup& info);
+// An array of those, in list order; one unwritable path makes the whole list none.
+std::optional<std::string> json_lista_info_backup(const std::vector<InfoBackup>& lista);
+
+}  // namespace pelorin
+
 namespace pelorin {
 
 struct RespostaAnalise;

@@ -1,0 +1,124 @@
+// An opened iPhone backup: its manifest in memory with two indexes, the unlocked keybag of an
+// encrypted backup, and the private temporary copies made while it is read. It is the Fonte
+// of the open source, through which previews and saves copy its files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "celular/src/comum/arquivo_temporario.hpp"
+#include "celular/src/comum/fonte.hpp"
+#include "celular/src/comum/temporarios.hpp"
+#include "celular/src/iphone/backup/arquivo_manifesto.hpp"
+#include "celular/src/iphone/backup/banco.hpp"
+#include "celular/src/iphone/backup/info_backup.hpp"
+#include "celular/src/iphone/cripto/keybag.hpp"
+#include "celular/src/progresso/progresso.hpp"
+
+namespace pelorin {
+
+// Invariants:
+//  1. `arquivos` is complete when the backup is handed out and never changes afterwards, so
+//     the two indexes can hold views of its texts;
+//  2. the backup folder is only ever read: SQLite opens only private copies (and the manifest
+//     of a plain backup, as immutable);
+//  3. every decrypted or copied database is an ArquivoTemporario in `temporarios`, deleted
+//     with its SQLite sidecars when the backup is destroyed; none outlives it;
+//  4. a file identifier is used as a path only when it is one component of hexadecimal
+//     digits, so a crafted manifest cannot name a file outside the backup folder.
+// Not copyable or movable; owned through a unique_ptr (and then through Fonte).
+class BackupIphone final : public Fonte {
+ public:
+  BackupIphone(const BackupIphone&) = delete;
+  BackupIphone& operator=(const BackupIphone&) = delete;
+  ~BackupIphone() override;
+
+  const InfoBackup& info() const noexcept { return info_; }
+  const std::vector<ArquivoManifesto>& arquivos() const noexcept { return arquivos_; }
+  const std::optional<Keybag>& keybag() const noexcept { return keybag_; }
+  // The temporary files, in the order they were made.
+  const std::vector<ArquivoTemporario>& temporarios() const noexcept { return temporarios_; }
+
+  // The record of exactly this domain and relative path (the later one when two rows share
+  // them), or null.
+  const ArquivoManifesto* arquivo(std::string_view dominio, std::string_view caminho) const;
+  // The record of a file identifier, or null.
+  const ArquivoManifesto* por_id(std::string_view id) const;
+
+  // Copies one database of the backup (decrypted when the backup is encrypted) into a new
+  // private temporary file, opens it read-only (busy time-out 5000 ms) and keeps the file
+  // in temporarios() until the backup goes. Every call makes a new copy. None when the
+  // manifest has no such file (nothing is made); Erro::Io when the copy fails, Erro::Banco
+  // when SQLite cannot open it (no file is left behind either way).
+  Resultado<std::optional<Banco>, Erro> abrir_banco(std::string_view dominio, std::string_view caminho);
+
+  // Fonte::copiar: the file whose identifier is arquivo.origem. Fails with an ErroEs of kind
+  // NaoEncontrado and the translation of "backup-arquivo-sumiu" for an identifier the
+  // manifest lacks, else as copiar_arquivo_backup.
+  Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) override;
+
+ private:
+  friend Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string&, const std::optional<std::string>&,
+                                                                     const AoLer&, std::shared_ptr<RegistroTemporarios>);
+  BackupIphone() = default;
+  void indexar();
+
+  struct HashPar {
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& p) const noexcept {
+      const std::size_t a = std::hash<std::string_view>{}(p.first);
+      return a ^ (std::hash<std::string_view>{}(p.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+    }
+  };
+
+  InfoBackup info_;
+  std::vector<ArquivoManifesto> arquivos_;
+  std::vector<ArquivoTemporario> temporarios_;
+  std::optional<Keybag> keybag_;
+  std::unordered_map<std::pair<std::string_view, std::string_view>, std::size_t, HashPar> por_caminho_;
+  std::unordered_map<std::string_view, std::size_t> por_id_;
+  std::shared_ptr<RegistroTemporarios> registro_;
+};
+
+// Streams one file of the backup into `destino`, decrypted when the backup is encrypted,
+// and answers the byte count. The file is the sub-folder copy (the identifier's first two
+// characters) when that is a regular file, else the one directly in the backup folder.
+// Failures (nothing is written before the key checks pass):
+//  - an identifier that is not one component of hexadecimal digits, or no such file: the
+//    system's file-not-found error;
+//  - a read or write failure: the system's ErroEs;
+//  - encrypted: no key blob: DadosInvalidos "backup-arquivo-sem-chave"; a blob of 43 bytes
+//    or fewer, a class key missing, a key that does not unwrap: DadosInvalidos with the
+//    text of that Erro::Formato; a length that is not whole blocks: DadosInvalidos
+//    "backup-blocos-incompletos"; fewer decrypted bytes than the manifest's size:
+//    DadosInvalidos with the text of Erro::Formato "arquivo menor que o tamanho no
+//    manifesto". Without a size in the manifest (0) the padding decides where it ends.
+Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backup, const ArquivoManifesto& arquivo,
+                                                       Escritor& destino);
+
+// Opens the backup in `pasta` for the analysis:
+//  1. sends the translation of "app-abrindo-backup" through `andamento`;
+//  2. describes the folder (ler_info_backup; its Erro::NaoEBackup passes on);
+//  3. no regular "Manifest.db": Erro::BackupIncompleto;
+//  4. encrypted: an absent or empty password gives Erro::PedeSenha before anything is read;
+//     then "Manifest.plist" (Erro::Formato: the reader's text, "Manifest.plist" for a top
+//     value that is no dictionary, "backup sem keybag"), the keybag unlocked with the password
+//     (Erro::Formato, Erro::SenhaErrada), "ManifestKey" (Erro::Formato "backup sem
+//     ManifestKey" and the key errors), and "Manifest.db" decrypted into a private temporary
+//     file (Erro::Io);
+//  5. reads every row of Files with flags 1 into the manifest, in SQLite's order: a manifest
+//     SQLite cannot open gives Erro::Banco "Manifest.db: <text>"; one without the table
+//     Files gives Erro::SenhaErrada when encrypted, else Erro::NaoEBackup with the translation
+//     of "backup-manifesto-sem-tabela"; a row that cannot be read gives Erro::Banco;
+//  6. sends the translation of "app-lendo-backup".
+// A failed opening leaves no temporary file behind. Never reads the cancel flag.
+Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& pasta,
+                                                            const std::optional<std::string>& senha,
+                                                            const AoLer& andamento,
+                                                            std::shared_ptr<RegistroTemporarios> registro);
+
+}  // namespace pelorin

@@ -1,0 +1,139 @@
+// Plain iPhone backups made by the tests themselves: Info.plist and Manifest.plist written
+// with libplist, Manifest.db and the phone's databases with SQLite, each file in the
+// sub-folder of its identifier. (Encrypted backups come from iphone_gerar_backup.py, whose
+// cryptography is another implementation than ours.)
+#pragma once
+
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "celular/tests/apoio/plist_bytes.hpp"
+#include "nucleo/src/hash/sha256.hpp"
+
+namespace pelorin::teste {
+
+// The folder of the backups generated at build time.
+inline std::filesystem::path fixtures_iphone() { return PELORIN_FIXTURES_IPHONE; }
+inline constexpr const char* SENHA_DE_TESTE = "senha de teste";
+
+inline void gravar(const std::filesystem::path& p, const std::string& bytes) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+inline std::string ler(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// A keyed archive as the manifest keeps it: {"$top": {"root": UID 1}, "$objects": ["$null",
+// {Size, LastModified}]}.
+inline std::string blob_de_teste(std::optional<std::int64_t> tamanho, std::optional<std::int64_t> modificado) {
+  plist_t raiz = plist_new_dict();
+  if (tamanho) plist_dict_set_item(raiz, "Size", plist_new_uint(static_cast<std::uint64_t>(*tamanho)));
+  if (modificado) plist_dict_set_item(raiz, "LastModified", plist_new_uint(static_cast<std::uint64_t>(*modificado)));
+  plist_t objetos = plist_new_array();
+  plist_array_append_item(objetos, plist_new_string("$null"));
+  plist_array_append_item(objetos, raiz);
+  plist_t topo = plist_new_dict();
+  plist_dict_set_item(topo, "root", plist_new_uid(1));
+  plist_t arquivo = plist_new_dict();
+  plist_dict_set_item(arquivo, "$top", topo);
+  plist_dict_set_item(arquivo, "$objects", objetos);
+  return bytes_do_plist_bin(arquivo);
+}
+
+// The bytes of a new SQLite database made by `sql` (several statements).
+inline std::string bytes_de_banco(const std::string& sql) {
+  char modelo[] = "/tmp/pelorin-banco-XXXXXX";
+  const int fd = ::mkstemp(modelo);
+  EXPECT_GE(fd, 0);
+  ::close(fd);
+  std::filesystem::remove(modelo);
+  sqlite3* b = nullptr;
+  EXPECT_EQ(sqlite3_open(modelo, &b), SQLITE_OK);
+  char* erro = nullptr;
+  EXPECT_EQ(sqlite3_exec(b, sql.c_str(), nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "") << "\n" << sql;
+  sqlite3_free(erro);
+  sqlite3_close(b);
+  std::string r = ler(modelo);
+  std::filesystem::remove(modelo);
+  return r;
+}
+
+// One manifest row and the file it names.
+struct LinhaDeTeste {
+  std::string id, dominio, caminho;
+  int flags = 1;
+  std::optional<std::string> blob;   // none: NULL
+  std::optional<std::string> dados;  // none: no file on disk
+};
+
+class BackupDeTeste {
+ public:
+  BackupDeTeste& arquivo(const std::string& dominio, const std::string& caminho, const std::string& dados,
+                         std::optional<std::int64_t> modificado = 1700000000) {
+    linhas_.push_back({sha256_hex(dominio + "-" + caminho).substr(0, 40), dominio, caminho, 1,
+                       blob_de_teste(static_cast<std::int64_t>(dados.size()), modificado), dados});
+    return *this;
+  }
+  BackupDeTeste& banco(const std::string& dominio, const std::string& caminho, const std::string& sql) {
+    return arquivo(dominio, caminho, bytes_de_banco(sql));
+  }
+  BackupDeTeste& linha(LinhaDeTeste l) {
+    linhas_.push_back(std::move(l));
+    return *this;
+  }
+  BackupDeTeste& nome(std::string n) {
+    nome_ = std::move(n);
+    return *this;
+  }
+
+  void escrever(const std::filesystem::path& pasta) const {
+    std::filesystem::create_directories(pasta);
+    plist_t info = plist_new_dict();
+    plist_dict_set_item(info, "Device Name", plist_new_string(nome_.c_str()));
+    plist_dict_set_item(info, "Product Type", plist_new_string("iPhone14,5"));
+    plist_dict_set_item(info, "Product Version", plist_new_string("17.2"));
+    gravar(pasta / "Info.plist", bytes_do_plist_xml(info));
+    plist_t manifesto = plist_new_dict();
+    plist_dict_set_item(manifesto, "IsEncrypted", plist_new_bool(0));
+    gravar(pasta / "Manifest.plist", bytes_do_plist_bin(manifesto));
+
+    sqlite3* b = nullptr;
+    ASSERT_EQ(sqlite3_open((pasta / "Manifest.db").c_str(), &b), SQLITE_OK);
+    sqlite3_exec(b, "CREATE TABLE Files (fileID TEXT, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(b, "INSERT INTO Files VALUES (?, ?, ?, ?, ?)", -1, &s, nullptr);
+    for (const LinhaDeTeste& l : linhas_) {
+      sqlite3_bind_text(s, 1, l.id.data(), static_cast<int>(l.id.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, 2, l.dominio.data(), static_cast<int>(l.dominio.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, 3, l.caminho.data(), static_cast<int>(l.caminho.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int(s, 4, l.flags);
+      if (l.blob) sqlite3_bind_blob(s, 5, l.blob->data(), static_cast<int>(l.blob->size()), SQLITE_TRANSIENT);
+      else sqlite3_bind_null(s, 5);
+      EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+      sqlite3_reset(s);
+      if (l.dados && l.id.size() >= 2 && l.id.find('/') == std::string::npos && l.id.find("..") == std::string::npos)
+        gravar(pasta / l.id.substr(0, 2) / l.id, *l.dados);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(b);
+  }
+
+ private:
+  std::string nome_ = "iPhone de Teste";
+  std::vector<LinhaDeTeste> linhas_;
+};
+
+}  // namespace pelorin::teste

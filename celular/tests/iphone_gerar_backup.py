@@ -1,0 +1,441 @@
+#!/usr/bin/python3
+"""Writes the iPhone backup folders the tests read, from nothing but this program's own idea
+of the format: property lists (plistlib), the manifest and the phone's databases (sqlite3)
+and, for encrypted backups, the keybag, key wrapping and AES-CBC of Debian's
+python3-cryptography, so the program's decryption is checked against another implementation.
+
+Usage: iphone_gerar_backup.py DESTINO
+
+DESTINO receives one folder per case (see CASOS at the end). Everything is deterministic: the
+same script writes the same bytes. Iteration counts are small so the tests stay fast.
+"""
+import datetime
+import hashlib
+import os
+import plistlib
+import random
+import shutil
+import sqlite3
+import struct
+import sys
+import zlib
+
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+from cryptography.hazmat.primitives.keywrap import aes_key_wrap
+
+SENHA = "senha de teste"
+UTC = datetime.timezone.utc
+EPOCA_APPLE = 978307200
+
+
+def data_utc(*partes):
+    return datetime.datetime(*partes)  # plistlib writes naive datetimes as UTC
+
+
+class Aleatorio:
+    """Deterministic bytes."""
+
+    def __init__(self, semente):
+        self.r = random.Random(semente)
+
+    def bytes(self, n):
+        return bytes(self.r.getrandbits(8) for _ in range(n))
+
+
+# ---- Keybag and encryption ----------------------------------------------------------------
+
+
+def registro(tag, valor):
+    assert len(tag) == 4
+    return tag.encode() + struct.pack(">I", len(valor)) + valor
+
+
+def inteiro(v):
+    return struct.pack(">I", v)
+
+
+class Cofre:
+    """The keys of one encrypted backup: class keys wrapped under the password's key."""
+
+    CLASSES = (1, 2, 3, 4, 5, 6, 7, 11)
+
+    def __init__(self, senha, aleatorio, iter_dp=3, iter_sha1=2):
+        self.a = aleatorio
+        self.salt_dp = self.a.bytes(20)
+        self.salt = self.a.bytes(20)
+        primeira = hashlib.pbkdf2_hmac("sha256", senha.encode(), self.salt_dp, iter_dp, 32)
+        self.kek = hashlib.pbkdf2_hmac("sha1", primeira, self.salt, iter_sha1, 32)
+        self.iter_dp = iter_dp
+        self.iter_sha1 = iter_sha1
+        self.chaves = {c: self.a.bytes(32) for c in self.CLASSES}
+
+    def keybag(self):
+        b = registro("VERS", inteiro(4)) + registro("TYPE", inteiro(1))
+        b += registro("UUID", self.a.bytes(16)) + registro("HMCK", self.a.bytes(40))
+        b += registro("WRAP", inteiro(0)) + registro("SALT", self.salt) + registro("ITER", inteiro(self.iter_sha1))
+        b += registro("DPWT", inteiro(1)) + registro("DPIC", inteiro(self.iter_dp)) + registro("DPSL", self.salt_dp)
+        for c, chave in self.chaves.items():
+            # Class 11 is wrapped by the device only (WRAP 1): never unwrapped from a backup.
+            wrap = 1 if c == 11 else (3 if c in (1, 2) else 2)
+            embrulhada = aes_key_wrap(self.kek, chave) if wrap & 2 else self.a.bytes(40)
+            b += registro("UUID", self.a.bytes(16)) + registro("CLAS", inteiro(c)) + registro("WRAP", inteiro(wrap))
+            b += registro("KTYP", inteiro(0)) + registro("WPKY", embrulhada)
+        return b
+
+    def blob(self, chave_arquivo, classe=3):
+        return struct.pack("<I", classe) + aes_key_wrap(self.chaves[classe], chave_arquivo)
+
+
+def cifrar(chave, dados, preenchimento=True):
+    if preenchimento:
+        n = 16 - len(dados) % 16
+        dados = dados + bytes([n]) * n
+    c = Cipher(algorithms.AES(chave), modes.CBC(bytes(16))).encryptor()
+    return c.update(dados) + c.finalize()
+
+
+# ---- Keyed-archive blobs of the manifest -------------------------------------------------
+
+
+def blob_arquivo(tamanho=None, modificado=None, chave=None, extra=None):
+    raiz = {"$class": plistlib.UID(3), "Mode": 33188, "Flags": 0, "ProtectionClass": 3}
+    if tamanho is not None:
+        raiz["Size"] = tamanho
+    if modificado is not None:
+        raiz["LastModified"] = modificado
+    objetos = ["$null", raiz, None, {"$classname": "MBFile", "$classes": ["MBFile", "NSObject"]}]
+    if chave is not None:
+        raiz["EncryptionKey"] = plistlib.UID(2)
+        objetos[2] = {"NS.data": chave, "$class": plistlib.UID(4)}
+        objetos.append({"$classname": "NSMutableData", "$classes": ["NSMutableData", "NSData", "NSObject"]})
+    else:
+        objetos[2] = "sem chave"
+    if extra:
+        raiz.update(extra)
+    arquivo = {"$version": 100000, "$archiver": "NSKeyedArchiver", "$top": {"root": plistlib.UID(1)}, "$objects": objetos}
+    return plistlib.dumps(arquivo, fmt=plistlib.FMT_BINARY)
+
+
+def id_de(dominio, caminho):
+    return hashlib.sha1(f"{dominio}-{caminho}".encode()).hexdigest()
+
+
+# ---- One backup folder --------------------------------------------------------------------
+
+
+class Backup:
+    """Files of one backup, written by escrever()."""
+
+    def __init__(self, aparelho="iPhone de Teste", produto="iPhone14,5", versao="17.2",
+                 data=data_utc(2024, 3, 1, 12, 0, 0)):
+        self.info = {"Device Name": aparelho, "Display Name": aparelho, "Product Type": produto,
+                     "Product Version": versao, "Last Backup Date": data, "Build Version": "21C62"}
+        self.manifesto = {"Version": "10.0", "Date": data, "IsEncrypted": False, "WasPasscodeSet": True,
+                          "Lockdown": {"DeviceName": aparelho, "ProductVersion": versao, "ProductType": produto}}
+        self.arquivos = []  # (fileID, domain, relativePath, flags, blob or None, bytes or None)
+        self.wal_manifesto = False
+
+    def arquivo(self, dominio, caminho, dados, modificado=1700000000, ausente=False, blob=None, id=None,
+                no_topo=False, especial=None):
+        """A file; `dados` None lists it with no bytes. `especial(cofre, chave, dados)` gives the
+        stored bytes and the blob of an encrypted backup's file made on purpose wrong."""
+        self.arquivos.append({"id": id or id_de(dominio, caminho), "dominio": dominio, "caminho": caminho,
+                              "dados": dados, "modificado": modificado, "ausente": ausente, "blob": blob,
+                              "no_topo": no_topo, "especial": especial})
+
+    def pasta_manifesto(self, dominio, caminho):
+        """A folder row (flags 2): never listed as a file."""
+        self.arquivos.append({"id": id_de(dominio, caminho), "dominio": dominio, "caminho": caminho, "pasta": True})
+
+    def escrever(self, destino, senha=None, aleatorio=None):
+        if os.path.exists(destino):
+            shutil.rmtree(destino)
+        os.makedirs(destino)
+        cofre = None
+        if senha is not None:
+            cofre = Cofre(senha, aleatorio or Aleatorio(os.path.basename(destino).encode()))
+            self.manifesto["IsEncrypted"] = True
+            self.manifesto["BackupKeyBag"] = cofre.keybag()
+        linhas = []
+        a = aleatorio or Aleatorio(b"arquivos")
+        for f in self.arquivos:
+            if f.get("pasta"):
+                linhas.append((f["id"], f["dominio"], f["caminho"], 2, blob_arquivo(modificado=1700000000)))
+                continue
+            dados = f["dados"]
+            blob = f["blob"]
+            gravado = dados
+            if cofre is not None and dados is not None:
+                chave = a.bytes(32)
+                gravado = cifrar(chave, dados)
+                if f["especial"]:
+                    gravado, blob = f["especial"](cofre, chave, dados)
+                elif blob is None:
+                    blob = blob_arquivo(len(dados), f["modificado"], cofre.blob(chave))
+            elif blob is None and dados is not None:
+                blob = blob_arquivo(len(dados), f["modificado"])
+            linhas.append((f["id"], f["dominio"], f["caminho"], 1, blob))
+            if dados is not None and not f["ausente"]:
+                pasta = destino if f["no_topo"] or len(f["id"]) < 2 else os.path.join(destino, f["id"][:2])
+                os.makedirs(pasta, exist_ok=True)
+                with open(os.path.join(pasta, f["id"]), "wb") as s:
+                    s.write(gravado)
+
+        db = os.path.join(destino, "Manifest.db")
+        criar_manifesto(db, linhas, self.wal_manifesto)
+        if cofre is not None:
+            chave = a.bytes(32)
+            with open(db, "rb") as e:
+                claro = e.read()
+            with open(db, "wb") as s:
+                s.write(cifrar(chave, claro))
+            self.manifesto["ManifestKey"] = cofre.blob(chave, 4)
+        with open(os.path.join(destino, "Info.plist"), "wb") as s:
+            plistlib.dump(self.info, s, fmt=plistlib.FMT_XML)
+        with open(os.path.join(destino, "Manifest.plist"), "wb") as s:
+            plistlib.dump(self.manifesto, s, fmt=plistlib.FMT_BINARY)
+
+
+def criar_manifesto(caminho, linhas, wal=False):
+    con = sqlite3.connect(caminho)
+    if wal:
+        con.execute("PRAGMA journal_mode=WAL")
+    con.execute("CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB)")
+    con.execute("CREATE TABLE Properties (key TEXT PRIMARY KEY, value BLOB)")
+    con.executemany("INSERT INTO Files VALUES (?, ?, ?, ?, ?)", linhas)
+    con.commit()
+    con.close()
+
+
+def banco(script, wal=False):
+    """The bytes of a new SQLite database made by `script`."""
+    import tempfile
+
+    with tempfile.TemporaryDirectory() as t:
+        caminho = os.path.join(t, "b.sqlite")
+        con = sqlite3.connect(caminho)
+        if wal:
+            con.execute("PRAGMA journal_mode=WAL")
+        con.executescript(script)
+        con.commit()
+        con.close()
+        with open(caminho, "rb") as e:
+            return e.read()
+
+
+def png(largura, altura, cor):
+    """A small valid PNG of one colour with a lighter diagonal band."""
+    linhas = b""
+    for y in range(altura):
+        linha = b"\x00"
+        for x in range(largura):
+            claro = abs(x - y) < largura // 6
+            linha += bytes(min(255, c + 90) if claro else c for c in cor)
+        linhas += linha
+
+    def bloco(tipo, dados):
+        return struct.pack(">I", len(dados)) + tipo + dados + struct.pack(">I", zlib.crc32(tipo + dados) & 0xFFFFFFFF)
+
+    cabeca = struct.pack(">IIBBBBB", largura, altura, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + bloco(b"IHDR", cabeca) + bloco(b"IDAT", zlib.compress(linhas)) + bloco(b"IEND", b"")
+
+
+# ---- The phone ----------------------------------------------------------------------------
+
+CAMERA = "CameraRollDomain"
+HOME = "HomeDomain"
+
+
+def celular_simples(b):
+    """A small phone: photos, one database in WAL mode, one file listed but missing."""
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.PNG", png(48, 32, (40, 90, 160)), modificado=1709251200)
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0002.HEIC", b"heic" * 100, modificado=1709251300)
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0003.MOV", bytes(range(256)) * 3 + b"x", modificado=1709251400)
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0004.JPG", None, modificado=1709251500)
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0005.PNG", b"sumiu", ausente=True)
+    b.arquivo(HOME, "Library/SMS/sms.db",
+              banco("CREATE TABLE chat (ROWID INTEGER PRIMARY KEY, chat_identifier TEXT);"
+                    "INSERT INTO chat VALUES (1, '+5511987654321');", wal=True))
+    b.arquivo(HOME, "Library/Vazio.txt", b"")
+    b.arquivo(HOME, "Library/Bloco.bin", bytes(range(16)) * 4)
+    b.arquivo(HOME, "Library/NoTopo.txt", b"direto na pasta do backup", no_topo=True)
+    b.pasta_manifesto(CAMERA, "Media/DCIM/100APPLE")
+
+
+def caso_simples(d):
+    b = Backup()
+    celular_simples(b)
+    b.escrever(d)
+
+
+def arquivos_cifrados_com_defeito(b):
+    """Files of an encrypted backup whose key or length is wrong on purpose."""
+
+    def sem_tamanho(cofre, chave, dados):
+        return cifrar(chave, dados), blob_arquivo(None, 1700000000, cofre.blob(chave))
+
+    def tamanho_maior(cofre, chave, dados):
+        return cifrar(chave, dados), blob_arquivo(len(dados) + 40, 1700000000, cofre.blob(chave))
+
+    def sem_chave(cofre, chave, dados):
+        return cifrar(chave, dados), blob_arquivo(len(dados), 1700000000)
+
+    def chave_curta(cofre, chave, dados):
+        return cifrar(chave, dados), blob_arquivo(len(dados), 1700000000, cofre.blob(chave)[:43])
+
+    def classe_ausente(cofre, chave, dados):
+        blob = struct.pack("<I", 9) + cofre.blob(chave)[4:]
+        return cifrar(chave, dados), blob_arquivo(len(dados), 1700000000, blob)
+
+    def classe_do_aparelho(cofre, chave, dados):
+        blob = struct.pack("<I", 11) + cofre.blob(chave)[4:]
+        return cifrar(chave, dados), blob_arquivo(len(dados), 1700000000, blob)
+
+    def chave_longa(cofre, chave, dados):
+        return cifrar(chave, dados), blob_arquivo(len(dados), 1700000000, cofre.blob(chave) + bytes(4))
+
+    def cortado(cofre, chave, dados):
+        return cifrar(chave, dados)[:-1], blob_arquivo(len(dados), 1700000000, cofre.blob(chave))
+
+    def preenchimento_invalido(cofre, chave, dados):
+        return cifrar(chave, dados + b"\x02\x03", preenchimento=False), blob_arquivo(None, 1700000000, cofre.blob(chave))
+
+    texto = b"conteudo que nao fecha em blocos!"  # 33 bytes
+    b.arquivo(HOME, "Library/Defeito/SemTamanho.txt", texto, especial=sem_tamanho)
+    b.arquivo(HOME, "Library/Defeito/TamanhoMaior.txt", texto, especial=tamanho_maior)
+    b.arquivo(HOME, "Library/Defeito/SemChave.txt", texto, especial=sem_chave)
+    b.arquivo(HOME, "Library/Defeito/ChaveCurta.txt", texto, especial=chave_curta)
+    b.arquivo(HOME, "Library/Defeito/ClasseAusente.txt", texto, especial=classe_ausente)
+    b.arquivo(HOME, "Library/Defeito/ClasseDoAparelho.txt", texto, especial=classe_do_aparelho)
+    b.arquivo(HOME, "Library/Defeito/ChaveLonga.txt", texto, especial=chave_longa)
+    b.arquivo(HOME, "Library/Defeito/Cortado.txt", texto, especial=cortado)
+    b.arquivo(HOME, "Library/Defeito/PreenchimentoInvalido.txt", b"quatorze bytes", especial=preenchimento_invalido)
+
+
+def caso_cifrado(d):
+    b = Backup(aparelho="iPhone Cifrado")
+    celular_simples(b)
+    arquivos_cifrados_com_defeito(b)
+    b.escrever(d, senha=SENHA)
+
+
+def caso_so_info(d):
+    os.makedirs(d)
+    with open(os.path.join(d, "Info.plist"), "wb") as s:
+        plistlib.dump({"Device Name": "Só Info", "Product Type": "iPhone12,8"}, s)
+
+
+def caso_so_manifesto_db(d):
+    os.makedirs(d)
+    criar_manifesto(os.path.join(d, "Manifest.db"), [])
+
+
+def caso_sem_tabela(d):
+    b = Backup()
+    b.escrever(d)
+    os.remove(os.path.join(d, "Manifest.db"))
+    con = sqlite3.connect(os.path.join(d, "Manifest.db"))
+    con.execute("CREATE TABLE Outra (x)")
+    con.commit()
+    con.close()
+
+
+def caso_manifesto_wal(d):
+    b = Backup()
+    b.wal_manifesto = True
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.PNG", png(8, 8, (200, 30, 30)))
+    b.escrever(d)
+
+
+def caso_cifrado_sem_manifestkey(d):
+    b = Backup()
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.PNG", png(8, 8, (200, 30, 30)))
+    b.escrever(d, senha=SENHA)
+    with open(os.path.join(d, "Manifest.plist"), "rb") as e:
+        m = plistlib.load(e)
+    del m["ManifestKey"]
+    with open(os.path.join(d, "Manifest.plist"), "wb") as s:
+        plistlib.dump(m, s, fmt=plistlib.FMT_BINARY)
+
+
+def caso_cifrado_manifesto_lixo(d):
+    """The manifest key opens, but what it decrypts is no database."""
+    b = Backup()
+    b.escrever(d, senha=SENHA)
+    # Encrypted under another key: the manifest key decrypts it into noise.
+    with open(os.path.join(d, "Manifest.db"), "wb") as s:
+        s.write(cifrar(Aleatorio(b"lixo").bytes(32), b"isto nao e um banco de dados" * 100))
+
+
+def casos_de_descricao(d):
+    """Folders for the description of a backup, one case each."""
+    os.makedirs(d)
+
+    def pasta(nome, info=None, manifesto=None, manifest_db=True, fmt_info=plistlib.FMT_XML, info_bruto=None):
+        p = os.path.join(d, nome)
+        os.makedirs(p)
+        if info_bruto is not None:
+            with open(os.path.join(p, "Info.plist"), "wb") as s:
+                s.write(info_bruto)
+        elif info is not None:
+            with open(os.path.join(p, "Info.plist"), "wb") as s:
+                plistlib.dump(info, s, fmt=fmt_info)
+        if manifesto is not None:
+            with open(os.path.join(p, "Manifest.plist"), "wb") as s:
+                plistlib.dump(manifesto, s, fmt=plistlib.FMT_BINARY)
+        if manifest_db is True:
+            criar_manifesto(os.path.join(p, "Manifest.db"), [])
+        elif manifest_db == "pasta":
+            os.makedirs(os.path.join(p, "Manifest.db"))
+
+    bin_ = plistlib.FMT_BINARY
+    pasta("so_manifesto_lockdown", manifesto={"Lockdown": {"DeviceName": "Do Lockdown", "ProductVersion": "16.1"}})
+    pasta("so_manifesto_sem_lockdown", manifesto={"IsEncrypted": True})
+    pasta("nome_branco", info={"Device Name": "   ", "Display Name": "Exibido"})
+    pasta("nome_com_brancos", info={"Device Name": " Ana "})
+    pasta("nome_inteiro", info={"Device Name": 7, "Display Name": "Outro"})
+    for nome, produto in [("se2", "iPhone12,8"), ("fora", "iPhone18,1"), ("curto", "iPhone9,1"),
+                          ("ipad", "iPad13,4"), ("minusculo", "iphone12,8"), ("se3", "iPhone14,6")]:
+        pasta("modelo_" + nome, info={"Product Type": produto})
+    pasta("data_antes_de_1970", info={"Last Backup Date": data_utc(1969, 12, 31, 23, 59, 59)},
+          manifesto={"Date": data_utc(2024, 3, 1)}, fmt_info=bin_)
+    pasta("data_meio_segundo", info={"Last Backup Date": datetime.datetime(1970, 1, 1, 0, 0, 0, 500000)}, fmt_info=bin_)
+    pasta("data_meio_segundo_antes", info={"Last Backup Date": datetime.datetime(1969, 12, 31, 23, 59, 59, 500000)},
+          manifesto={}, fmt_info=bin_)
+    pasta("data_texto", info={"Last Backup Date": "2020-01-01"}, manifesto={"Date": data_utc(2021, 5, 6, 7, 8, 9)})
+    pasta("data_xml", info={"Last Backup Date": data_utc(2023, 3, 8, 20, 26, 40)})
+    pasta("cifrado_inteiro", manifesto={"IsEncrypted": 1})
+    pasta("cifrado_verdadeiro", manifesto={"IsEncrypted": True})
+    pasta("manifest_db_pasta", info={"Device Name": "X"}, manifest_db="pasta")
+    pasta("sem_manifest_db", info={"Device Name": "X"}, manifest_db=False)
+    pasta("info_quebrado", info_bruto=b"<?xml version='1.0'?><plist><dict><key>a</key>", manifest_db=True)
+    pasta("info_lista", info_bruto=plistlib.dumps(["a", "b"]), manifesto={"Lockdown": {"DeviceName": "Da Lista"}})
+    pasta("completo", info={"Device Name": "Completo", "Product Type": "iPhone15,4", "Product Version": "17.4.1",
+                            "Last Backup Date": data_utc(2024, 5, 1, 10, 0, 0)},
+          manifesto={"IsEncrypted": False, "Date": data_utc(2020, 1, 1)})
+
+
+CASOS = {
+    "simples": caso_simples,
+    "cifrado": caso_cifrado,
+    "so_info": caso_so_info,
+    "so_manifesto_db": caso_so_manifesto_db,
+    "sem_tabela": caso_sem_tabela,
+    "manifesto_wal": caso_manifesto_wal,
+    "cifrado_sem_manifestkey": caso_cifrado_sem_manifestkey,
+    "cifrado_manifesto_lixo": caso_cifrado_manifesto_lixo,
+    "descricao": casos_de_descricao,
+}
+
+
+def main():
+    destino = sys.argv[1]
+    if os.path.exists(destino):
+        shutil.rmtree(destino)
+    os.makedirs(destino)
+    for nome, fazer in CASOS.items():
+        fazer(os.path.join(destino, nome))
+
+
+if __name__ == "__main__":
+    main()

@@ -123,7 +123,10 @@ TEST_F(CopiarEConferir, ItemVazio) {
 TEST_F(CopiarEConferir, FonteQueParaNoMeioNaoDeixaArquivo) {
   fonte_.conteudos["o"] = bytes_de_teste(3 << 20);  // more than the 1 MiB buffer
   fonte_.pedaco = 300000;
-  for (const std::uint64_t apos : {0ull, 1000ull, 2500000ull}) {
+  // A source that gave nothing could not be read at all; one that gave some stopped halfway.
+  const std::pair<std::uint64_t, const char*> casos[] = {
+      {0, "problema-origem-ilegivel"}, {1000, "problema-leitura-parou"}, {2500000, "problema-leitura-parou"}};
+  for (const auto& [apos, chave] : casos) {
     SCOPED_TRACE(apos);
     fonte_.falha_apos["o"] = apos;
     Salvamento s(salvo_, fonte_);
@@ -134,7 +137,7 @@ TEST_F(CopiarEConferir, FonteQueParaNoMeioNaoDeixaArquivo) {
     EXPECT_EQ(s.bytes, 0u);
     ASSERT_EQ(s.problemas.size(), 1u);
     EXPECT_EQ(s.problemas[0].item, "video.mp4");
-    EXPECT_EQ(s.problemas[0].motivo, traduzir("problema-leitura-parou", {{"detalhe", "o cabo soltou"}}));
+    EXPECT_EQ(s.problemas[0].motivo, traduzir(chave, {{"detalhe", "o cabo soltou"}}));
   }
 }
 

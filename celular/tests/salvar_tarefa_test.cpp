@@ -17,6 +17,8 @@
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
+#include "celular/src/analise/previa.hpp"
 
 namespace {
 
@@ -556,6 +558,94 @@ TEST_F(SalvarTudo, PastaDeVerdade) {
   EXPECT_EQ(na_origem, originais.size());
 }
 
+// A destination holding a NUL byte would name another folder (the path is cut there): it is
+// refused at once with a clear text, and nothing is created.
+TEST_F(SalvarTudo, DestinoComNulERecusado) {
+  montar_celular();
+  fs::create_directories(pasta_ / "a");
+  destino_ = (pasta_ / "a").string() + std::string("\0b", 2);
+  const std::string r = teste::no_filho([&]() -> std::string {
+    auto salvo = salvar({Categoria::Fotos});
+    if (salvo.ok()) return "saved";
+    const Erro esperado = ErroEs::de_texto(TipoErroEs::Outro, "o destino escolhido não é um caminho de pasta válido");
+    return salvo.erro() == esperado ? "" : texto(salvo.erro());
+  }, std::chrono::seconds(30));
+  EXPECT_EQ(r, "");
+  EXPECT_TRUE(fs::is_empty(pasta_ / "a"));
+}
+
+// A full disk while a copy is written is the saving's failure, not the source's: the problem
+// says the saving stopped, and the partial copy is gone.
+TEST_F(SalvarTudo, DiscoCheioNaCopiaEAGravacaoQueParou) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the small disk is mounted as root (as CI runs)";
+  analise_.arquivos = {arquivo("g", "grande.mov", Categoria::Fotos, "2024-05"),
+                       arquivo("p", "pequena.jpg", Categoria::Fotos, "2024-05")};
+  fonte_.conteudos = {{"g", std::string(300000, 'g')}, {"p", "jpeg"}};
+  const fs::path disco = pasta_ / "disco";
+  destino_ = (disco / "destino").string();
+  const std::string r = teste::no_filho([&]() -> std::string {
+    if (auto f = teste::disco_pequeno(disco, 128 * 1024); !f.empty()) return f;
+    auto salvo = salvar({Categoria::Fotos});
+    if (!salvo.ok()) return "failed: " + texto(salvo.erro());
+    const Salvamento& s = salvo.valor();
+    const std::vector<Problema> esperados = {
+        {"grande.mov", traduzir("problema-gravacao-parou", {{"detalhe", ErroEs::do_sistema(ENOSPC).texto()}})}};
+    if (s.problemas != esperados) return "problems: " + (s.problemas.empty() ? "none" : s.problemas[0].motivo);
+    if (s.arquivos.size() != 1 || s.arquivos[0].caminho != "Fotos e vídeos/2024-05/pequena.jpg") return "listed";
+    if (fs::exists(s.pasta / "Fotos e vídeos" / "2024-05" / "grande.mov")) return "partial copy left";
+    return "";
+  });
+  EXPECT_EQ(r, "");
+}
+
+// The disk fills up at the very end: the record and the report that could not be written are
+// problems of the answer (the page then shows the save with warnings), and no file cut short
+// is left to pass for them.
+TEST_F(SalvarTudo, DiscoCheioNoFimNaoDaORegistroEORelatorioPorGravados) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the small disk is mounted as root (as CI runs)";
+  constexpr int FOTOS = 40;  // enough for a record longer than one page of the disk
+  for (int i = 0; i < FOTOS; ++i) {
+    const std::string origem = "f" + std::to_string(i);
+    analise_.arquivos.push_back(arquivo(origem, "uma foto de nome bem comprido " + std::to_string(i) + ".jpg",
+                                        Categoria::Fotos, "2024-05"));
+    fonte_.conteudos[origem] = "jpeg";
+  }
+  const fs::path disco = pasta_ / "disco";
+  destino_ = (disco / "destino").string();
+  const std::string erro_de_disco = ErroEs::do_sistema(ENOSPC).texto();
+  const Problema sem_registro{"relatorio.json", traduzir("problema-relatorio", {{"detalhe", erro_de_disco}})};
+  const Problema sem_relatorio{"Relatório.html", traduzir("problema-relatorio", {{"detalhe", erro_de_disco}})};
+  struct Caso {
+    std::uint64_t livres;  // bytes left once the last photo is copied
+    std::vector<Problema> problemas;
+  };
+  const Caso casos[] = {{4096, {sem_registro}}, {0, {sem_registro, sem_relatorio}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.livres);
+    const std::string r = teste::no_filho([&]() -> std::string {
+      if (auto f = teste::disco_pequeno(disco, 1 << 20); !f.empty()) return f;
+      std::string enchido;
+      fonte_.ao_copiar = [&](const Arquivo& a) {
+        if (a.origem == "f" + std::to_string(FOTOS - 1)) enchido = teste::encher_disco(disco, c.livres + 4096);
+      };
+      auto salvo = salvar({Categoria::Fotos});
+      if (!enchido.empty()) return enchido;
+      if (!salvo.ok()) return "failed: " + texto(salvo.erro());
+      const Salvamento& s = salvo.valor();
+      if (s.arquivos.size() != FOTOS) return "copies: " + std::to_string(s.arquivos.size());
+      if (s.problemas != c.problemas)
+        return "problems: " + std::to_string(s.problemas.size()) + (s.problemas.empty() ? "" : " " + s.problemas[0].item);
+      if (fs::exists(s.pasta / "relatorio.json")) return "a record cut short stays";
+      const bool relatorio = fs::exists(s.relatorio);
+      if (relatorio != (c.problemas.size() == 1)) return "report on disk: " + std::to_string(relatorio);
+      // The report that was written tells of the record that was not.
+      if (relatorio && ler_arquivo(s.relatorio).find("relatorio.json</b>") == std::string::npos) return "report silent";
+      return "";
+    });
+    EXPECT_EQ(r, "");
+  }
+}
+
 TEST(ItensASalvar, OrdemDasCategoriasEConversasPrimeiro) {
   Analise a;
   a.arquivos = {arquivo("", "w", Categoria::Whatsapp), arquivo("", "f", Categoria::Fotos),
@@ -638,6 +728,27 @@ TEST_F(TarefaSalvar, Cancelado) {
   const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), texto(Erro(Erro::Cancelado{})));
+}
+
+// Under a process limit no thread can start to finish the copies: the save finishes them on its
+// own thread, answers normally and leaves the open source usable (never a lock left broken).
+TEST_F(TarefaSalvar, SemFiosParaAcabarAsCopias) {
+  montar_celular();
+  {
+    auto g = estado_.aberta->travar();
+    **g = FonteAberta{analise_, std::make_unique<FonteFalsa>(fonte_)};
+  }
+  const std::string r = teste::no_filho([&]() -> std::string {
+    if (auto f = teste::sem_novos_fios(pasta_); !f.empty()) return f;
+    const auto salvo = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado,
+                                     {{Categoria::Fotos, Categoria::Mensagens}, destino_}, relogio_.relogio());
+    if (!salvo.ok()) return "save: " + salvo.erro();
+    if (!salvo.valor().problemas.empty()) return "problem: " + salvo.valor().problemas[0].motivo;
+    if (salvo.valor().arquivos != 2u + 4u + 2u + 1u) return "files: " + std::to_string(salvo.valor().arquivos);
+    const auto pagina = pagina_de_previa(*estado_.aberta, Categoria::Fotos, 0, 10);
+    return pagina.ok() ? "" : "preview: " + pagina.erro();
+  });
+  EXPECT_EQ(r, "");
 }
 
 TEST_F(TarefaSalvar, PastaQueNaoPodeSerCriada) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
 
 namespace {
 
@@ -30,6 +31,22 @@ TEST_F(CaminhoUnico, PastaELinkQuebradoOcupamONome) {
   EXPECT_EQ(caminho_unico(pasta_, "Pasta", ""), pasta_ / "Pasta (2)");
   fs::create_symlink(pasta_ / "nao-existe", pasta_ / "foto.jpg");
   EXPECT_EQ(caminho_unico(pasta_, "foto", "jpg"), pasta_ / "foto (2).jpg");
+}
+
+// The search is bounded like the creation of files: when every name is taken it gives up
+// (a name cut short by a NUL byte always names the same existing entry).
+TEST_F(CaminhoUnico, DesisteDepoisDeMilNomes) {
+  criar("x");
+  const std::string r = pelorin::teste::no_filho([&]() -> std::string {
+    if (caminho_unico(pasta_, std::string("x\0y", 3), "").has_value()) return "a name that is taken";
+    return "";
+  }, std::chrono::seconds(20));
+  EXPECT_EQ(r, "");
+  for (int i = 2; i <= pelorin::MAXIMO_DE_NOMES; ++i) criar("n (" + std::to_string(i) + ").txt");
+  criar("n.txt");
+  EXPECT_EQ(caminho_unico(pasta_, "n", "txt"), std::nullopt);
+  fs::remove(pasta_ / ("n (" + std::to_string(pelorin::MAXIMO_DE_NOMES) + ").txt"));
+  EXPECT_EQ(caminho_unico(pasta_, "n", "txt"), pasta_ / ("n (" + std::to_string(pelorin::MAXIMO_DE_NOMES) + ").txt"));
 }
 
 TEST(MontarNome, ComESemExtensao) {

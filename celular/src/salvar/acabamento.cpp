@@ -5,20 +5,27 @@
 #include "celular/src/salvar/copia_conferida.hpp"
 
 namespace pelorin {
+namespace {
+
+// The buffer through which a written file is read back.
+constexpr std::size_t TAMANHO_DA_RELEITURA = std::size_t{4} << 20;
+
+}  // namespace
 
 void acabar(Acabamento& a, std::vector<char>& buffer) {
   if (a.data && *a.data > 0) {
     // The item's date as the modification time; the access time is left alone. A failure
     // (or a date the file system cannot hold) leaves the time of writing.
     const timespec tempos[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*a.data), 0}};
-    (void)::futimens(a.arquivo.fd(), tempos);
+    (void)::futimens(a.arquivo.fd().get(), tempos);
   }
   if (auto r = a.arquivo.sincronizar(); !r) a.falha = std::move(r).erro();
   if (auto r = a.arquivo.fechar(); !r && !a.falha) a.falha = std::move(r).erro();
   if (!a.falha) a.relido = sha256_do_arquivo(a.arquivo.caminho(), buffer);
 }
 
-Acabadores::Acabadores(std::size_t fios) : fios_(fios == 0 ? 1 : fios) {}
+Acabadores::Acabadores(std::size_t fios, IniciarFio iniciar)
+    : fios_(fios == 0 ? 1 : fios), iniciar_(std::move(iniciar)) {}
 
 Acabadores::~Acabadores() {
   {
@@ -31,11 +38,24 @@ Acabadores::~Acabadores() {
 
 std::shared_ptr<Acabamento> Acabadores::enviar(ArquivoNovo arquivo, Data data) {
   auto a = std::make_shared<Acabamento>(Acabamento{std::move(arquivo), data, {}, {}, false});
+  bool sem_fios = false;
   {
     std::lock_guard t(m_);
-    fila_.push_back(a);
     // Threads start with the first jobs, up to the pool's size.
-    if (threads_.size() < fios_) threads_.emplace_back([this] { trabalhar(); });
+    if (threads_.size() < fios_) {
+      auto fio = iniciar_([this] { trabalhar(); });
+      if (fio) threads_.push_back(std::move(fio).valor());
+      else fios_ = threads_.size();  // refused: make do with those there are
+    }
+    sem_fios = threads_.empty();
+    if (!sem_fios) fila_.push_back(a);
+  }
+  if (sem_fios) {
+    if (buffer_do_chamador_.empty()) buffer_do_chamador_.resize(TAMANHO_DA_RELEITURA);
+    acabar(*a, buffer_do_chamador_);
+    std::lock_guard t(m_);
+    a->feito = true;
+    return a;
   }
   tem_trabalho_.notify_one();
   return a;
@@ -47,7 +67,7 @@ void Acabadores::esperar(const Acabamento& a) {
 }
 
 void Acabadores::trabalhar() {
-  std::vector<char> buffer(std::size_t{4} << 20);
+  std::vector<char> buffer(TAMANHO_DA_RELEITURA);
   for (;;) {
     std::shared_ptr<Acabamento> a;
     {

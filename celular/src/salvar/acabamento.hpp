@@ -15,6 +15,7 @@
 
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
+#include "nucleo/src/fios/iniciar_fio.hpp"
 
 namespace pelorin {
 
@@ -32,10 +33,13 @@ struct Acabamento {
 // the order between them does not matter, the save applies the results in order).
 // Invariants:
 //  1. the threads touch only the Acabamento they took and their own read buffer;
-//  2. the destructor finishes every job sent (no file is left open or unflushed) and joins.
+//  2. the destructor finishes every job sent (no file is left open or unflushed) and joins;
+//  3. threads start with the first jobs, up to `fios`; when the system refuses one (a process
+//     limit), the pool keeps the threads it has, and with none at all every job is finished
+//     by the caller of enviar before it returns: a save never stops for want of a thread.
 class Acabadores {
  public:
-  explicit Acabadores(std::size_t fios);
+  explicit Acabadores(std::size_t fios, IniciarFio iniciar = iniciar_fio);
   Acabadores(const Acabadores&) = delete;
   Acabadores& operator=(const Acabadores&) = delete;
   ~Acabadores();
@@ -48,7 +52,9 @@ class Acabadores {
   void trabalhar();
 
   std::size_t fios_;
+  IniciarFio iniciar_;
   std::vector<std::thread> threads_;
+  std::vector<char> buffer_do_chamador_;  // for the jobs finished by the caller
   std::mutex m_;
   std::condition_variable tem_trabalho_;
   std::condition_variable terminou_;

@@ -16,49 +16,27 @@ namespace pelorin {
 
 namespace fs = std::filesystem;
 
-ArquivoNovo& ArquivoNovo::operator=(ArquivoNovo&& o) noexcept {
-  if (this != &o) {
-    if (fd_ >= 0) ::close(fd_);
-    caminho_ = std::move(o.caminho_);
-    fd_ = std::exchange(o.fd_, -1);
-  }
-  return *this;
-}
-
-ArquivoNovo::~ArquivoNovo() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 Resultado<void, ErroEs> ArquivoNovo::escrever_tudo(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return ErroEs::do_errno();
-    }
-    if (n == 0) return ErroEs::de_texto(TipoErroEs::Outro, "failed to write whole buffer");
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  TENTAR(fd_.escrever_tudo(bytes));
   return {};
 }
 
 Resultado<void, ErroEs> ArquivoNovo::sincronizar() {
-  if (::fsync(fd_) != 0) return ErroEs::do_errno();
+  if (::fsync(fd_.get()) != 0) return ErroEs::do_errno();
   return {};
 }
 
 Resultado<void, ErroEs> ArquivoNovo::fechar() {
-  if (fd_ < 0) return {};
-  const int fd = std::exchange(fd_, -1);
-  // Linux releases the descriptor even when close reports an error: never retry.
-  if (::close(fd) != 0 && errno != EINTR) return ErroEs::do_errno();
+  TENTAR(fd_.fechar());
   return {};
 }
 
-fs::path caminho_unico_que_cabe(const fs::path& pasta, std::string base, std::string_view extensao) {
-  fs::path candidato = caminho_unico(pasta, base, extensao);
-  while (!base.empty()) {
-    const std::size_t tamanho = candidato.filename().native().size();
+ErroEs erro_nomes_repetidos() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("problema-nomes-repetidos")); }
+
+std::optional<fs::path> caminho_unico_que_cabe(const fs::path& pasta, std::string base, std::string_view extensao) {
+  std::optional<fs::path> candidato = caminho_unico(pasta, base, extensao);
+  while (candidato && !base.empty()) {
+    const std::size_t tamanho = candidato->filename().native().size();
     if (tamanho <= MAXIMO_BYTES_NOME) break;
     const std::size_t excesso = tamanho - MAXIMO_BYTES_NOME;
     base = std::string(cortar_em_bytes(base, base.size() > excesso ? base.size() - excesso : 0));
@@ -73,16 +51,15 @@ Resultado<ArquivoNovo, ErroEs> criar_arquivo_unico(const fs::path& pasta, std::s
   if (ec) return ErroEs::do_sistema(ec.value());
 
   const NomeDividido limpo = limpar_nome_de_arquivo(nome);
-  constexpr int TENTATIVAS = 1000;
-  for (int tentativa = 0; tentativa < TENTATIVAS; ++tentativa) {
-    fs::path caminho = caminho_unico_que_cabe(pasta, limpo.base, limpo.extensao);
-    const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return ArquivoNovo(std::move(caminho), fd);
-    const int erro = errno;
-    if (erro == EEXIST || erro == EINTR) continue;  // taken in between: ask for a name again
-    return ErroEs::do_sistema(erro);
+  for (int tentativa = 0; tentativa < MAXIMO_DE_NOMES; ++tentativa) {
+    std::optional<fs::path> caminho = caminho_unico_que_cabe(pasta, limpo.base, limpo.extensao);
+    if (!caminho) break;
+    auto fd = Descritor::abrir(caminho->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd) return ArquivoNovo(std::move(*caminho), std::move(fd).valor());
+    if (fd.erro().codigo != EEXIST) return ErroEs(fd.erro());
+    // Taken in between by another writer: ask for a name again.
   }
-  return ErroEs::de_texto(TipoErroEs::Outro, traduzir("problema-nomes-repetidos"));
+  return erro_nomes_repetidos();
 }
 
 namespace {

@@ -1,9 +1,6 @@
 #include "celular/src/salvar/copia_conferida.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "celular/src/salvar/arquivo_novo.hpp"
 #include "celular/src/salvar/gravador_com_hash.hpp"
@@ -15,22 +12,29 @@ namespace pelorin {
 namespace fs = std::filesystem;
 
 std::optional<std::string> sha256_do_arquivo(const fs::path& caminho, std::vector<char>& buffer) {
-  const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  const auto fd = Descritor::abrir(caminho.c_str(), O_RDONLY);
+  if (!fd) return std::nullopt;
   Sha256 hash;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    hash.atualizar(buffer.data(), static_cast<std::size_t>(n));
+    const auto n = fd.valor().ler(buffer.data(), buffer.size());
+    if (!n) return std::nullopt;
+    if (n.valor() == 0) break;
+    hash.atualizar(buffer.data(), n.valor());
   }
-  ::close(fd);
   return hex_minusculo(hash.terminar());
 }
+
+namespace {
+
+// The reason noted for a copy that Fonte::copiar gave up on: which side failed.
+std::string motivo_da_copia_interrompida(const ErroEs& falha_da_fonte, const GravadorComHash& gravador) {
+  if (const auto& escrita = gravador.falha_de_escrita())
+    return traduzir("problema-gravacao-parou", {{"detalhe", escrita->texto()}});
+  if (gravador.bytes() == 0) return traduzir("problema-origem-ilegivel", {{"detalhe", falha_da_fonte.texto()}});
+  return traduzir("problema-leitura-parou", {{"detalhe", falha_da_fonte.texto()}});
+}
+
+}  // namespace
 
 void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta, AoListar ao_listar) {
   if (!dentro_da_pasta(s.pasta, pasta)) {
@@ -45,18 +49,17 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
   ArquivoNovo arquivo_novo = std::move(criado).valor();
 
   GravadorComHash gravador(arquivo_novo.fd(), s.buffer_de_escrita());
-  std::optional<ErroEs> falha;
+  std::optional<std::string> motivo;
   if (auto copia = s.fonte().copiar(arquivo, gravador); !copia) {
-    falha = std::move(copia).erro();
+    motivo = motivo_da_copia_interrompida(copia.erro(), gravador);
   } else if (auto d = gravador.descarregar(); !d) {
-    falha = std::move(d).erro();
+    motivo = traduzir("problema-gravacao-parou", {{"detalhe", d.erro().texto()}});
   }
-  if (falha) {
-    const fs::path caminho = arquivo_novo.caminho();
-    arquivo_novo = ArquivoNovo({}, -1);  // closes it
+  if (motivo) {
+    (void)arquivo_novo.fechar();
     std::error_code ec;
-    fs::remove(caminho, ec);
-    s.anotar_problema(arquivo.nome, traduzir("problema-leitura-parou", {{"detalhe", falha->texto()}}));
+    fs::remove(arquivo_novo.caminho(), ec);
+    s.anotar_problema(arquivo.nome, *motivo);
     return;
   }
 

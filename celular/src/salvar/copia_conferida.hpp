@@ -21,7 +21,10 @@ namespace pelorin {
 //     `ao_listar` is told its path, also when a comparison failed (a Problema names the file).
 // When the file cannot be created, or the source or the disk fails before the file is on
 // the disk, a Problema names the item, no file is left, nothing is listed and `ao_listar`
-// is not called.
+// is not called. Its reason tells which side failed: "problema-gravacao-parou" when writing
+// or flushing the copy failed (a full disk), "problema-origem-ilegivel" when the source gave
+// no byte at all (the file could not be opened or read there), "problema-leitura-parou" when
+// the source stopped halfway.
 void copiar_e_conferir(Salvamento& salvamento, const Arquivo& arquivo, const std::filesystem::path& pasta,
                        AoListar ao_listar);
 

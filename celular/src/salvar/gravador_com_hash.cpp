@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 namespace pelorin {
@@ -16,31 +15,30 @@ void GravadorComHash::gravados(std::size_t n) noexcept {
   no_arquivo_ += n;
   if (no_arquivo_ - adiantado_ >= PASSO_DE_ESCRITA) {
     // Only a hint: a file system without it, or a failure, changes nothing.
-    (void)::sync_file_range(fd_, static_cast<off64_t>(adiantado_), static_cast<off64_t>(no_arquivo_ - adiantado_),
+    (void)::sync_file_range(fd_.get(), static_cast<off64_t>(adiantado_), static_cast<off64_t>(no_arquivo_ - adiantado_),
                             SYNC_FILE_RANGE_WRITE);
     adiantado_ = no_arquivo_;
   }
 }
 
+ErroEs GravadorComHash::falhou(ErroEs erro) {
+  if (!falha_) falha_ = erro;
+  return erro;
+}
+
 Resultado<void, ErroEs> GravadorComHash::descarregar() {
   std::size_t feito = 0;
   while (feito < ocupado_) {
-    const ssize_t n = ::write(fd_, buffer_.data() + feito, ocupado_ - feito);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const ErroEs erro = ErroEs::do_errno();
+    auto n = fd_.escrever(std::string_view(buffer_.data() + feito, ocupado_ - feito));
+    if (!n || n.valor() == 0) {
       // Keep what was not written, so that nothing is written twice by a later call.
       std::memmove(buffer_.data(), buffer_.data() + feito, ocupado_ - feito);
       ocupado_ -= feito;
-      return erro;
+      if (!n) return falhou(ErroEs(n.erro()));
+      return falhou(ErroEs::de_texto(TipoErroEs::Outro, "failed to write the buffered data"));
     }
-    if (n == 0) {
-      std::memmove(buffer_.data(), buffer_.data() + feito, ocupado_ - feito);
-      ocupado_ -= feito;
-      return ErroEs::de_texto(TipoErroEs::Outro, "failed to write the buffered data");
-    }
-    feito += static_cast<std::size_t>(n);
-    gravados(static_cast<std::size_t>(n));
+    feito += n.valor();
+    gravados(n.valor());
   }
   ocupado_ = 0;
   return {};
@@ -56,12 +54,9 @@ Resultado<std::size_t, ErroEs> GravadorComHash::escrever(std::string_view bytes)
   } else {
     TENTAR(descarregar());
     if (bytes.size() >= buffer_.size()) {
-      ssize_t n;
-      do {
-        n = ::write(fd_, bytes.data(), bytes.size());
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) return ErroEs::do_errno();
-      aceitos = static_cast<std::size_t>(n);
+      auto n = fd_.escrever(bytes);
+      if (!n) return falhou(ErroEs(n.erro()));
+      aceitos = n.valor();
       gravados(aceitos);
     } else {
       std::memcpy(buffer_.data(), bytes.data(), bytes.size());

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "celular/src/salvar/arquivo_novo.hpp"
+#include "nucleo/src/arquivos/descritor.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
 namespace pelorin {
@@ -44,16 +45,22 @@ std::string texto_relatorio_json(const Salvamento& s) {
 }
 
 Resultado<void, ErroEs> gravar_substituindo(const std::filesystem::path& caminho, std::string_view conteudo) {
-  const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return ErroEs::do_errno();
-  ArquivoNovo arquivo(caminho, fd);
-  TENTAR(arquivo.escrever_tudo(conteudo));
-  return arquivo.fechar();
+  Descritor fd = TENTAR(Descritor::abrir(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666));
+  auto gravado = fd.escrever_tudo(conteudo);
+  if (gravado) gravado = fd.fechar();
+  if (!gravado) {
+    (void)fd.fechar();
+    std::error_code ec;
+    std::filesystem::remove(caminho, ec);
+    return ErroEs(gravado.erro());
+  }
+  return {};
 }
 
-void gravar_relatorio_json(const Salvamento& s) {
-  if (!dentro_da_pasta(s.pasta, s.pasta / "relatorio.json")) return;
-  (void)gravar_substituindo(s.pasta / "relatorio.json", texto_relatorio_json(s));
+Resultado<void, ErroEs> gravar_relatorio_json(const Salvamento& s) {
+  const std::filesystem::path caminho = s.pasta / NOME_DO_REGISTRO;
+  if (!dentro_da_pasta(s.pasta, caminho)) return erro_fora_da_pasta();
+  return gravar_substituindo(caminho, texto_relatorio_json(s));
 }
 
 }  // namespace pelorin

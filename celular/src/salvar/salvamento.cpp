@@ -94,7 +94,7 @@ void Salvamento::concluir_primeira() {
     std::error_code ec;
     fs::remove(no_disco, ec);
     bytes -= c.bytes;
-    problemas.push_back({c.nome, traduzir("problema-leitura-parou", {{"detalhe", c.acabamento->falha->texto()}})});
+    problemas.push_back({c.nome, traduzir("problema-gravacao-parou", {{"detalhe", c.acabamento->falha->texto()}})});
     return;
   }
   const std::string caminho = caminho_relativo(pasta, no_disco);

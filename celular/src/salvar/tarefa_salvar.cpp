@@ -124,8 +124,8 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   for (const Mensagem& m : conversa.mensagens) {
     for (const std::uint64_t posicao : m.anexos) {
       if (cancelou()) {
-        s_.concluir_copias();          // the attachments copied so far stay
-        pagina = ArquivoNovo({}, -1);  // closes it
+        s_.concluir_copias();  // the attachments copied so far stay
+        (void)pagina.fechar();
         std::error_code ec;
         fs::remove(caminho_da_pagina, ec);
         return Erro::Cancelado{};
@@ -244,21 +244,25 @@ Resultado<Salvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fon
   const std::string nome_da_pasta =
       limpar_nome(aparelho + " - " + formatar_local(std::time(nullptr), "%Y-%m-%d %Hh%M"));
 
+  // A NUL would cut the path short: the folders would be made elsewhere than asked.
+  if (pedido.destino.find('\0') != std::string::npos)
+    return ErroEs::de_texto(TipoErroEs::Outro, traduzir("pasta-destino-invalida"));
   const fs::path destino(pedido.destino);
   std::error_code ec;
   fs::create_directories(destino, ec);
   if (ec) return ErroEs::do_sistema(ec.value());
-  const fs::path pasta = caminho_unico_que_cabe(destino, nome_da_pasta, "");
-  if (::mkdir(pasta.c_str(), 0777) != 0) return ErroEs::do_errno();
+  const std::optional<fs::path> pasta = caminho_unico_que_cabe(destino, nome_da_pasta, "");
+  if (!pasta) return erro_nomes_repetidos();
+  if (::mkdir(pasta->c_str(), 0777) != 0) return ErroEs::do_errno();
 
   const std::vector<ItemASalvar> itens = itens_a_salvar(analise, pedido.categorias);
   std::uint64_t total = itens.size();
   for (const ItemASalvar& item : itens)
     if (item.tipo == ItemASalvar::Tipo::Conversa) total += referencias_de_anexos(analise.conversas[item.posicao]);
 
-  Salvamento s(pasta, fonte);
+  Salvamento s(*pasta, fonte);
   s.aparelho = aparelho;
-  s.relatorio = pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html");
+  s.relatorio = *pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html");
   s.total = total;
   s.inicio = agora_local();
 
@@ -266,9 +270,16 @@ Resultado<Salvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fon
   TENTAR(execucao.rodar(itens));
 
   s.fim = agora_local();
-  gravar_relatorio_json(s);
-  if (dentro_da_pasta(s.pasta, s.relatorio.parent_path())) {
-    (void)gravar_substituindo(s.relatorio, relatorio_html(s, analise));
+  // The record and the report are the last files; a failure to write either is told to the
+  // user, so that a save cut short by a full disk never reads as a complete one.
+  if (auto r = gravar_relatorio_json(s); !r)
+    s.anotar_problema(NOME_DO_REGISTRO, traduzir("problema-relatorio", {{"detalhe", r.erro().texto()}}));
+  auto r = dentro_da_pasta(s.pasta, s.relatorio.parent_path())
+               ? gravar_substituindo(s.relatorio, relatorio_html(s, analise))
+               : Resultado<void, ErroEs>(erro_fora_da_pasta());
+  if (!r) {
+    s.anotar_problema(utf8_com_substituicao(s.relatorio.filename().native()),
+                      traduzir("problema-relatorio", {{"detalhe", r.erro().texto()}}));
   }
   return s;
 }

@@ -46,10 +46,14 @@ struct ItemASalvar {
 std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vector<Categoria>& categorias);
 
 // Runs one save. Failures (nothing written beyond what the table says):
-//  - Erro::Io: `destino` or the save folder cannot be created (nothing of the save written);
+//  - Erro::Io: `destino` holds a NUL byte (the translation of "pasta-destino-invalida";
+//    nothing is created), or `destino` or the save folder cannot be created (nothing of the
+//    save written);
 //  - Erro::Cancelado: the flag was found set before an entry or an attachment (the files
 //    written so far stay; no index, contact or call file, record or report).
-// Every other failure becomes a Problema in the returned Salvamento. The callback gets the
+// Every other failure becomes a Problema in the returned Salvamento, the record and the report
+// that could not be written included ("problema-relatorio", named by their file names). The
+// callback gets the
 // progress before each file item and conversation and once at the end (feitos == total).
 Resultado<Salvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
                                               const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar);

@@ -72,6 +72,14 @@ Resultado<void, ErroSistema> por_inteiro(std::string_view bytes, Chamada chamada
 
 }  // namespace
 
+Resultado<std::size_t, ErroSistema> Descritor::escrever(std::string_view bytes) const {
+  for (;;) {
+    const ssize_t r = ::write(fd_, bytes.data(), bytes.size());
+    if (r >= 0) return static_cast<std::size_t>(r);
+    if (errno != EINTR) return ErroSistema::agora();
+  }
+}
+
 Resultado<void, ErroSistema> Descritor::escrever_tudo(std::string_view bytes) const {
   return por_inteiro(bytes, [this](std::string_view b) { return ::write(fd_, b.data(), b.size()); });
 }

@@ -51,6 +51,8 @@ class Descritor {
   Resultado<std::size_t, ErroSistema> ler_ate(void* destino, std::size_t n) const;
   // One pread(2) at `posicao`, retried on EINTR.
   Resultado<std::size_t, ErroSistema> ler_em(void* destino, std::size_t n, off_t posicao) const;
+  // One write(2), retried on EINTR; answers how many bytes it took.
+  Resultado<std::size_t, ErroSistema> escrever(std::string_view bytes) const;
   // Writes every byte, retrying short writes and EINTR.
   Resultado<void, ErroSistema> escrever_tudo(std::string_view bytes) const;
   // The same for a socket, sent with MSG_NOSIGNAL: a peer that went away is an EPIPE

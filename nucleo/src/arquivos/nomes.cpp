@@ -18,14 +18,15 @@ std::filesystem::path montar_nome(const std::filesystem::path& pasta, std::strin
   return pasta / nome;
 }
 
-std::filesystem::path caminho_unico(const std::filesystem::path& pasta, std::string_view base,
-                                    std::string_view extensao) {
+std::optional<std::filesystem::path> caminho_unico(const std::filesystem::path& pasta, std::string_view base,
+                                                   std::string_view extensao) {
   std::filesystem::path candidato = montar_nome(pasta, base, extensao, "");
-  for (std::int32_t contador = 2;; ++contador) {
+  for (int contador = 2; contador <= MAXIMO_DE_NOMES + 1; ++contador) {
     struct stat st;
     if (::lstat(candidato.c_str(), &st) != 0) return candidato;
     candidato = montar_nome(pasta, base, extensao, " (" + std::to_string(contador) + ")");
   }
+  return std::nullopt;
 }
 
 std::filesystem::path pasta_dados() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace pelorin {
@@ -11,14 +12,19 @@ namespace pelorin {
 std::filesystem::path montar_nome(const std::filesystem::path& pasta, std::string_view base,
                                   std::string_view extensao, std::string_view sufixo);
 
+// How many names caminho_unico tries, and how many times a file creation asks it again.
+inline constexpr int MAXIMO_DE_NOMES = 1000;
+
 // The first free name of the sequence "base.ext", "base (2).ext", "base (3).ext", ...
 // A name is taken when anything exists there, a dangling link included (the entry itself is
 // looked at, without following links): an exclusive create on a dangling link fails with
 // "already exists", so treating it as free would make the creator retry the same name.
 // Any other failure to look (access denied, a name too long) counts as free; the creation
-// that follows reports the real failure. Unbounded: callers bound their own attempts.
-std::filesystem::path caminho_unico(const std::filesystem::path& pasta, std::string_view base,
-                                    std::string_view extensao);
+// that follows reports the real failure. None when the first MAXIMO_DE_NOMES names are all
+// taken (a folder full of copies, or a path that a NUL byte cuts short to a name that exists:
+// without a bound that would be an endless loop).
+std::optional<std::filesystem::path> caminho_unico(const std::filesystem::path& pasta, std::string_view base,
+                                                   std::string_view extensao);
 
 // The data folder: $APPDATA, else $XDG_CONFIG_HOME, else $HOME/.config, else "."; then
 // "Tavrin System/Pelorin". A variable set to the empty text counts as set. Computed, not

@@ -5,8 +5,11 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <algorithm>
+#include <cstdint>
 
 namespace pelorin::teste {
 
@@ -88,6 +93,40 @@ inline std::string sem_novos_fios(const std::filesystem::path& pasta = {}) {
   const rlimit nenhum{0, 0};
   if (::setrlimit(RLIMIT_NPROC, &nenhum) != 0) return std::string("setrlimit failed: ") + std::strerror(errno);
   return {};
+}
+
+// In a child of no_filho run as root: a private disk of `bytes` (a tmpfs) mounted at `ponto`,
+// which is created; it goes away with the child. Answers empty when done, else what failed.
+inline std::string disco_pequeno(const std::filesystem::path& ponto, std::size_t bytes) {
+  if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare failed: ") + std::strerror(errno);
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return std::string("making the mounts private failed: ") + std::strerror(errno);
+  std::error_code ec;
+  std::filesystem::create_directories(ponto, ec);
+  const std::string opcoes = "size=" + std::to_string(bytes) + ",mode=0777";
+  if (::mount("tmpfs", ponto.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, opcoes.c_str()) != 0)
+    return std::string("mounting the small disk failed: ") + std::strerror(errno);
+  return {};
+}
+
+// Fills the disk that holds `pasta` with the file `pasta`/enchimento until only `livres`
+// bytes (whole pages) are left. Answers empty when done.
+inline std::string encher_disco(const std::filesystem::path& pasta, std::uint64_t livres) {
+  struct statvfs v {};
+  if (::statvfs(pasta.c_str(), &v) != 0) return "statvfs failed";
+  const std::uint64_t disponivel = std::uint64_t{v.f_bavail} * v.f_frsize;
+  if (disponivel < livres) return "the disk is already fuller than asked";
+  const int fd = ::open((pasta / "enchimento").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return "cannot create the filler";
+  const std::string bloco(65536, 'x');
+  std::uint64_t falta = disponivel - livres;
+  while (falta > 0) {
+    const ssize_t n = ::write(fd, bloco.data(), std::min<std::uint64_t>(falta, bloco.size()));
+    if (n <= 0) break;
+    falta -= static_cast<std::uint64_t>(n);
+  }
+  ::close(fd);
+  return falta == 0 ? "" : "the filler did not fit";
 }
 
 }  // namespace pelorin::teste

@@ -68,7 +68,7 @@ Analise celular_de_exemplo(teste::FonteFalsa& fonte) {
   return a;
 }
 
-std::string esperado_json(const Salvamento& s, const Analise& a) {
+std::string esperado_json(const RegistroSalvamento& s, const Analise& a) {
   EscritorJson j(2);
   j.abrir_objeto();
   j.campo("pasta", s.pasta.string());

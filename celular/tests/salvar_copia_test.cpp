@@ -84,11 +84,11 @@ TEST_F(CopiarEConferir, CopiaListaEConta) {
   ASSERT_TRUE(p);
   EXPECT_EQ(*p, salvo_ / "Fotos" / "2023-11" / "IMG_0001.JPG");
   EXPECT_EQ(ler_arquivo(*p), fonte_.conteudos["o1"]);
-  ASSERT_EQ(s.arquivos.size(), 1u);
-  EXPECT_EQ(s.arquivos[0], (ArquivoSalvo{"Fotos/2023-11/IMG_0001.JPG", 300000, sha256_hex(fonte_.conteudos["o1"]), false}));
-  EXPECT_TRUE(s.problemas.empty());
-  EXPECT_EQ(s.bytes, 300000u);
-  EXPECT_EQ(s.por_categoria.at(Categoria::Fotos), (TotaisCategoria{0, 1, 300000}));
+  ASSERT_EQ(s.registro().arquivos.size(), 1u);
+  EXPECT_EQ(s.registro().arquivos[0], (ArquivoSalvo{"Fotos/2023-11/IMG_0001.JPG", 300000, sha256_hex(fonte_.conteudos["o1"]), false}));
+  EXPECT_TRUE(s.registro().problemas.empty());
+  EXPECT_EQ(s.andamento().bytes, 300000u);
+  EXPECT_EQ(s.registro().por_categoria.at(Categoria::Fotos), (TotaisCategoria{0, 1, 300000}));
   struct stat st;
   ASSERT_EQ(::stat(p->c_str(), &st), 0);
   EXPECT_EQ(st.st_mtim.tv_sec, 1'700'000'000);  // 2023-11-14 22:13:20 UTC
@@ -114,10 +114,10 @@ TEST_F(CopiarEConferir, ItemVazio) {
   const auto p = copiar_e_conferir(s, item("v", "vazio.txt"), salvo_);
   ASSERT_TRUE(p);
   EXPECT_EQ(fs::file_size(*p), 0u);
-  ASSERT_EQ(s.arquivos.size(), 1u);
-  EXPECT_EQ(s.arquivos[0].tamanho, 0u);
-  EXPECT_EQ(s.arquivos[0].sha256, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_TRUE(s.problemas.empty());
+  ASSERT_EQ(s.registro().arquivos.size(), 1u);
+  EXPECT_EQ(s.registro().arquivos[0].tamanho, 0u);
+  EXPECT_EQ(s.registro().arquivos[0].sha256, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_TRUE(s.registro().problemas.empty());
 }
 
 TEST_F(CopiarEConferir, FonteQueParaNoMeioNaoDeixaArquivo) {
@@ -132,12 +132,12 @@ TEST_F(CopiarEConferir, FonteQueParaNoMeioNaoDeixaArquivo) {
     Salvamento s(salvo_, fonte_);
     EXPECT_FALSE(copiar_e_conferir(s, item("o", "video.mp4"), salvo_ / "Fotos"));
     EXPECT_FALSE(fs::exists(salvo_ / "Fotos" / "video.mp4"));
-    EXPECT_TRUE(s.arquivos.empty());
-    EXPECT_TRUE(s.por_categoria.empty());
-    EXPECT_EQ(s.bytes, 0u);
-    ASSERT_EQ(s.problemas.size(), 1u);
-    EXPECT_EQ(s.problemas[0].item, "video.mp4");
-    EXPECT_EQ(s.problemas[0].motivo, traduzir(chave, {{"detalhe", "o cabo soltou"}}));
+    EXPECT_TRUE(s.registro().arquivos.empty());
+    EXPECT_TRUE(s.registro().por_categoria.empty());
+    EXPECT_EQ(s.andamento().bytes, 0u);
+    ASSERT_EQ(s.registro().problemas.size(), 1u);
+    EXPECT_EQ(s.registro().problemas[0].item, "video.mp4");
+    EXPECT_EQ(s.registro().problemas[0].motivo, traduzir(chave, {{"detalhe", "o cabo soltou"}}));
   }
 }
 
@@ -159,15 +159,15 @@ TEST_F(CopiarEConferir, ShaDaOrigem) {
     Salvamento s(salvo_, fonte_);
     const auto p = copiar_e_conferir(s, item("o", "a.txt"), salvo_);
     ASSERT_TRUE(p);  // a mismatch keeps the file, listed and counted
-    ASSERT_EQ(s.arquivos.size(), 1u);
-    EXPECT_EQ(s.arquivos[0].conferido_na_origem, c.conferido);
-    EXPECT_EQ(s.arquivos[0].sha256, certo);
-    EXPECT_EQ(s.por_categoria.at(Categoria::Fotos).arquivos, 1u);
+    ASSERT_EQ(s.registro().arquivos.size(), 1u);
+    EXPECT_EQ(s.registro().arquivos[0].conferido_na_origem, c.conferido);
+    EXPECT_EQ(s.registro().arquivos[0].sha256, certo);
+    EXPECT_EQ(s.registro().por_categoria.at(Categoria::Fotos).arquivos, 1u);
     if (c.problema) {
-      ASSERT_EQ(s.problemas.size(), 1u);
-      EXPECT_EQ(s.problemas[0], (Problema{s.arquivos[0].caminho, traduzir("problema-sha-origem")}));
+      ASSERT_EQ(s.registro().problemas.size(), 1u);
+      EXPECT_EQ(s.registro().problemas[0], (Problema{s.registro().arquivos[0].caminho, traduzir("problema-sha-origem")}));
     } else {
-      EXPECT_TRUE(s.problemas.empty());
+      EXPECT_TRUE(s.registro().problemas.empty());
     }
   }
 }
@@ -178,11 +178,11 @@ TEST_F(CopiarEConferir, ArquivoQueNaoPodeSerCriado) {
   Salvamento s(salvo_, fonte_);
   EXPECT_FALSE(copiar_e_conferir(s, item("o", "a.jpg"), salvo_ / "Fotos" / "2024-01"));
   EXPECT_EQ(fonte_.copias, 0);
-  ASSERT_EQ(s.problemas.size(), 1u);
-  EXPECT_EQ(s.problemas[0].item, "a.jpg");
-  EXPECT_EQ(s.problemas[0].motivo,
+  ASSERT_EQ(s.registro().problemas.size(), 1u);
+  EXPECT_EQ(s.registro().problemas[0].item, "a.jpg");
+  EXPECT_EQ(s.registro().problemas[0].motivo,
             traduzir("problema-criar-arquivo", {{"detalhe", ErroEs::do_sistema(ENOTDIR).texto()}}));
-  EXPECT_TRUE(s.arquivos.empty());
+  EXPECT_TRUE(s.registro().arquivos.empty());
 }
 
 TEST_F(CopiarEConferir, PastaForaDoSalvamentoERecusada) {
@@ -190,8 +190,8 @@ TEST_F(CopiarEConferir, PastaForaDoSalvamentoERecusada) {
   Salvamento s(salvo_, fonte_);
   EXPECT_FALSE(copiar_e_conferir(s, item("o", "a.jpg"), salvo_ / ".." / "fora"));
   EXPECT_FALSE(fs::exists(pasta_ / "fora"));
-  ASSERT_EQ(s.problemas.size(), 1u);
-  EXPECT_EQ(s.problemas[0].item, "a.jpg");
+  ASSERT_EQ(s.registro().problemas.size(), 1u);
+  EXPECT_EQ(s.registro().problemas[0].item, "a.jpg");
 }
 
 TEST_F(CopiarEConferir, NomeRepetidoGanhaContador) {
@@ -199,9 +199,9 @@ TEST_F(CopiarEConferir, NomeRepetidoGanhaContador) {
   Salvamento s(salvo_, fonte_);
   ASSERT_TRUE(copiar_e_conferir(s, item("o", "IMG_0001.HEIC"), salvo_));
   ASSERT_TRUE(copiar_e_conferir(s, item("o", "IMG_0001.HEIC"), salvo_));
-  ASSERT_EQ(s.arquivos.size(), 2u);
-  EXPECT_EQ(s.arquivos[1].caminho, "IMG_0001 (2).HEIC");
-  EXPECT_EQ(s.por_categoria.at(Categoria::Fotos), (TotaisCategoria{0, 2, 2}));
+  ASSERT_EQ(s.registro().arquivos.size(), 2u);
+  EXPECT_EQ(s.registro().arquivos[1].caminho, "IMG_0001 (2).HEIC");
+  EXPECT_EQ(s.registro().por_categoria.at(Categoria::Fotos), (TotaisCategoria{0, 2, 2}));
 }
 
 TEST_F(CopiarEConferir, ReleituraDeArquivoQueSumiu) {
@@ -221,12 +221,12 @@ TEST_F(GravarTexto, GravaListaENaoSobrescreve) {
   ASSERT_TRUE(r2.ok());
   EXPECT_EQ(r2.valor(), salvo_ / "Contatos" / "contatos (2).vcf");
   EXPECT_EQ(ler_arquivo(r1.valor()), "BEGIN:VCARD\r\n");
-  ASSERT_EQ(s.arquivos.size(), 2u);
-  EXPECT_EQ(s.arquivos[0], (ArquivoSalvo{"Contatos/contatos.vcf", 13, sha256_hex("BEGIN:VCARD\r\n"), false}));
-  EXPECT_EQ(s.arquivos[1].caminho, "Contatos/contatos (2).vcf");
-  EXPECT_TRUE(s.por_categoria.empty());
-  EXPECT_EQ(s.bytes, 0u);
-  EXPECT_TRUE(s.problemas.empty());  // gravar_texto notes nothing itself
+  ASSERT_EQ(s.registro().arquivos.size(), 2u);
+  EXPECT_EQ(s.registro().arquivos[0], (ArquivoSalvo{"Contatos/contatos.vcf", 13, sha256_hex("BEGIN:VCARD\r\n"), false}));
+  EXPECT_EQ(s.registro().arquivos[1].caminho, "Contatos/contatos (2).vcf");
+  EXPECT_TRUE(s.registro().por_categoria.empty());
+  EXPECT_EQ(s.andamento().bytes, 0u);
+  EXPECT_TRUE(s.registro().problemas.empty());  // gravar_texto notes nothing itself
 }
 
 TEST_F(GravarTexto, ForaDaPastaFalha) {
@@ -234,7 +234,7 @@ TEST_F(GravarTexto, ForaDaPastaFalha) {
   auto r = s.gravar_texto(salvo_ / ".." / "x.csv", "a");
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(fs::exists(pasta_ / "x.csv"));
-  EXPECT_TRUE(s.arquivos.empty());
+  EXPECT_TRUE(s.registro().arquivos.empty());
 }
 
 }  // namespace

@@ -69,19 +69,19 @@ TEST_F(Relatorio, TamanhoIgnoraOLocaleC) {
 
 class RelatorioSalvo : public Relatorio {
  protected:
-  Salvamento salvamento() {
-    Salvamento s("C:\\Saves\\Celular \"1\"", fonte_);
+  RegistroSalvamento salvamento() {
+    RegistroSalvamento s;
+    s.pasta = "C:\\Saves\\Celular \"1\"";
     s.relatorio = "C:\\Saves\\Celular \"1\"\\Relatório.html";
     s.aparelho = "iPhone <da Ana> & cia";
     s.inicio = "2025-03-01 14:05:09";
     s.fim = "2025-03-01 14:06:00";
     return s;
   }
-  teste::FonteFalsa fonte_;
 };
 
 TEST_F(RelatorioSalvo, JsonVazio) {
-  Salvamento s = salvamento();
+  RegistroSalvamento s = salvamento();
   EXPECT_EQ(texto_relatorio_json(s),
             "{\n"
             "  \"pasta\": \"C:\\\\Saves\\\\Celular \\\"1\\\"\",\n"
@@ -96,12 +96,12 @@ TEST_F(RelatorioSalvo, JsonVazio) {
 }
 
 TEST_F(RelatorioSalvo, JsonCheio) {
-  Salvamento s = salvamento();
+  RegistroSalvamento s = salvamento();
   s.por_categoria[Categoria::Contatos] = {3, 0, 0};
   s.por_categoria[Categoria::Fotos] = {2, 2, 2048};
   s.arquivos.push_back({"Fotos/ação.jpg", 1024, std::string(64, 'a'), true});
   s.arquivos.push_back({"Contatos/contatos.vcf", 10, std::string(64, 'b'), false});
-  s.anotar_problema("Fotos/ação.jpg", "linha\tcom\x01" "controle");
+  s.problemas.push_back({"Fotos/ação.jpg", "linha\tcom\x01" "controle"});
   EXPECT_EQ(texto_relatorio_json(s),
             "{\n"
             "  \"pasta\": \"C:\\\\Saves\\\\Celular \\\"1\\\"\",\n"
@@ -145,7 +145,7 @@ TEST_F(RelatorioSalvo, JsonCheio) {
 }
 
 TEST_F(RelatorioSalvo, HtmlSemProblemasNemAvisos) {
-  Salvamento s = salvamento();
+  RegistroSalvamento s = salvamento();
   Analise a;  // no InfoFonte
   const std::string r = relatorio_html(s, a);
   const std::string esperado =
@@ -167,11 +167,11 @@ TEST_F(RelatorioSalvo, HtmlSemProblemasNemAvisos) {
 }
 
 TEST_F(RelatorioSalvo, HtmlComLinhasProblemasEAvisos) {
-  Salvamento s = salvamento();
+  RegistroSalvamento s = salvamento();
   s.por_categoria[Categoria::Fotos] = {2, 3, 1792};
   s.por_categoria[Categoria::Contatos] = {5, 0, 0};
   s.arquivos = {{"a", 1, "x", true}, {"b", 1, "y", false}, {"c", 1, "z", true}};
-  s.anotar_problema("a<b>.jpg", "motivo \"entre aspas\" & mais");
+  s.problemas.push_back({"a<b>.jpg", "motivo \"entre aspas\" & mais"});
   Analise a;
   a.fonte = InfoFonte{TipoFonte::Iphone, "iPhone", "iPhone 13 · iOS 17.2", 1, "/b"};
   a.avisos = {{"contatos", "Não consegui <ler>"}};
@@ -200,7 +200,7 @@ TEST_F(RelatorioSalvo, HtmlComLinhasProblemasEAvisos) {
 
 TEST_F(RelatorioSalvo, TextosEmPortugues) {
   PRECISA_DOS_TEXTOS();
-  Salvamento s = salvamento();
+  RegistroSalvamento s = salvamento();
   s.aparelho = "Celular";
   s.arquivos = {{"a", 1, "x", false}};
   const std::string r = relatorio_html(s, Analise{});

@@ -92,14 +92,14 @@ class SalvarTudo : public teste::PastaTemporaria {
                          {{}, "0800", {}, 0, Sentido::Perdida}};
   }
 
-  Resultado<Salvamento, Erro> salvar(std::vector<Categoria> cats) {
+  Resultado<RegistroSalvamento, Erro> salvar(std::vector<Categoria> cats) {
     eventos_.clear();
     return salvar_categorias(analise_, fonte_, PedidoSalvar{std::move(cats), destino_}, cancelado_,
                              [this](const AndamentoSalvar& a) { eventos_.push_back(a); });
   }
 
   // Every listed file exists with its size and SHA-256, inside the save folder.
-  void conferir_lista(const Salvamento& s) {
+  void conferir_lista(const RegistroSalvamento& s) {
     for (const ArquivoSalvo& a : s.arquivos) {
       SCOPED_TRACE(a.caminho);
       const fs::path p = s.pasta / a.caminho;
@@ -131,7 +131,7 @@ TEST_F(SalvarTudo, SalvamentoCompleto) {
   const auto r = salvar({Categoria::Whatsapp, Categoria::Fotos, Categoria::Mensagens, Categoria::Contatos,
                          Categoria::Chamadas, Categoria::Fotos});
   ASSERT_TRUE(r.ok()) << texto(r.erro());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
 
   // The folder: cleaned device name and the date, directly in the destination (created).
   EXPECT_EQ(s.pasta.parent_path(), fs::path(destino_));
@@ -193,9 +193,9 @@ TEST_F(SalvarTudo, SalvamentoCompleto) {
   // Progress: 2 photos + 3 conversations + 1 WhatsApp file + 2 contacts + 2 calls = 10
   // entries, plus 3 + 1 + 1 attachment references = 15. Called before each file item and each
   // conversation (6 times), then once at the end.
-  EXPECT_EQ(s.total, 15u);
-  EXPECT_EQ(s.feitos, 15u);
   ASSERT_EQ(eventos_.size(), 7u);
+  EXPECT_EQ(eventos_.back().total, 15u);  // the progress as the save ended
+  EXPECT_EQ(eventos_.back().feitos, 15u);
   EXPECT_EQ(eventos_[0].feitos, 0u);
   EXPECT_EQ(eventos_[0].atual, "IMG_0001.JPG");
   EXPECT_EQ(eventos_[2].atual, "Maria");
@@ -232,7 +232,7 @@ TEST_F(SalvarTudo, CategoriasVazias) {
   analise_.arquivos.push_back(arquivo("x", "x.jpg", Categoria::Fotos));
   const auto r = salvar({Categoria::Gravacoes, Categoria::Contatos, Categoria::Chamadas, Categoria::Whatsapp});
   ASSERT_TRUE(r.ok());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   EXPECT_TRUE(s.arquivos.empty());
   EXPECT_TRUE(s.por_categoria.empty());
   EXPECT_TRUE(s.problemas.empty());
@@ -255,7 +255,7 @@ TEST_F(SalvarTudo, FonteQueFalhaEShaDiferente) {
   fonte_.sha_na_origem["w1"] = sha256_hex("");
   const auto r = salvar({Categoria::Fotos, Categoria::Whatsapp});
   ASSERT_TRUE(r.ok());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   const fs::path fotos = limpar_nome(nome(Categoria::Fotos));
   EXPECT_FALSE(fs::exists(s.pasta / fotos / "2024-05" / "IMG_0001.JPG"));
   ASSERT_EQ(s.problemas.size(), 2u);
@@ -267,7 +267,7 @@ TEST_F(SalvarTudo, FonteQueFalhaEShaDiferente) {
                                     [](const ArquivoSalvo& a) { return a.caminho.ends_with("Sticker.webp"); });
   ASSERT_NE(sticker, s.arquivos.end());
   EXPECT_TRUE(sticker->conferido_na_origem);
-  EXPECT_EQ(s.feitos, s.total);
+  EXPECT_EQ(eventos_.back().feitos, eventos_.back().total);
   conferir_lista(s);
   const std::string rel = ler_arquivo(s.relatorio);
   EXPECT_NE(rel.find(traduzir("rel-conferidos-origem", {{"n", 1}})), std::string::npos);
@@ -282,7 +282,7 @@ TEST_F(SalvarTudo, ProblemasNaOrdemDasCopias) {
   fonte_.sha_na_origem["w1"] = std::string(64, '2');
   const auto r = salvar({Categoria::Fotos, Categoria::Whatsapp});
   ASSERT_TRUE(r.ok());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   ASSERT_EQ(s.problemas.size(), 3u);
   EXPECT_TRUE(s.problemas[0].item.ends_with("IMG_0001.JPG"));
   EXPECT_EQ(s.problemas[0].motivo, traduzir("problema-sha-origem"));
@@ -354,14 +354,14 @@ TEST_F(SalvarTudo, PaginaQueNaoPodeSerCriada) {
   };
   const auto r = salvar({Categoria::Fotos, Categoria::Mensagens});
   ASSERT_TRUE(r.ok());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   ASSERT_EQ(s.problemas.size(), 2u);
   EXPECT_EQ(s.problemas[0].item, "Maria");
   const std::string prefixo = traduzir("problema-pagina-conversa", {{"detalhe", ""}});
   EXPECT_TRUE(s.problemas[0].motivo.starts_with(prefixo)) << s.problemas[0].motivo;
   EXPECT_GT(s.problemas[0].motivo.size(), prefixo.size());  // the system's message follows
-  EXPECT_EQ(s.feitos, s.total);  // 1 + references of each skipped conversation
-  EXPECT_EQ(s.total, 2u + 2u + 3u + 1u);
+  EXPECT_EQ(eventos_.back().feitos, eventos_.back().total);  // 1 + references of each skipped conversation
+  EXPECT_EQ(eventos_.back().total, 2u + 2u + 3u + 1u);
   EXPECT_EQ(fonte_.copias, 2);  // no attachment copied
   EXPECT_FALSE(s.por_categoria.contains(Categoria::Mensagens));
 }
@@ -374,7 +374,7 @@ TEST_F(SalvarTudo, VcardSemPastaDosContatos) {
   };
   const auto r = salvar({Categoria::Fotos, Categoria::Contatos, Categoria::Chamadas});
   ASSERT_TRUE(r.ok());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   ASSERT_EQ(s.problemas.size(), 1u);
   EXPECT_EQ(s.problemas[0].item, nome(Categoria::Contatos));
   EXPECT_TRUE(s.problemas[0].motivo.starts_with(traduzir("problema-contatos", {{"detalhe", ""}})));
@@ -386,13 +386,13 @@ TEST_F(SalvarTudo, VcardSemPastaDosContatos) {
 // is one byte in the vCard and two in the sheet), and neither do the record and the report.
 TEST_F(SalvarTudo, PlanilhaDeContatosFalhaEVcardFica) {
   analise_.contatos = {{"Bia", {}, {}, std::string(3000, '"')}};
-  Resultado<Salvamento, Erro> r = Erro::Cancelado{};
+  Resultado<RegistroSalvamento, Erro> r = Erro::Cancelado{};
   {
     LimiteDeArquivo limite(4500);
     r = salvar({Categoria::Contatos});
   }
   ASSERT_TRUE(r.ok());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   ASSERT_EQ(s.arquivos.size(), 1u);
   EXPECT_TRUE(s.arquivos[0].caminho.ends_with(".vcf"));
   ASSERT_EQ(s.problemas.size(), 1u);
@@ -408,13 +408,13 @@ TEST_F(SalvarTudo, PlanilhaDeContatosFalhaEVcardFica) {
 TEST_F(SalvarTudo, PaginaQueNaoPodeSerGravada) {
   analise_.conversas.push_back({"Longa", {msg(std::string(20000, 'x'), 1)}, Categoria::Mensagens});
   analise_.conversas.push_back({"Curta", {msg("oi", 1)}, Categoria::Mensagens});
-  Resultado<Salvamento, Erro> r = Erro::Cancelado{};
+  Resultado<RegistroSalvamento, Erro> r = Erro::Cancelado{};
   {
     LimiteDeArquivo limite(8000);
     r = salvar({Categoria::Mensagens});
   }
   ASSERT_TRUE(r.ok());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   ASSERT_EQ(s.problemas.size(), 1u);
   EXPECT_EQ(s.problemas[0], (Problema{"Longa", traduzir("problema-gravar-conversa",
                                                          {{"detalhe", ErroEs::do_sistema(EFBIG).texto()}})}));
@@ -475,7 +475,7 @@ TEST_F(SalvarTudo, SeparadoresEDirecaoPorIdioma) {
     mudar_idioma(idioma);
     const auto r = salvar({Categoria::Mensagens, Categoria::Contatos, Categoria::Fotos});
     ASSERT_TRUE(r.ok());
-    const Salvamento& s = r.valor();
+    const RegistroSalvamento& s = r.valor();
     const std::string dir = std::string(idioma) == "ar" ? "rtl" : "ltr";
     const std::string html = "<html lang=\"" + std::string(idioma) + "\" dir=\"" + dir + "\">";
     EXPECT_NE(ler_arquivo(s.relatorio).find(html), std::string::npos);
@@ -496,7 +496,7 @@ TEST_F(SalvarTudo, TextosEmPortugues) {
   analise_.fonte.reset();
   const auto r = salvar({Categoria::Mensagens, Categoria::Contatos, Categoria::Chamadas});
   ASSERT_TRUE(r.ok());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   EXPECT_EQ(s.relatorio.filename(), "Relatório.html");
   EXPECT_TRUE(s.pasta.filename().string().starts_with("Celular - "));
   EXPECT_TRUE(fs::is_regular_file(s.pasta / "Mensagens" / "anexos" / "Maria" / "foto.jpg"));
@@ -527,7 +527,7 @@ TEST_F(SalvarTudo, PastaDeVerdade) {
   std::vector<Categoria> todas(CATEGORIAS.begin(), CATEGORIAS.end());
   const auto r = salvar_categorias(f.analise, *f.fonte, PedidoSalvar{todas, destino_}, cancelado_, {});
   ASSERT_TRUE(r.ok()) << texto(r.erro());
-  const Salvamento& s = r.valor();
+  const RegistroSalvamento& s = r.valor();
   EXPECT_TRUE(s.problemas.empty());
   EXPECT_TRUE(s.pasta.filename().string().starts_with("Cartão - "));
   ASSERT_EQ(s.arquivos.size(), originais.size());
@@ -587,7 +587,7 @@ TEST_F(SalvarTudo, DiscoCheioNaCopiaEAGravacaoQueParou) {
     if (auto f = teste::disco_pequeno(disco, 128 * 1024); !f.empty()) return f;
     auto salvo = salvar({Categoria::Fotos});
     if (!salvo.ok()) return "failed: " + texto(salvo.erro());
-    const Salvamento& s = salvo.valor();
+    const RegistroSalvamento& s = salvo.valor();
     const std::vector<Problema> esperados = {
         {"grande.mov", traduzir("problema-gravacao-parou", {{"detalhe", ErroEs::do_sistema(ENOSPC).texto()}})}};
     if (s.problemas != esperados) return "problems: " + (s.problemas.empty() ? "none" : s.problemas[0].motivo);
@@ -631,7 +631,7 @@ TEST_F(SalvarTudo, DiscoCheioNoFimNaoDaORegistroEORelatorioPorGravados) {
       auto salvo = salvar({Categoria::Fotos});
       if (!enchido.empty()) return enchido;
       if (!salvo.ok()) return "failed: " + texto(salvo.erro());
-      const Salvamento& s = salvo.valor();
+      const RegistroSalvamento& s = salvo.valor();
       if (s.arquivos.size() != FOTOS) return "copies: " + std::to_string(s.arquivos.size());
       if (s.problemas != c.problemas)
         return "problems: " + std::to_string(s.problemas.size()) + (s.problemas.empty() ? "" : " " + s.problemas[0].item);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "celular/src/salvar/copia_conferida.hpp"
 
 namespace pelorin {
@@ -9,6 +11,10 @@ namespace {
 
 // The buffer through which a written file is read back.
 constexpr std::size_t TAMANHO_DA_RELEITURA = std::size_t{4} << 20;
+// Copies finished at the same time: enough for the file system to group their flushes.
+constexpr std::size_t FIOS_DE_ACABAMENTO = 8;
+// Copies written but not yet applied, at most (each holds an open file).
+constexpr std::size_t JANELA_DE_COPIAS = 32;
 
 }  // namespace
 
@@ -22,6 +28,31 @@ void acabar(Acabamento& a, std::vector<char>& buffer) {
   if (auto r = a.arquivo.sincronizar(); !r) a.falha = std::move(r).erro();
   if (auto r = a.arquivo.fechar(); !r && !a.falha) a.falha = std::move(r).erro();
   if (!a.falha) a.relido = sha256_do_arquivo(a.arquivo.caminho(), buffer);
+}
+
+CopiasEmAcabamento::~CopiasEmAcabamento() {
+  for (Pronta& p : pendentes_) {
+    acabadores_->esperar(*p.acabamento);
+    if (p.acabamento->falha) {
+      std::error_code ec;
+      std::filesystem::remove(p.acabamento->arquivo.caminho(), ec);
+    }
+  }
+}
+
+void CopiasEmAcabamento::enviar(ArquivoNovo arquivo, Data data, CopiaPendente copia) {
+  if (!acabadores_) acabadores_ = std::make_unique<Acabadores>(FIOS_DE_ACABAMENTO);
+  auto acabamento = acabadores_->enviar(std::move(arquivo), data);
+  pendentes_.push_back({std::move(copia), std::move(acabamento)});
+}
+
+bool CopiasEmAcabamento::cheia() const noexcept { return pendentes_.size() > JANELA_DE_COPIAS; }
+
+CopiasEmAcabamento::Pronta CopiasEmAcabamento::proxima() {
+  Pronta p = std::move(pendentes_.front());
+  pendentes_.pop_front();
+  acabadores_->esperar(*p.acabamento);
+  return p;
 }
 
 Acabadores::Acabadores(std::size_t fios, IniciarFio iniciar)

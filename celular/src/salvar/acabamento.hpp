@@ -15,6 +15,7 @@
 
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
+#include "celular/src/salvar/salvamento.hpp"
 #include "nucleo/src/fios/iniciar_fio.hpp"
 
 namespace pelorin {
@@ -60,6 +61,36 @@ class Acabadores {
   std::condition_variable terminou_;
   std::deque<std::shared_ptr<Acabamento>> fila_;
   bool parar_ = false;
+};
+
+// The copies of one save whose last steps are under way, in the order they were made.
+// Invariants:
+//  1. a copy is handed back (proxima) only once its last steps have ended, oldest first;
+//  2. destroying it waits for the copies not handed back and deletes those whose flush failed;
+//     the others stay on the disk, unlisted (a save that ended early lists nothing more).
+class CopiasEmAcabamento {
+ public:
+  CopiasEmAcabamento() = default;
+  CopiasEmAcabamento(const CopiasEmAcabamento&) = delete;
+  CopiasEmAcabamento& operator=(const CopiasEmAcabamento&) = delete;
+  ~CopiasEmAcabamento();
+
+  struct Pronta {
+    CopiaPendente copia;
+    std::shared_ptr<Acabamento> acabamento;  // ended
+  };
+
+  // Starts the last steps of a written copy.
+  void enviar(ArquivoNovo arquivo, Data data, CopiaPendente copia);
+  // More copies pending than a save keeps open at once.
+  bool cheia() const noexcept;
+  bool vazia() const noexcept { return pendentes_.empty(); }
+  // Waits for the oldest copy and hands it over. Only when not vazia().
+  Pronta proxima();
+
+ private:
+  std::unique_ptr<Acabadores> acabadores_;
+  std::deque<Pronta> pendentes_;
 };
 
 // Runs the finishing steps in the calling thread: futimens when `data` is positive (failure

@@ -37,7 +37,7 @@ std::string motivo_da_copia_interrompida(const ErroEs& falha_da_fonte, const Gra
 }  // namespace
 
 void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta, AoListar ao_listar) {
-  if (!dentro_da_pasta(s.pasta, pasta)) {
+  if (!dentro_da_pasta(s.registro().pasta, pasta)) {
     s.anotar_problema(arquivo.nome, traduzir("problema-criar-arquivo", {{"detalhe", erro_fora_da_pasta().texto()}}));
     return;
   }
@@ -70,7 +70,6 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
   copia.escrito = gravador.terminar_hash();
   copia.na_origem = s.fonte().sha256_na_origem(arquivo);
   copia.ao_listar = std::move(ao_listar);
-  s.bytes += copia.bytes;
   s.enviar_copia(std::move(arquivo_novo), arquivo.data, std::move(copia));
 }
 

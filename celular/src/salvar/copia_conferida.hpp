@@ -13,7 +13,7 @@ namespace pelorin {
 
 // Copies `arquivo` through the save's Fonte into a new file in `pasta`:
 //  1. the file is created by criar_arquivo_unico under the item's name;
-//  2. the bytes are hashed on their way to the file, and Salvamento::bytes grows;
+//  2. the bytes are hashed on their way to the file, and the save's byte count grows;
 //  3. later, in the order of the copies (Salvamento::concluir_copias): the file is given the
 //     item's date (when positive) as its modification time, flushed to the disk, read back
 //     and its SHA-256 compared with the written one, then with the source's own SHA-256 (when

@@ -44,7 +44,7 @@ std::string formatar_tamanho(std::uint64_t bytes) {
   return numero + " " + std::string(UNIDADES[u]);
 }
 
-std::string relatorio_html(const Salvamento& s, const Analise& analise) {
+std::string relatorio_html(const RegistroSalvamento& s, const Analise& analise) {
   const std::string_view idioma = idioma_atual();
   std::string p;
   p += "<!doctype html><html lang=\"";

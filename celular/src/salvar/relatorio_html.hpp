@@ -16,6 +16,6 @@ namespace pelorin {
 std::string formatar_tamanho(std::uint64_t bytes);
 
 // The report's text in the current language, ending with one line feed. Never fails.
-std::string relatorio_html(const Salvamento& salvamento, const Analise& analise);
+std::string relatorio_html(const RegistroSalvamento& salvamento, const Analise& analise);
 
 }  // namespace pelorin

@@ -25,7 +25,7 @@ void serializar_problemas(EscritorJson& j, const std::vector<Problema>& problema
   j.fechar_lista();
 }
 
-std::string texto_relatorio_json(const Salvamento& s) {
+std::string texto_relatorio_json(const RegistroSalvamento& s) {
   EscritorJson j(2);
   j.abrir_objeto();
   j.campo("pasta", utf8_com_substituicao(s.pasta.native()));
@@ -57,7 +57,7 @@ Resultado<void, ErroEs> gravar_substituindo(const std::filesystem::path& caminho
   return {};
 }
 
-Resultado<void, ErroEs> gravar_relatorio_json(const Salvamento& s) {
+Resultado<void, ErroEs> gravar_relatorio_json(const RegistroSalvamento& s) {
   const std::filesystem::path caminho = s.pasta / NOME_DO_REGISTRO;
   if (!dentro_da_pasta(s.pasta, caminho)) return erro_fora_da_pasta();
   return gravar_substituindo(caminho, texto_relatorio_json(s));

@@ -15,7 +15,7 @@ void serializar_arquivos_salvos(EscritorJson& j, const std::vector<ArquivoSalvo>
 void serializar_problemas(EscritorJson& j, const std::vector<Problema>& problemas);
 
 // The text of the record, indented by two blanks per level, no line feed at the end.
-std::string texto_relatorio_json(const Salvamento& salvamento);
+std::string texto_relatorio_json(const RegistroSalvamento& salvamento);
 
 // The name of the record at the top of the save folder.
 inline constexpr std::string_view NOME_DO_REGISTRO = "relatorio.json";
@@ -23,7 +23,7 @@ inline constexpr std::string_view NOME_DO_REGISTRO = "relatorio.json";
 // Writes the record to NOME_DO_REGISTRO at the top of the save folder, creating or replacing
 // it. Not listed, not flushed. Fails with the ErroEs of the write (a full disk); the save
 // then notes a problem.
-Resultado<void, ErroEs> gravar_relatorio_json(const Salvamento& salvamento);
+Resultado<void, ErroEs> gravar_relatorio_json(const RegistroSalvamento& salvamento);
 
 // Writes `conteudo` to `caminho`, creating or replacing the file (the record and the report).
 // A link there is not followed. On a failure nothing partial is left: a file cut short (a

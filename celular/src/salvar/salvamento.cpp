@@ -1,7 +1,10 @@
 #include "celular/src/salvar/salvamento.hpp"
 
+#include <cassert>
+
 #include "celular/src/salvar/acabamento.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
+#include "celular/src/salvar/datas_locais.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
@@ -10,58 +13,45 @@ namespace pelorin {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Copies finished at the same time: enough for the file system to group their flushes.
-constexpr std::size_t FIOS_DE_ACABAMENTO = 8;
-// Copies written but not yet applied, at most (each holds an open file).
-constexpr std::size_t JANELA_DE_COPIAS = 32;
-
-}  // namespace
-
 ErroEs erro_fora_da_pasta() {
   return ErroEs::de_texto(TipoErroEs::Outro, "caminho fora da pasta do salvamento");
 }
 
-Salvamento::Salvamento(fs::path pasta, Fonte& fonte) : pasta(std::move(pasta)), fonte_(&fonte) {}
-
-Salvamento::Salvamento(Salvamento&& o) noexcept : fonte_(o.fonte_) { *this = std::move(o); }
-
-Salvamento& Salvamento::operator=(Salvamento&& o) noexcept {
-  if (this == &o) return *this;
-  abandonar_copias();
-  pasta = std::move(o.pasta);
-  relatorio = std::move(o.relatorio);
-  aparelho = std::move(o.aparelho);
-  inicio = std::move(o.inicio);
-  fim = std::move(o.fim);
-  arquivos = std::move(o.arquivos);
-  problemas = std::move(o.problemas);
-  por_categoria = std::move(o.por_categoria);
-  atual = std::move(o.atual);
-  feitos = o.feitos;
-  total = o.total;
-  bytes = o.bytes;
-  fonte_ = o.fonte_;
-  escrita_ = std::move(o.escrita_);
-  pendentes_ = std::move(o.pendentes_);
-  o.pendentes_.clear();
-  acabadores_ = std::move(o.acabadores_);
-  return *this;
+Salvamento::Salvamento(fs::path pasta, Fonte& fonte, fs::path relatorio, std::string aparelho, std::uint64_t total)
+    : fonte_(&fonte), total_(total), copias_(std::make_unique<CopiasEmAcabamento>()) {
+  r_.pasta = std::move(pasta);
+  r_.relatorio = std::move(relatorio);
+  r_.aparelho = std::move(aparelho);
+  r_.inicio = agora_local();
 }
 
-Salvamento::~Salvamento() { abandonar_copias(); }
+Salvamento::Salvamento(Salvamento&&) noexcept = default;
+Salvamento& Salvamento::operator=(Salvamento&&) noexcept = default;
+Salvamento::~Salvamento() = default;
 
-void Salvamento::abandonar_copias() noexcept {
-  // The save ended early (cancelled): the files stay as written; nothing is listed any more.
-  for (CopiaPendente& c : pendentes_) {
-    acabadores_->esperar(*c.acabamento);
-    if (c.acabamento->falha) {
-      std::error_code ec;
-      fs::remove(c.acabamento->arquivo.caminho(), ec);
-    }
-  }
-  pendentes_.clear();
+void Salvamento::avancar(std::uint64_t n) {
+  feitos_ += n;
+  assert(feitos_ <= total_);
+}
+
+void Salvamento::listar(ArquivoSalvo arquivo) {
+  concluir_copias();
+  r_.arquivos.push_back(std::move(arquivo));
+}
+
+void Salvamento::anotar_problema(std::string_view item, std::string_view motivo) {
+  concluir_copias();
+  r_.problemas.push_back({std::string(item), std::string(motivo)});
+}
+
+void Salvamento::terminar() {
+  concluir_copias();
+  r_.fim = agora_local();
+}
+
+RegistroSalvamento Salvamento::entregar() && {
+  concluir_copias();
+  return std::move(r_);
 }
 
 std::vector<char>& Salvamento::buffer_de_escrita() {
@@ -69,60 +59,52 @@ std::vector<char>& Salvamento::buffer_de_escrita() {
   return escrita_;
 }
 
-void Salvamento::anotar_problema(std::string_view item, std::string_view motivo) {
-  concluir_copias();
-  problemas.push_back({std::string(item), std::string(motivo)});
-}
-
 void Salvamento::enviar_copia(ArquivoNovo arquivo, Data data, CopiaPendente copia) {
-  if (!acabadores_) acabadores_ = std::make_unique<Acabadores>(FIOS_DE_ACABAMENTO);
-  copia.acabamento = acabadores_->enviar(std::move(arquivo), data);
-  pendentes_.push_back(std::move(copia));
-  while (pendentes_.size() > JANELA_DE_COPIAS) concluir_primeira();
+  bytes_ += copia.bytes;
+  copias_->enviar(std::move(arquivo), data, std::move(copia));
+  while (copias_->cheia()) concluir_primeira();
 }
 
 void Salvamento::concluir_copias() {
-  while (!pendentes_.empty()) concluir_primeira();
+  while (copias_ && !copias_->vazia()) concluir_primeira();
 }
 
 void Salvamento::concluir_primeira() {
-  CopiaPendente c = std::move(pendentes_.front());
-  pendentes_.pop_front();
-  acabadores_->esperar(*c.acabamento);
-  const fs::path& no_disco = c.acabamento->arquivo.caminho();
-  if (c.acabamento->falha) {
+  auto [c, acabamento] = copias_->proxima();
+  const fs::path& no_disco = acabamento->arquivo.caminho();
+  if (acabamento->falha) {
     std::error_code ec;
     fs::remove(no_disco, ec);
-    bytes -= c.bytes;
-    problemas.push_back({c.nome, traduzir("problema-gravacao-parou", {{"detalhe", c.acabamento->falha->texto()}})});
+    bytes_ -= c.bytes;
+    r_.problemas.push_back({c.nome, traduzir("problema-gravacao-parou", {{"detalhe", acabamento->falha->texto()}})});
     return;
   }
-  const std::string caminho = caminho_relativo(pasta, no_disco);
-  if (!c.acabamento->relido || *c.acabamento->relido != c.escrito) {
-    problemas.push_back({caminho, traduzir("problema-sha-gravado")});
+  const std::string caminho = caminho_relativo(r_.pasta, no_disco);
+  if (!acabamento->relido || *acabamento->relido != c.escrito) {
+    r_.problemas.push_back({caminho, traduzir("problema-sha-gravado")});
   }
   bool conferido = false;
   if (c.na_origem) {
     conferido = *c.na_origem == c.escrito;
-    if (!conferido) problemas.push_back({caminho, traduzir("problema-sha-origem")});
+    if (!conferido) r_.problemas.push_back({caminho, traduzir("problema-sha-origem")});
   }
-  TotaisCategoria& t = totais(c.categoria);
+  TotaisCategoria& t = r_.por_categoria[c.categoria];
   t.arquivos += 1;
   t.bytes += c.bytes;
-  arquivos.push_back({caminho, c.bytes, c.escrito, conferido});
+  r_.arquivos.push_back({caminho, c.bytes, c.escrito, conferido});
   if (c.ao_listar) c.ao_listar(no_disco);
 }
 
 Resultado<fs::path, ErroEs> Salvamento::gravar_texto(const fs::path& caminho, std::string_view conteudo) {
   concluir_copias();
   const fs::path pasta_do_arquivo = caminho.parent_path();
-  if (!dentro_da_pasta(pasta, pasta_do_arquivo)) return erro_fora_da_pasta();
+  if (!dentro_da_pasta(r_.pasta, pasta_do_arquivo)) return erro_fora_da_pasta();
   ArquivoNovo arquivo =
       TENTAR(criar_arquivo_unico(pasta_do_arquivo, utf8_com_substituicao(caminho.filename().native())));
   TENTAR(arquivo.escrever_tudo(conteudo));
   TENTAR(arquivo.sincronizar());
   TENTAR(arquivo.fechar());
-  arquivos.push_back({caminho_relativo(pasta, arquivo.caminho()), conteudo.size(), sha256_hex(conteudo), false});
+  r_.arquivos.push_back({caminho_relativo(r_.pasta, arquivo.caminho()), conteudo.size(), sha256_hex(conteudo), false});
   return arquivo.caminho();
 }
 

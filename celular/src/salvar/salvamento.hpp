@@ -1,9 +1,8 @@
-// The state of one save, shared by the steps that write into its folder, and the records
-// of what it wrote and what went wrong.
+// The state of one save, shared by the steps that write into its folder, and the record of
+// what it wrote and what went wrong.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -43,18 +42,29 @@ struct TotaisCategoria {
   bool operator==(const TotaisCategoria&) const = default;
 };
 
+// What a save wrote and met: what relatorio.json, the report and the answer to the page tell.
+struct RegistroSalvamento {
+  std::filesystem::path pasta;      // the new save folder
+  std::filesystem::path relatorio;  // its HTML report
+  std::string aparelho;
+  std::string inicio;               // local date and time of the start and of the end
+  std::string fim;
+  std::vector<ArquivoSalvo> arquivos;                  // in the order of writing
+  std::vector<Problema> problemas;                     // in the order noted
+  std::map<Categoria, TotaisCategoria> por_categoria;  // enum order is the category order
+};
+
 // Receives the progress of a save, on the save's thread.
 using AoSalvar = std::function<void(const AndamentoSalvar&)>;
 // Told the path of a copy once it is listed (flushed, read back, compared).
 using AoListar = std::function<void(const std::filesystem::path&)>;
 
-class Acabadores;
 class ArquivoNovo;
-struct Acabamento;
+class CopiasEmAcabamento;
 
-// A copy whose bytes are written and whose last steps (flush, read back) run on the pool.
+// What the save knows of a copy whose bytes are written, while its last steps (flush, read
+// back) run on the pool.
 struct CopiaPendente {
-  std::shared_ptr<Acabamento> acabamento;
   std::string nome;        // Arquivo::nome, for a problem
   Categoria categoria = Categoria::Arquivos;
   std::uint64_t bytes = 0;
@@ -63,45 +73,49 @@ struct CopiaPendente {
   AoListar ao_listar;
 };
 
-// One save in progress. Invariants:
-//  1. every path under which something is written lies inside `pasta` (checked before
-//     writing: the names come from the phone and are cleaned, this is the last guard);
+// One save in progress: its steps change it only through its verbs, and what it has done is
+// read through registro(). Invariants:
+//  1. every path under which something is written lies inside the save folder (checked
+//     before writing: the names come from the phone and are cleaned, this is the last guard);
 //  2. `arquivos` lists only files that were flushed to the disk, in the order of writing;
 //  3. `por_categoria` holds an entry only for a category whose counters grew;
 //  4. the Fonte is borrowed: its owner (the open source under the lock) outlives the save;
 //  5. copies still being finished are applied in the order they were made, and always before
-//     anything else is listed or noted, so both lists keep the order of the work.
+//     anything else is listed or noted, so both lists keep the order of the work;
+//  6. the progress values only grow (`bytes` gives back a copy whose flush failed), and
+//     `feitos` never passes `total`.
+// Moving it moves the copies still being finished with it; destroying it waits for them
+// (their files stay, unlisted).
 class Salvamento {
  public:
-  Salvamento(std::filesystem::path pasta, Fonte& fonte);
+  // A save into the folder `pasta`, which exists; `total` entries in its work list. The start
+  // time is taken now.
+  Salvamento(std::filesystem::path pasta, Fonte& fonte, std::filesystem::path relatorio = {},
+             std::string aparelho = {}, std::uint64_t total = 0);
   Salvamento(Salvamento&&) noexcept;
   Salvamento& operator=(Salvamento&&) noexcept;
-  // Waits for the copies still being finished (their files stay, unlisted).
   ~Salvamento();
 
-  std::filesystem::path pasta;
-  std::filesystem::path relatorio;
-  std::string aparelho;
-  std::string inicio;
-  std::string fim;
-  std::vector<ArquivoSalvo> arquivos;
-  std::vector<Problema> problemas;
-  std::map<Categoria, TotaisCategoria> por_categoria;  // enum order is the category order
-  std::string atual;
-  std::uint64_t feitos = 0;
-  std::uint64_t total = 0;
-  std::uint64_t bytes = 0;
-
+  const RegistroSalvamento& registro() const noexcept { return r_; }
+  // The progress values as the callback receives them.
+  AndamentoSalvar andamento() const { return {feitos_, total_, bytes_, atual_}; }
   Fonte& fonte() const noexcept { return *fonte_; }
 
-  // The counters of a category, made with zeroes on first use.
-  TotaisCategoria& totais(Categoria c) { return por_categoria[c]; }
-
+  // The entry being worked on (a file item's name, a conversation's title).
+  void trabalhar_em(std::string atual) { atual_ = std::move(atual); }
+  // `n` more entries or attachment references of the work list are done, whatever befell them.
+  void avancar(std::uint64_t n = 1);
+  // `n` more items of category `c` were saved.
+  void concluir_item(Categoria c, std::uint64_t n = 1) { r_.por_categoria[c].itens += n; }
+  // Lists a generated file that was written whole and flushed (a conversation page).
+  void listar(ArquivoSalvo arquivo);
   // Appends a Problema, after the results of the copies still being finished.
   void anotar_problema(std::string_view item, std::string_view motivo);
-
-  // The progress values as the callback receives them.
-  AndamentoSalvar andamento() const { return {feitos, total, bytes, atual}; }
+  // The end of the work: applies the copies still pending and takes the end time. What is
+  // listed or noted afterwards (the record and the report) keeps its order.
+  void terminar();
+  // Gives the record up; the Salvamento is done with.
+  RegistroSalvamento entregar() &&;
 
   // Writes a generated file (index page, vCard, sheet): a new file named like the last
   // component of `caminho` (cleaned and made unique) in its parent folder, flushed to the
@@ -114,23 +128,25 @@ class Salvamento {
   // The buffer in front of each new file (1 MiB), taken once per save.
   std::vector<char>& buffer_de_escrita();
 
-  // Hands a written copy (its file still open) to the pool of finishing threads; applies the
-  // oldest ones while too many are pending.
+  // Hands a written copy (its file still open) to the pool of finishing threads and counts its
+  // bytes; applies the oldest ones while too many are pending.
   void enviar_copia(ArquivoNovo arquivo, Data data, CopiaPendente copia);
   // Applies every pending copy, in order: a failed flush deletes the file and notes
-  // "problema-leitura-parou"; otherwise the read-back and origin checks note their
+  // "problema-gravacao-parou"; otherwise the read-back and origin checks note their
   // problems, the category's counters grow, the file is listed and ao_listar is told.
   void concluir_copias();
 
  private:
   void concluir_primeira();
-  // Waits for the pending copies without listing them; deletes those not on the disk.
-  void abandonar_copias() noexcept;
 
+  RegistroSalvamento r_;
   Fonte* fonte_;
+  std::string atual_;
+  std::uint64_t feitos_ = 0;
+  std::uint64_t total_ = 0;
+  std::uint64_t bytes_ = 0;
   std::vector<char> escrita_;
-  std::deque<CopiaPendente> pendentes_;
-  std::unique_ptr<Acabadores> acabadores_;
+  std::unique_ptr<CopiasEmAcabamento> copias_;
 };
 
 // The failure for a path that would leave the save folder.

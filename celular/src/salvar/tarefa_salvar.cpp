@@ -53,8 +53,8 @@ std::uint64_t referencias_de_anexos(const Conversa& conversa) {
 }
 
 // The save in progress, with what its steps share. Invariants:
-//  1. `s.feitos` counts every finished entry and attachment reference, so that it equals
-//     `s.total` after the loop whatever failed;
+//  1. every finished entry and attachment reference advances the save, so that `feitos`
+//     equals `total` after the loop whatever failed;
 //  2. the callback is called only from `avisar`, before each file item and conversation,
 //     and once after the loop.
 class Execucao {
@@ -65,7 +65,7 @@ class Execucao {
   Resultado<void, Erro> rodar(const std::vector<ItemASalvar>& itens);
 
  private:
-  fs::path pasta_da_categoria(Categoria c) const { return s_.pasta / componente_de_pasta(nome(c)); }
+  fs::path pasta_da_categoria(Categoria c) const { return s_.registro().pasta / componente_de_pasta(nome(c)); }
   void avisar() {
     if (ao_salvar_) ao_salvar_(s_.andamento());
   }
@@ -96,7 +96,7 @@ void Execucao::salvar_arquivo(const Arquivo& arquivo) {
     if (barra == std::string_view::npos) break;
     resto.remove_prefix(barra + 1);
   }
-  copiar_e_conferir(s_, arquivo, pasta, [this, c = arquivo.categoria](const fs::path&) { s_.totais(c).itens += 1; });
+  copiar_e_conferir(s_, arquivo, pasta, [this, c = arquivo.categoria](const fs::path&) { s_.concluir_item(c); });
 }
 
 Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
@@ -104,11 +104,11 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   const fs::path pasta = pasta_da_categoria(c);
   const std::uint64_t referencias = referencias_de_anexos(conversa);
 
-  auto criada = dentro_da_pasta(s_.pasta, pasta) ? criar_arquivo_unico(pasta, conversa.titulo + ".html")
+  auto criada = dentro_da_pasta(s_.registro().pasta, pasta) ? criar_arquivo_unico(pasta, conversa.titulo + ".html")
                                                 : Resultado<ArquivoNovo, ErroEs>(erro_fora_da_pasta());
   if (!criada) {
     s_.anotar_problema(conversa.titulo, traduzir("problema-pagina-conversa", {{"detalhe", criada.erro().texto()}}));
-    s_.feitos += 1 + referencias;
+    s_.avancar(1 + referencias);
     return {};
   }
   ArquivoNovo pagina = std::move(criada).valor();
@@ -138,31 +138,31 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
                                                       utf8_com_substituicao(copia.filename().native())};
                           });
       }
-      s_.feitos += 1;
+      s_.avancar();
     }
   }
   s_.concluir_copias();
 
-  const std::string texto = pagina_da_conversa(conversa, s_.aparelho, anexos_salvos);
+  const std::string texto = pagina_da_conversa(conversa, s_.registro().aparelho, anexos_salvos);
   Resultado<void, ErroEs> gravou = pagina.escrever_tudo(texto);
   if (gravou) gravou = pagina.sincronizar();
   if (auto fechou = pagina.fechar(); gravou && !fechou) gravou = std::move(fechou);
   if (!gravou) {
     s_.anotar_problema(conversa.titulo, traduzir("problema-gravar-conversa", {{"detalhe", gravou.erro().texto()}}));
   } else {
-    s_.arquivos.push_back({caminho_relativo(s_.pasta, caminho_da_pagina), texto.size(), sha256_hex(texto), false});
-    s_.totais(c).itens += 1;
+    s_.listar({caminho_relativo(s_.registro().pasta, caminho_da_pagina), texto.size(), sha256_hex(texto), false});
+    s_.concluir_item(c);
     indices_[c].push_back({conversa.titulo, caminho_relativo(pasta, caminho_da_pagina),
                            conversa.mensagens.size(), data_da_ultima_mensagem(conversa.mensagens)});
   }
-  s_.feitos += 1;
+  s_.avancar();
   return {};
 }
 
 void Execucao::gravar_indices() {
   for (const auto& [categoria, entradas] : indices_) {
     if (entradas.empty()) continue;
-    const std::string texto = indice_de_conversas(categoria, s_.aparelho, entradas);
+    const std::string texto = indice_de_conversas(categoria, s_.registro().aparelho, entradas);
     const fs::path caminho =
         pasta_da_categoria(categoria) / (limpar_nome(traduzir("arquivo-todas-conversas")) + ".html");
     if (auto r = s_.gravar_texto(caminho, texto); !r) {
@@ -181,7 +181,7 @@ void Execucao::gravar_contatos() {
   auto r = s_.gravar_texto(pasta / (base + ".vcf"), contatos_vcf(lista));
   if (r) r = s_.gravar_texto(pasta / (base + ".csv"), contatos_csv(lista));
   if (r) {
-    s_.totais(Categoria::Contatos).itens += lista.size();
+    s_.concluir_item(Categoria::Contatos, lista.size());
   } else {
     s_.anotar_problema(nome(Categoria::Contatos), traduzir("problema-contatos", {{"detalhe", r.erro().texto()}}));
   }
@@ -193,7 +193,7 @@ void Execucao::gravar_chamadas() {
   const fs::path caminho =
       pasta_da_categoria(Categoria::Chamadas) / (limpar_nome(traduzir("arquivo-chamadas")) + ".csv");
   if (auto r = s_.gravar_texto(caminho, chamadas_csv(lista)); r) {
-    s_.totais(Categoria::Chamadas).itens += lista.size();
+    s_.concluir_item(Categoria::Chamadas, lista.size());
   } else {
     s_.anotar_problema(nome(Categoria::Chamadas), traduzir("problema-chamadas", {{"detalhe", r.erro().texto()}}));
   }
@@ -205,26 +205,26 @@ Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
     switch (item.tipo) {
       case ItemASalvar::Tipo::Arquivo: {
         const Arquivo& arquivo = analise_.arquivos[item.posicao];
-        s_.atual = arquivo.nome;
+        s_.trabalhar_em(arquivo.nome);
         avisar();
         salvar_arquivo(arquivo);
-        s_.feitos += 1;
+        s_.avancar();
         break;
       }
       case ItemASalvar::Tipo::Conversa: {
         const Conversa& conversa = analise_.conversas[item.posicao];
-        s_.atual = conversa.titulo;
+        s_.trabalhar_em(conversa.titulo);
         avisar();
         TENTAR(salvar_conversa(conversa));
         break;
       }
       case ItemASalvar::Tipo::Contato:
         ++contatos_tomados_;
-        s_.feitos += 1;
+        s_.avancar();
         break;
       case ItemASalvar::Tipo::Chamada:
         ++chamadas_tomadas_;
-        s_.feitos += 1;
+        s_.avancar();
         break;
     }
   }
@@ -238,8 +238,8 @@ Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
 
 }  // namespace
 
-Resultado<Salvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
-                                              const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar) {
+Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
+                                                      const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar) {
   const std::string aparelho = analise.fonte ? analise.fonte->aparelho : traduzir("celular");
   const std::string nome_da_pasta =
       limpar_nome(aparelho + " - " + formatar_local(std::time(nullptr), "%Y-%m-%d %Hh%M"));
@@ -260,28 +260,24 @@ Resultado<Salvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fon
   for (const ItemASalvar& item : itens)
     if (item.tipo == ItemASalvar::Tipo::Conversa) total += referencias_de_anexos(analise.conversas[item.posicao]);
 
-  Salvamento s(*pasta, fonte);
-  s.aparelho = aparelho;
-  s.relatorio = *pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html");
-  s.total = total;
-  s.inicio = agora_local();
-
+  Salvamento s(*pasta, fonte, *pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html"), aparelho, total);
   Execucao execucao(analise, s, cancelado, ao_salvar);
   TENTAR(execucao.rodar(itens));
+  s.terminar();
 
-  s.fim = agora_local();
   // The record and the report are the last files; a failure to write either is told to the
   // user, so that a save cut short by a full disk never reads as a complete one.
-  if (auto r = gravar_relatorio_json(s); !r)
-    s.anotar_problema(NOME_DO_REGISTRO, traduzir("problema-relatorio", {{"detalhe", r.erro().texto()}}));
-  auto r = dentro_da_pasta(s.pasta, s.relatorio.parent_path())
-               ? gravar_substituindo(s.relatorio, relatorio_html(s, analise))
-               : Resultado<void, ErroEs>(erro_fora_da_pasta());
-  if (!r) {
-    s.anotar_problema(utf8_com_substituicao(s.relatorio.filename().native()),
-                      traduzir("problema-relatorio", {{"detalhe", r.erro().texto()}}));
+  const RegistroSalvamento& r = s.registro();
+  if (auto gravado = gravar_relatorio_json(r); !gravado)
+    s.anotar_problema(NOME_DO_REGISTRO, traduzir("problema-relatorio", {{"detalhe", gravado.erro().texto()}}));
+  auto gravado = dentro_da_pasta(r.pasta, r.relatorio.parent_path())
+                     ? gravar_substituindo(r.relatorio, relatorio_html(r, analise))
+                     : Resultado<void, ErroEs>(erro_fora_da_pasta());
+  if (!gravado) {
+    s.anotar_problema(utf8_com_substituicao(r.relatorio.filename().native()),
+                      traduzir("problema-relatorio", {{"detalhe", gravado.erro().texto()}}));
   }
-  return s;
+  return std::move(s).entregar();
 }
 
 Resultado<ResultadoSalvar, std::string> tarefa_salvar(CanalEventos& canal, std::shared_ptr<SlotAberta> aberta,
@@ -297,7 +293,7 @@ Resultado<ResultadoSalvar, std::string> tarefa_salvar(CanalEventos& canal, std::
   auto salvo = salvar_categorias(slot->analise, *slot->fonte, pedido, *cancelado, ao_salvar);
   if (!salvo) return texto(salvo.erro());
 
-  const Salvamento& s = salvo.valor();
+  const RegistroSalvamento& s = salvo.valor();
   ResultadoSalvar r;
   r.pasta = utf8_com_substituicao(s.pasta.native());
   r.relatorio = utf8_com_substituicao(s.relatorio.native());

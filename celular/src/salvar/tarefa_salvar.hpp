@@ -51,12 +51,12 @@ std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vecto
 //    save written);
 //  - Erro::Cancelado: the flag was found set before an entry or an attachment (the files
 //    written so far stay; no index, contact or call file, record or report).
-// Every other failure becomes a Problema in the returned Salvamento, the record and the report
+// Every other failure becomes a Problema in the returned record, the record and the report
 // that could not be written included ("problema-relatorio", named by their file names). The
 // callback gets the
 // progress before each file item and conversation and once at the end (feitos == total).
-Resultado<Salvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
-                                              const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar);
+Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
+                                                      const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar);
 
 // The blocking job of the command `salvar`: holds the lock of the open source for the whole
 // save and sends `salvando` events through `canal` (EmissorSalvando on `relogio`, started

@@ -167,6 +167,46 @@ TEST(FluentSintaxe, EntradaQuebradaNaoLevaAsSeguintes) {
   EXPECT_EQ(ids, (std::vector<std::string>{"a", "c", "d"}));
 }
 
+TEST(FluentSintaxe, LinhasCertasAoLongoDeUmRecursoGrande) {
+  // Messages of one and of several lines, blank lines, comments and broken entries, many
+  // times over: every message and every error names the line it stands on.
+  std::string texto;
+  std::size_t linha = 1;
+  std::vector<std::size_t> linhas_mensagens, linhas_erros;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    linhas_mensagens.push_back(linha);
+    texto += "m" + n + " = um\n";
+    linha += 1;
+    texto += "# comentario\n\n";
+    linha += 2;
+    linhas_mensagens.push_back(linha);
+    texto += "v" + n + " =\n    linha\n\n    outra { $x }\n";
+    linha += 4;
+    if (i % 7 == 3) {
+      linhas_erros.push_back(linha);
+      texto += "quebrada" + n + "\n";
+      linha += 1;
+    }
+    if (i % 11 == 5) {
+      texto += "s" + n + " = { $n ->\n";
+      linha += 1;
+      linhas_erros.push_back(linha);  // the error is where the variants should be
+      texto += "}\n";
+      linha += 1;
+    }
+  }
+  for (const bool crlf : {false, true}) {
+    SCOPED_TRACE(crlf ? "CRLF" : "LF");
+    const auto r = pelorin::fluent::analisar_ftl(crlf ? com_crlf(texto) : texto);
+    ASSERT_EQ(r.mensagens.size(), linhas_mensagens.size());
+    for (std::size_t k = 0; k < r.mensagens.size(); ++k)
+      EXPECT_EQ(r.mensagens[k].linha, linhas_mensagens[k]) << r.mensagens[k].id;
+    ASSERT_EQ(r.erros.size(), linhas_erros.size());
+    for (std::size_t k = 0; k < r.erros.size(); ++k) EXPECT_EQ(r.erros[k].linha, linhas_erros[k]) << r.erros[k].texto;
+  }
+}
+
 TEST(PacoteFluent, TextosDeParada) {
   struct Caso {
     std::string codigo, texto, comeco;

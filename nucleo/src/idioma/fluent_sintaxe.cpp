@@ -70,9 +70,17 @@ class Analisador {
     p += brancos(p);
     return fim(p) || fim_de_linha(p) > 0;
   }
-  std::size_t linha_de(std::size_t pos) const {
+  // The line of `pos`, counted on from the last position asked about (entries are read in
+  // order, so the whole resource is counted about once).
+  std::size_t linha_de(std::size_t pos) {
     pos = std::min(pos, f_.size());
-    return 1 + static_cast<std::size_t>(std::count(f_.begin(), f_.begin() + pos, '\n'));
+    if (pos >= marca_pos_) {
+      marca_linha_ += static_cast<std::size_t>(std::count(f_.begin() + marca_pos_, f_.begin() + pos, '\n'));
+    } else {
+      marca_linha_ -= static_cast<std::size_t>(std::count(f_.begin() + pos, f_.begin() + marca_pos_, '\n'));
+    }
+    marca_pos_ = pos;
+    return marca_linha_;
   }
   void pular_linha() {
     while (!fim(p_) && fim_de_linha(p_) == 0) ++p_;
@@ -453,6 +461,8 @@ class Analisador {
 
   std::string_view f_;
   std::size_t p_ = 0;
+  std::size_t marca_pos_ = 0;    // the last position linha_de counted to
+  std::size_t marca_linha_ = 1;  // and its line
 };
 
 void juntar_variaveis(const Padrao& padrao, std::vector<std::string>& nomes);

@@ -56,7 +56,8 @@ Resultado<RespostaPrevia, std::string> pagina_de_previa(SlotAberta& aberta, Cate
   auto guarda = aberta.travar();
   if (!guarda) return erro_para_texto(TravaQuebrada{});
   if (!(*guarda)->has_value()) return traduzir("app-nada-aberto");
-  const Analise& a = (**guarda)->analise;
+  FonteAberta& f = ***guarda;
+  const Analise& a = f.analise;
   const std::uint64_t n = std::min(quantos, MAXIMO_DA_PAGINA);
 
   RespostaPrevia r;
@@ -71,23 +72,20 @@ Resultado<RespostaPrevia, std::string> pagina_de_previa(SlotAberta& aberta, Cate
     return r;
   }
 
-  // Conversations first, then the files: one pass over each list, copying only the page.
-  std::uint64_t conversas = 0;
-  for (const Conversa& c : a.conversas) {
-    if (c.categoria != categoria) continue;
-    if (conversas >= inicio && r.itens.size() < n) r.itens.push_back(de_conversa(c));
-    ++conversas;
-  }
-  const std::uint64_t primeiro_arquivo = inicio > conversas ? inicio - conversas : 0;
-  std::uint64_t arquivos = 0;
-  for (std::uint64_t i = 0; i < a.arquivos.size(); ++i) {
-    const Arquivo& x = a.arquivos[i];
-    if (x.categoria != categoria || x.anexo) continue;
-    if (arquivos >= primeiro_arquivo && r.itens.size() < n)
-      r.itens.push_back(ItemPrevia::Arquivo{i, x.nome, x.pasta, x.tamanho, x.data, x.apagado});
-    ++arquivos;
-  }
-  r.total = conversas + arquivos;
+  // Conversations first, then the files, found through the analysis' positions by category:
+  // only the page is looked at.
+  if (!f.entradas) f.entradas = entradas_por_categoria(a);
+  const std::vector<std::size_t>& conversas = f.entradas->conversas_de(categoria);
+  const std::vector<std::size_t>& arquivos = f.entradas->arquivos_de(categoria);
+  r.total = conversas.size() + arquivos.size();
+  fatia(conversas, inicio, n, [&a](std::size_t i) { return de_conversa(a.conversas[i]); }, r.itens);
+  const std::uint64_t primeiro_arquivo = inicio > conversas.size() ? inicio - conversas.size() : 0;
+  fatia(arquivos, primeiro_arquivo, n - r.itens.size(),
+        [&a](std::size_t i) {
+          const Arquivo& x = a.arquivos[i];
+          return ItemPrevia::Arquivo{i, x.nome, x.pasta, x.tamanho, x.data, x.apagado};
+        },
+        r.itens);
   return r;
 }
 

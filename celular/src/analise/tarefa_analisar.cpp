@@ -52,6 +52,7 @@ Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(const AmbienteAnalise&
   if (!lido) return std::move(lido).erro();
 
   FonteAberta nova = std::move(lido).valor();
+  nova.entradas = entradas_por_categoria(nova.analise);
   RespostaAnalise resposta{nova.analise.fonte, resumir_analise(nova.analise), nova.analise.avisos};
   auto guardado = guardar_fonte_aberta(*ambiente.aberta, std::move(nova));
   if (!guardado) return erro_com_codigo(std::move(guardado).erro());

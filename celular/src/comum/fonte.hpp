@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "celular/src/comum/entradas_por_categoria.hpp"
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/erro/erro.hpp"
 
@@ -45,6 +46,9 @@ class Fonte {
 struct FonteAberta {
   Analise analise;
   std::unique_ptr<Fonte> fonte;
+  // Made from `analise` once it is complete: by the analysis job before it stores the source,
+  // else by the first preview page (under the slot's lock). Never changes afterwards.
+  std::optional<EntradasPorCategoria> entradas{};
 };
 
 }  // namespace pelorin

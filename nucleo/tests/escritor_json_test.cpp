@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 using pelorin::EscritorJson;
@@ -20,6 +23,41 @@ TEST(EscritorJson, EscapesPadrao) {
   for (const auto& [entrada, esperado] : casos) {
     SCOPED_TRACE(esperado);
     EXPECT_EQ(json_texto(entrada), esperado);
+  }
+}
+
+// The escape of one byte, written out plainly (valid UTF-8 around it assumed).
+std::string escape_de_referencia(unsigned char c) {
+  switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\b': return "\\b";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\f': return "\\f";
+    case '\r': return "\\r";
+    default:
+      if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        return buf;
+      }
+      return std::string(1, static_cast<char>(c));
+  }
+}
+
+TEST(EscritorJson, CadaByteASCIIEmQualquerPosicao) {
+  // Long texts are looked at eight bytes at a time: every ASCII byte, at every place of a
+  // text of 17 bytes (both whole words and the tail), gets its escape.
+  for (int b = 0; b < 0x80; ++b) {
+    for (std::size_t pos = 0; pos < 17; ++pos) {
+      SCOPED_TRACE("byte " + std::to_string(b) + " at " + std::to_string(pos));
+      std::string texto(17, 'a');
+      texto[pos] = static_cast<char>(b);
+      const std::string esperado = "\"" + std::string(pos, 'a') + escape_de_referencia(static_cast<unsigned char>(b)) +
+                                   std::string(16 - pos, 'a') + "\"";
+      EXPECT_EQ(json_texto(texto), esperado);
+    }
   }
 }
 

@@ -1,5 +1,8 @@
 #include "nucleo/src/texto/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace pelorin {
 namespace {
 
@@ -42,6 +45,14 @@ std::size_t comprimento_valido(std::string_view s, std::size_t i, std::size_t* p
 bool utf8_valido(std::string_view bytes) noexcept {
   std::size_t i = 0, parte;
   while (i < bytes.size()) {
+    // ASCII, eight bytes at a time.
+    while (i + 8 <= bytes.size()) {
+      std::uint64_t palavra;
+      std::memcpy(&palavra, bytes.data() + i, 8);
+      if (palavra & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i == bytes.size()) break;
     const std::size_t n = comprimento_valido(bytes, i, &parte);
     if (n == 0) return false;
     i += n;

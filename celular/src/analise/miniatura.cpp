@@ -1,6 +1,8 @@
 #include "celular/src/analise/miniatura.hpp"
 
-#include <openssl/evp.h>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "celular/src/analise/erro_com_codigo.hpp"
 #include "celular/src/comum/midia.hpp"
@@ -8,19 +10,130 @@
 namespace pelorin {
 namespace {
 
-// An in-memory buffer that refuses to grow past LIMITE_MINIATURA.
-class Buffer final : public Escritor {
+constexpr char ALFABETO[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two Base64 characters of every 12-bit value.
+constexpr std::array<std::array<char, 2>, 4096> PARES = [] {
+  std::array<std::array<char, 2>, 4096> t{};
+  for (std::size_t v = 0; v < t.size(); ++v) t[v] = {ALFABETO[v >> 6], ALFABETO[v & 63]};
+  return t;
+}();
+
+constexpr std::size_t tamanho_base64(std::size_t n) { return 4 * ((n + 2) / 3); }
+
+// Writes the Base64 text of the n bytes at `de` to `para` (tamanho_base64(n) characters),
+// front to back, reading each group of three bytes before writing its four characters: the
+// text may overwrite the bytes themselves as long as the characters of group k end at or
+// before the first byte of group k + 1 (see DestinoDaMiniatura).
+void codificar_base64(const char* de, std::size_t n, char* para) {
+  auto byte = [de](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(de[k])}; };
+  std::size_t i = 0;
+  // Six bytes (two groups) at a time, read as one word of eight (the two after them are bytes
+  // still to be read, or the end of the item) before the eight characters are written.
+  for (; i + 8 <= n; i += 6) {
+    std::uint64_t w;
+    std::memcpy(&w, de + i, 8);
+    // The six bytes, the first one highest.
+    const std::uint64_t v = (std::endian::native == std::endian::little ? __builtin_bswap64(w) : w) >> 16;
+    char oito[8];
+    std::memcpy(oito, PARES[(v >> 36) & 0xFFF].data(), 2);
+    std::memcpy(oito + 2, PARES[(v >> 24) & 0xFFF].data(), 2);
+    std::memcpy(oito + 4, PARES[(v >> 12) & 0xFFF].data(), 2);
+    std::memcpy(oito + 6, PARES[v & 0xFFF].data(), 2);
+    std::memcpy(para, oito, 8);
+    para += 8;
+  }
+  for (; i + 3 <= n; i += 3) {
+    const std::uint64_t v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+    std::memcpy(para, PARES[v >> 12].data(), 2);
+    std::memcpy(para + 2, PARES[v & 0xFFF].data(), 2);
+    para += 4;
+  }
+  if (i < n) {
+    const bool dois = n - i == 2;
+    const std::uint64_t v = byte(i) << 16 | (dois ? byte(i + 1) << 8 : 0);
+    para[0] = ALFABETO[v >> 18];
+    para[1] = ALFABETO[(v >> 12) & 63];
+    para[2] = dois ? ALFABETO[(v >> 6) & 63] : '=';
+    para[3] = '=';
+  }
+}
+
+// Where the item's bytes arrive: straight into the memory of the answer, at the end of the
+// room that their Base64 text will fill, so that the text is then written from the front over
+// bytes already read and the answer never exists twice. For n bytes placed at `inicio` (the
+// recorded size t being at least n), the group k is written to [P + 4k, P + 4k + 4) and the
+// groups after it start at inicio + 3k + 3 = P + 4c - t + 3k + 3, where c = ceil(t / 3) and
+// P is the length of the prefix: since 4c - t >= c >= k + 1, no unread byte is overwritten.
+// A source that delivers more than the recorded size (the file grew) moves the bytes to a
+// plain buffer, and the text is then made beside them.
+// Invariant: at most LIMITE_MINIATURA bytes are taken.
+class DestinoDaMiniatura final : public Escritor {
  public:
-  explicit Buffer(std::uint64_t reserva) { bytes.reserve(static_cast<std::size_t>(reserva)); }
+  DestinoDaMiniatura(std::string prefixo, std::string_view sufixo, std::uint64_t tamanho)
+      : prefixo_(std::move(prefixo)), sufixo_(sufixo), tamanho_(static_cast<std::size_t>(tamanho)) {
+    const std::size_t texto = prefixo_.size() + tamanho_base64(tamanho_);
+    resposta_.reserve(texto + sufixo_.size());
+    resposta_.resize(texto);
+    std::memcpy(resposta_.data(), prefixo_.data(), prefixo_.size());
+    inicio_ = texto - tamanho_;
+  }
+
   Resultado<std::size_t, ErroEs> escrever(std::string_view b) override {
-    if (b.size() > LIMITE_MINIATURA - bytes.size())
+    if (b.size() > LIMITE_MINIATURA - recebidos_)
       return ErroEs::de_texto(TipoErroEs::Outro, "item larger than the thumbnail limit");
-    bytes.append(b);
+    if (!avulsos_ && b.size() > tamanho_ - recebidos_) {
+      avulsos_.emplace(resposta_.data() + inicio_, recebidos_);
+      resposta_ = std::string();
+    }
+    if (avulsos_) avulsos_->append(b);
+    else std::memcpy(resposta_.data() + inicio_ + recebidos_, b.data(), b.size());
+    recebidos_ += b.size();
     return b.size();
   }
   Resultado<void, ErroEs> descarregar() override { return {}; }
-  std::string bytes;
+
+  // The prefix, the Base64 text of every byte received, the suffix.
+  std::string terminar() && {
+    if (avulsos_) {
+      resposta_.reserve(prefixo_.size() + tamanho_base64(avulsos_->size()) + sufixo_.size());
+      resposta_.assign(prefixo_);
+      resposta_.resize(prefixo_.size() + tamanho_base64(avulsos_->size()));
+      codificar_base64(avulsos_->data(), avulsos_->size(), resposta_.data() + prefixo_.size());
+    } else {
+      codificar_base64(resposta_.data() + inicio_, recebidos_, resposta_.data() + prefixo_.size());
+      resposta_.resize(prefixo_.size() + tamanho_base64(recebidos_));
+    }
+    resposta_ += sufixo_;
+    return std::move(resposta_);
+  }
+
+ private:
+  std::string prefixo_;
+  std::string_view sufixo_;
+  std::size_t tamanho_;
+  std::size_t inicio_ = 0;
+  std::size_t recebidos_ = 0;
+  std::string resposta_;
+  std::optional<std::string> avulsos_;
 };
+
+// The job, answering the data address between `abre` and `fecha`.
+Resultado<std::optional<std::string>, TravaQuebrada> miniatura_entre(SlotAberta& aberta, std::uint64_t indice,
+                                                                   std::string_view abre, std::string_view fecha) {
+  auto guarda = aberta.travar();
+  if (!guarda) return TravaQuebrada{};
+  if (!(*guarda)->has_value()) return std::optional<std::string>();
+  FonteAberta& f = ***guarda;
+  if (indice >= f.analise.arquivos.size()) return std::optional<std::string>();
+  const Arquivo& item = f.analise.arquivos[indice];
+  const auto tipo = tipo_da_miniatura(item.nome);
+  if (!tipo || item.tamanho > LIMITE_MINIATURA) return std::optional<std::string>();
+
+  DestinoDaMiniatura destino(std::string(abre) + "data:" + std::string(*tipo) + ";base64,", fecha, item.tamanho);
+  if (!f.fonte->copiar(item, destino).ok()) return std::optional<std::string>();
+  return std::optional<std::string>(std::move(destino).terminar());
+}
 
 }  // namespace
 
@@ -35,34 +148,19 @@ std::optional<std::string_view> tipo_da_miniatura(std::string_view nome) {
 }
 
 std::string base64(std::string_view bytes) {
-  std::string saida(4 * ((bytes.size() + 2) / 3), '\0');
-  // EVP_EncodeBlock takes an int length: encode in pieces that are a multiple of 3 bytes.
-  constexpr std::size_t PEDACO = 3 * (1 << 20);
-  std::size_t escrito = 0;
-  for (std::size_t i = 0; i < bytes.size(); i += PEDACO) {
-    const std::size_t n = std::min(PEDACO, bytes.size() - i);
-    escrito += static_cast<std::size_t>(
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(saida.data() + escrito),
-                        reinterpret_cast<const unsigned char*>(bytes.data() + i), static_cast<int>(n)));
-  }
-  saida.resize(escrito);
+  std::string saida(tamanho_base64(bytes.size()), '\0');
+  codificar_base64(bytes.data(), bytes.size(), saida.data());
   return saida;
 }
 
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura(std::shared_ptr<SlotAberta> aberta,
                                                                     std::uint64_t indice) {
-  auto guarda = aberta->travar();
-  if (!guarda) return TravaQuebrada{};
-  if (!(*guarda)->has_value()) return std::optional<std::string>();
-  FonteAberta& f = ***guarda;
-  if (indice >= f.analise.arquivos.size()) return std::optional<std::string>();
-  const Arquivo& item = f.analise.arquivos[indice];
-  const auto tipo = tipo_da_miniatura(item.nome);
-  if (!tipo || item.tamanho > LIMITE_MINIATURA) return std::optional<std::string>();
+  return miniatura_entre(*aberta, indice, "", "");
+}
 
-  Buffer buffer(item.tamanho);
-  if (!f.fonte->copiar(item, buffer).ok()) return std::optional<std::string>();
-  return std::optional<std::string>("data:" + std::string(*tipo) + ";base64," + base64(buffer.bytes));
+Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura_json(std::shared_ptr<SlotAberta> aberta,
+                                                                         std::uint64_t indice) {
+  return miniatura_entre(*aberta, indice, "\"", "\"");
 }
 
 }  // namespace pelorin

@@ -35,4 +35,11 @@ std::string base64(std::string_view bytes);
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura(std::shared_ptr<SlotAberta> aberta,
                                                                     std::uint64_t indice);
 
+// The same job answering the data address already written as a JSON string, the form the
+// shell sends: between quotes, as nothing in it needs an escape (the type is one of the four
+// above and Base64 uses letters, digits, "+", "/" and "="). The answer is made once, in its
+// final memory, and the item's bytes are read into that same memory.
+Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura_json(std::shared_ptr<SlotAberta> aberta,
+                                                                         std::uint64_t indice);
+
 }  // namespace pelorin

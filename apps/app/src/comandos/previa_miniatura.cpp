@@ -25,13 +25,13 @@ void comando_miniatura(Aplicacao& app, const LeitorArgumentos& args, const Respo
   if (!indice.ok()) return r(rejeitar(indice.erro().texto));
   using Saida = Resultado<std::optional<std::string>, TravaQuebrada>;
   app.executor.executar<Saida>(
-      [aberta = app.estado.aberta, indice = indice.valor()] { return tarefa_miniatura(aberta, indice); },
+      [aberta = app.estado.aberta, indice = indice.valor()] { return tarefa_miniatura_json(aberta, indice); },
       [r](Desfecho<Saida> d) {
         if (!d.ok()) return r(rejeitar(d.erro().texto));
         Saida& s = d.valor();
         if (!s.ok()) return r(rejeitar(erro_para_texto(s.erro())));
-        const std::optional<std::string>& endereco = s.valor();
-        r(resolver(endereco ? json_texto(*endereco) : std::string("null")));
+        std::optional<std::string>& endereco = s.valor();  // already a JSON string
+        r(resolver(endereco ? std::move(*endereco) : std::string("null")));
       });
 }
 

@@ -1,9 +1,11 @@
 #include "apps/app/src/driver/driver.hpp"
 
 #include <condition_variable>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "apps/app/src/comandos/despachar.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
@@ -17,9 +19,13 @@ namespace {
 class Saida {
  public:
   explicit Saida(std::ostream& o) : o_(o) {}
-  void linha(const std::string& l) {
+  void linha(const std::string& l) { linha({l}); }
+  // One line made of several pieces, written one after the other (a large answer is never
+  // copied into a line of its own).
+  void linha(std::initializer_list<std::string_view> partes) {
     std::lock_guard t(m_);
-    o_ << l << '\n';
+    for (std::string_view p : partes) o_.write(p.data(), static_cast<std::streamsize>(p.size()));
+    o_ << '\n';
     o_.flush();
   }
 
@@ -64,13 +70,14 @@ class Pendentes {
   std::size_t n_ = 0;
 };
 
-std::string linha_de_resposta(const std::optional<std::string>& nome, const Resposta& r) {
+// {"cmd":name,"ok":value} or {"cmd":name,"erro":value}, written around the answer's JSON.
+void escrever_resposta(Saida& saida, const std::optional<std::string>& nome, const Resposta& r) {
   EscritorJson j;
   j.abrir_objeto().chave("cmd");
   if (nome) j.texto(*nome);
   else j.nulo();
-  j.chave(r.ok ? "ok" : "erro").bruto(r.json).fechar_objeto();
-  return std::move(j).saida();
+  j.chave(r.ok ? "ok" : "erro");
+  saida.linha({j.saida(), r.json, "}"});
 }
 
 }  // namespace
@@ -88,18 +95,19 @@ int rodar_driver(std::istream& entrada, std::ostream& saida_padrao, AbrirEnderec
       if (e_branco(linha)) continue;
       auto lido = ler_json(linha);
       if (!lido.ok()) {
-        saida->linha(linha_de_resposta(std::nullopt, rejeitar("invalid driver line: " + lido.erro())));
+        escrever_resposta(*saida, std::nullopt, rejeitar("invalid driver line: " + lido.erro()));
         continue;
       }
       const nlohmann::json& v = lido.valor().valor;
       if (!v.is_object() || !v.contains("cmd") || !v["cmd"].is_string()) {
-        saida->linha(linha_de_resposta(std::nullopt, rejeitar("invalid driver line: expected {\"cmd\": name, \"args\": {...}}")));
+        escrever_resposta(*saida, std::nullopt,
+                          rejeitar("invalid driver line: expected {\"cmd\": name, \"args\": {...}}"));
         continue;
       }
       const std::string nome = v["cmd"].get<std::string>();
       pendentes->mais();
       responder_comando(app, PedidoComando{nome, lido.valor(), "/args", [saida, pendentes, nome](Resposta r) {
-                                       saida->linha(linha_de_resposta(nome, r));
+                                       escrever_resposta(*saida, nome, r);
                                        pendentes->menos();
                                      }});
     }

@@ -1,16 +1,12 @@
-// Folder analysis against `find` on the same tree, and one preview page on that analysis.
+// Folder analysis against `find` on the same tree, whole processes side by side, and one
+// preview page on that analysis.
 //
 // The tree (100,000 files in 500 folders: 40,000 small JPEGs with EXIF dates, the rest other
 // kinds, some WhatsApp folders and trash names) is made once under $PELORIN_BENCH_ARVORE
 // (default /tmp/pelorin-bench-arvore) and reused. Both sides run with a warm cache, several
-// times, each in its own process so that peak memory can be read from the process.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// times, alternately: `find <tree> -printf '%s %T@ %p\n'` and the headless driver answering
+// one `analisar` of the tree (start, scan, summary, answer, end), both writing into a pipe that
+// this program drains.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,14 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/apoio/processo_medido.hpp"
 #include "celular/src/analise/previa.hpp"
 #include "celular/src/pasta/varrer_pasta.hpp"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using pelorin::bench::Medida;
+using pelorin::bench::ProcessoMedido;
+using pelorin::bench::mediana;
 using Relogio = std::chrono::steady_clock;
 
 constexpr int PASTAS = 500;
@@ -80,62 +78,26 @@ void gerar(const fs::path& raiz) {
   }
 }
 
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-struct Medida {
-  double segundos;
-  long pico_kib;
-  double cpu;  // user + system time of the process
-};
-
-double cpu_de(const rusage& u) {
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs `find <tree> -printf '%s %T@ %p\n' >/dev/null`.
 Medida rodar_find(const fs::path& raiz) {
-  posix_spawn_file_actions_t acoes;
-  posix_spawn_file_actions_init(&acoes);
-  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
-  std::string arvore = raiz.string();
-  char* argv[] = {const_cast<char*>("find"), arvore.data(), const_cast<char*>("-printf"),
-                  const_cast<char*>("%s %T@ %p\n"), nullptr};
-  const auto t0 = Relogio::now();
-  pid_t pid;
-  if (posix_spawnp(&pid, "find", &acoes, nullptr, argv, environ) != 0) std::exit(1);
-  int status;
-  rusage uso;
-  wait4(pid, &status, 0, &uso);
-  const auto t1 = Relogio::now();
-  posix_spawn_file_actions_destroy(&acoes);
-  return {std::chrono::duration<double>(t1 - t0).count(), uso.ru_maxrss, cpu_de(uso)};
+  ProcessoMedido p({"find", raiz.string(), "-printf", "%s %T@ %p\n"});
+  return p.esperar();
 }
 
-// Runs the analysis in a child process (so that its peak memory is its own); the child sends
-// back the item count.
-Medida rodar_analise(const fs::path& raiz, std::size_t& itens) {
-  int cano[2];
-  if (pipe(cano) != 0) std::exit(1);
-  const auto t0 = Relogio::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::atomic<bool> cancelado{false};
-    auto r = pelorin::varrer_pasta(raiz.string(), cancelado, [](std::string_view) {});
-    const std::size_t n = r.ok() ? r.valor().analise.arquivos.size() : 0;
-    if (write(cano[1], &n, sizeof n) != sizeof n) _exit(2);
-    _exit(r.ok() ? 0 : 1);
+// The driver analyses the tree; `itens` gets the number of file items of its answer.
+Medida rodar_analise(const fs::path& raiz, std::uint64_t& itens) {
+  ProcessoMedido p({PELORIN_DRIVER});
+  p.escrever("{\"cmd\":\"analisar\",\"args\":{\"escolha\":{\"tipo\":\"pasta\",\"pasta\":" +
+             pelorin::bench::json(raiz.string()) + "}}}\n");
+  const std::string resposta = pelorin::bench::resposta_do_driver(p, 1 << 16);
+  if (resposta.find("\"ok\"") == std::string::npos) {
+    std::fprintf(stderr, "analisar falhou: %s\n", resposta.substr(0, 300).c_str());
+    std::exit(1);
   }
-  int status;
-  rusage uso;
-  wait4(pid, &status, 0, &uso);
-  const auto t1 = Relogio::now();
-  if (read(cano[0], &itens, sizeof itens) != sizeof itens) itens = 0;
-  close(cano[0]);
-  close(cano[1]);
-  return {std::chrono::duration<double>(t1 - t0).count(), uso.ru_maxrss, cpu_de(uso)};
+  itens = 0;
+  for (std::size_t k = resposta.find("\"arquivos\":"); k != std::string::npos;
+       k = resposta.find("\"arquivos\":", k + 1))
+    itens += std::strtoull(resposta.c_str() + k + 11, nullptr, 10);
+  return p.esperar();
 }
 
 }  // namespace
@@ -149,7 +111,7 @@ int main() {
     std::ofstream(pronta) << "ok\n";
   }
 
-  std::size_t itens = 0;
+  std::uint64_t itens = 0;
   rodar_find(raiz);  // warm the cache
   rodar_analise(raiz, itens);
   std::vector<double> t_find, t_analise, c_find, c_analise;
@@ -165,13 +127,15 @@ int main() {
     pico_analise = std::max(pico_analise, a.pico_kib);
   }
   const double mf = mediana(t_find), ma = mediana(t_analise);
+  std::printf("carga da maquina: %s\n", pelorin::bench::carga_da_maquina().c_str());
   std::printf("arvore: %s (%d arquivos, %d pastas), %d rodadas, cache quente\n", raiz.c_str(), ARQUIVOS, PASTAS,
               RODADAS);
   std::printf("find -printf:  mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB\n", mf * 1e3,
               mediana(c_find) * 1e3, pico_find / 1024.0);
-  std::printf("varrer_pasta:  mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB, %zu itens\n", ma * 1e3,
-              mediana(c_analise) * 1e3, pico_analise / 1024.0, itens);
-  std::printf("razao analise/find: %.2f (meta <= 1.50)\n", ma / mf);
+  std::printf("driver (analisar): mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB, %llu itens\n",
+              ma * 1e3, mediana(c_analise) * 1e3, pico_analise / 1024.0, static_cast<unsigned long long>(itens));
+  std::printf("razao analise/find: tempo %.2f (meta <= 1.00 em nucleos livres), cpu %.2f (meta <= 1.50)\n", ma / mf,
+              mediana(c_analise) / mediana(c_find));
   std::printf("arquivos por segundo: %.0f\n", ARQUIVOS / ma);
 
   // One preview page of 60 photos from the middle of the analysis, under the lock, as the page

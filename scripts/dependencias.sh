@@ -16,6 +16,7 @@ PACOTES=(
   python3 python3-vobject python3-cryptography default-jre-headless openssl
   nodejs npm chromium fonts-noto-cjk fonts-noto-core
   sqlite3
+  rsync
 )
 
 faltando=()

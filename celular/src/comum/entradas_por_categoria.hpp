@@ -22,7 +22,7 @@ struct EntradasPorCategoria {
   const std::vector<std::size_t>& arquivos_de(Categoria c) const { return arquivos[static_cast<std::size_t>(c)]; }
 };
 
-// Two passes over the lists of `analise` (a count, then the positions). Never fails.
+// One pass over the lists of `analise`. Never fails.
 EntradasPorCategoria entradas_por_categoria(const Analise& analise);
 
 }  // namespace pelorin

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "celular/src/analise/erro_com_codigo.hpp"
 #include "celular/src/comum/midia.hpp"
 
@@ -21,13 +25,48 @@ constexpr std::array<std::array<char, 2>, 4096> PARES = [] {
 
 constexpr std::size_t tamanho_base64(std::size_t n) { return 4 * ((n + 2) / 3); }
 
+#if defined(__x86_64__)
+// Twelve bytes (four groups) at a time with SSSE3, for as long as sixteen can be read: the
+// sixteen bytes are loaded before the sixteen characters are stored. Answers how many bytes
+// it encoded (a multiple of 12). The bytes are spread so that each 32-bit lane holds one
+// group, the four 6-bit values are moved to the four bytes of the lane by two multiplications,
+// and each value becomes its character by adding the offset of its range of the alphabet
+// (A-Z, a-z, 0-9, "+", "/"), picked with one table lookup.
+__attribute__((target("ssse3"))) std::size_t codificar_base64_ssse3(const char* de, std::size_t n, char* para) {
+  const __m128i espalhar = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+  const __m128i deslocamentos = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                              '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62,
+                                              '/' - 63, 'A', 0, 0);
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 12) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(de + i));
+    v = _mm_shuffle_epi8(v, espalhar);
+    const __m128i a = _mm_mulhi_epu16(_mm_and_si128(v, _mm_set1_epi32(0x0FC0FC00)), _mm_set1_epi32(0x04000040));
+    const __m128i b = _mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi32(0x003F03F0)), _mm_set1_epi32(0x01000010));
+    const __m128i valores = _mm_or_si128(a, b);  // one 6-bit value per byte
+    // Table index: 0 for 0-25, 1 for 26-51 ... by saturating subtraction; 13 for 0-25.
+    __m128i faixa = _mm_subs_epu8(valores, _mm_set1_epi8(51));
+    faixa = _mm_or_si128(faixa, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), valores), _mm_set1_epi8(13)));
+    const __m128i texto = _mm_add_epi8(_mm_shuffle_epi8(deslocamentos, faixa), valores);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(para + i / 3 * 4), texto);
+  }
+  return i;
+}
+#endif
+
 // Writes the Base64 text of the n bytes at `de` to `para` (tamanho_base64(n) characters),
-// front to back, reading each group of three bytes before writing its four characters: the
-// text may overwrite the bytes themselves as long as the characters of group k end at or
-// before the first byte of group k + 1 (see DestinoDaMiniatura).
+// front to back, reading the bytes of each step before writing its characters: the text may
+// overwrite the bytes themselves as long as the characters of one step end at or before the
+// first byte of the next (see DestinoDaMiniatura).
 void codificar_base64(const char* de, std::size_t n, char* para) {
   auto byte = [de](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(de[k])}; };
   std::size_t i = 0;
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("ssse3")) {
+    i = codificar_base64_ssse3(de, n, para);
+    para += i / 3 * 4;
+  }
+#endif
   // Six bytes (two groups) at a time, read as one word of eight (the two after them are bytes
   // still to be read, or the end of the item) before the eight characters are written.
   for (; i + 8 <= n; i += 6) {

@@ -1,0 +1,88 @@
+// The client side of the local adb server: one TCP connection per request, the server's
+// request framing and status replies, switching a connection to one phone, and the shell.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "celular/src/erro/erro.hpp"
+#include "nucleo/src/arquivos/descritor.hpp"
+
+namespace pelorin {
+
+inline constexpr std::uint16_t PORTA_ADB_PADRAO = 5037;
+
+// Where the adb server listens (always 127.0.0.1) and the time-outs of every connection to it.
+struct EnderecoAdb {
+  std::uint16_t porta = PORTA_ADB_PADRAO;
+  std::chrono::milliseconds tempo_conexao{3000};    // the connect attempt is abandoned after it
+  std::chrono::milliseconds tempo_leitura{120000};  // no byte within it fails any read
+  bool operator==(const EnderecoAdb&) const = default;
+};
+
+// adb's own convention: ANDROID_ADB_SERVER_PORT when it holds a port number (1 to 65535,
+// decimal digits only), else 5037.
+std::uint16_t porta_adb_do_ambiente();
+
+// One TCP connection to the adb server, owned; closed when destroyed.
+// Invariants: the socket is close-on-exec, TCP no-delay is on, every read is bounded by the
+// address's read time-out (a time-out is the system's ETIMEDOUT failure), writes never raise
+// SIGPIPE.
+class ConexaoAdb {
+ public:
+  // Connects with the connect time-out, then sets the read time-out and no-delay. Fails
+  // with the system's error (refused, timed out, an option that cannot be set).
+  static Resultado<ConexaoAdb, ErroEs> abrir(const EnderecoAdb& endereco);
+
+  // Sends every byte.
+  Resultado<void, ErroEs> enviar(std::string_view bytes) const;
+  // One read of at most n bytes, retried when interrupted; 0 when the peer has closed.
+  Resultado<std::size_t, ErroEs> ler(void* destino, std::size_t n) const;
+  // Exactly n bytes; an early end is the "unexpected end of file" failure.
+  Resultado<void, ErroEs> ler_exato(void* destino, std::size_t n) const;
+
+  bool aberta() const noexcept { return fd_.valido(); }
+  void fechar() noexcept { fd_ = Descritor(); }
+
+ private:
+  explicit ConexaoAdb(Descritor fd) noexcept : fd_(std::move(fd)) {}
+  Descritor fd_;
+};
+
+// True when a connection to the address can be opened with the settings above (it is closed
+// at once); any failure gives false.
+bool adb_servidor_ativo(const EnderecoAdb& endereco);
+
+// Sends one request (4 lower-case hex digits of the service's byte length, then the service)
+// and reads the status. OKAY: success, the connection stands right after it. FAIL: the
+// server's message (lossy UTF-8), untranslated, as an ErroEs of kind Outro. Anything else:
+// "adb-resposta-inesperada". A service longer than 0xFFFF bytes cannot be framed and is
+// refused (EMSGSIZE) before anything is sent.
+Resultado<void, ErroEs> adb_pedir(const ConexaoAdb& conexao, std::string_view servico);
+
+// One length field: 4 hex digits (either case), the first of which may be "+"; anything else
+// is "adb-resposta-invalida".
+Resultado<std::size_t, ErroEs> adb_ler_tamanho(const ConexaoAdb& conexao);
+
+// A new connection switched to the phone with this adb serial ("host:transport:<serial>").
+Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco, std::string_view serial);
+
+// Runs one shell command line on the phone ("shell:<comando>") and returns all it printed:
+// read until the phone closes the stream, decoded as lossy UTF-8, "\r\n" turned into "\n".
+// An empty output is a success; there is no exit status. A read failure (the read time-out
+// included) discards the output and is returned.
+Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
+                                            std::string_view comando);
+
+// "getprop <nome>", trimmed; none when it fails or prints only white space.
+std::optional<std::string> adb_ler_propriedade(const EnderecoAdb& endereco, std::string_view serial,
+                                               std::string_view nome);
+
+// Text helpers of the replies: "\r\n" becomes "\n" (a lone "\r" stays).
+std::string sem_cr_antes_de_lf(std::string_view texto);
+
+}  // namespace pelorin

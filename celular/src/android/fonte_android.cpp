@@ -1,0 +1,89 @@
+#include "celular/src/android/fonte_android.hpp"
+
+#include <memory>
+
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+namespace {
+
+constexpr std::size_t PEDACO = 65536;
+
+}  // namespace
+
+std::string aspas_do_shell(std::string_view caminho) {
+  std::string s = "'";
+  for (char c : caminho) {
+    if (c == '\'') s += "'\\''";
+    else s += c;
+  }
+  return s + "'";
+}
+
+std::optional<std::string> hash_da_saida(std::string_view saida) {
+  // The first word, words being separated by Unicode white space.
+  std::size_t pos = 0;
+  std::size_t inicio = std::string_view::npos, fim = saida.size();
+  while (pos < saida.size()) {
+    const std::size_t antes = pos;
+    const char32_t c = ler_codigo(saida, pos);
+    if (e_espaco_unicode(c)) {
+      if (inicio != std::string_view::npos) {
+        fim = antes;
+        break;
+      }
+    } else if (inicio == std::string_view::npos) {
+      inicio = antes;
+    }
+  }
+  if (inicio == std::string_view::npos) return std::nullopt;
+  std::string palavra(saida.substr(inicio, fim - inicio));
+  if (palavra.size() != 64) return std::nullopt;
+  for (char& c : palavra) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+  }
+  return palavra;
+}
+
+Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const Arquivo& arquivo, Escritor& destino) {
+  TENTAR(sessao.pedir(SYNC_RECV, arquivo.origem));
+  auto pedaco = std::make_unique<char[]>(PEDACO);
+  std::uint64_t total = 0;
+  for (;;) {
+    const IdSync id = TENTAR(sessao.ler_id());
+    if (id == SYNC_DATA) {
+      std::uint32_t n = TENTAR(sessao.ler_u32());
+      while (n > 0) {
+        const std::size_t k = std::min<std::size_t>(n, PEDACO);
+        TENTAR(sessao.ler_exato(pedaco.get(), k));
+        TENTAR(destino.escrever_tudo(std::string_view(pedaco.get(), k)));
+        total += k;
+        n -= static_cast<std::uint32_t>(k);
+      }
+    } else if (id == SYNC_DONE) {
+      TENTAR(sessao.pular(4));
+      return total;
+    } else if (id == SYNC_FAIL) {
+      return sessao.ler_falha();
+    } else {
+      return erro_resposta_inesperada();
+    }
+  }
+}
+
+Resultado<std::uint64_t, ErroEs> FonteAndroid::copiar(const Arquivo& arquivo, Escritor& destino) {
+  if (!sessao_) sessao_.emplace(TENTAR(SessaoSync::abrir(endereco_, serial_)));
+  auto r = receber(*sessao_, arquivo, destino);
+  if (!r.ok()) sessao_.reset();  // QUIT and close: the stream may stand inside a reply
+  return r;
+}
+
+std::optional<std::string> FonteAndroid::sha256_na_origem(const Arquivo& arquivo) {
+  if (!tem_sha256sum_) return std::nullopt;
+  auto saida = adb_executar(endereco_, serial_, "sha256sum " + aspas_do_shell(arquivo.origem));
+  if (!saida.ok()) return std::nullopt;
+  return hash_da_saida(saida.valor());
+}
+
+}  // namespace pelorin

@@ -1,0 +1,52 @@
+// The item source of an analysed phone: files copied over one sync connection kept between
+// copies, and SHA-256 computed by the phone itself.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "celular/src/android/sessao_sync.hpp"
+#include "celular/src/comum/fonte.hpp"
+
+namespace pelorin {
+
+// Arquivo::origem is the file's full path on the phone (raw bytes as the phone listed them).
+// Used only under the lock of the open source, so it takes no lock of its own.
+class FonteAndroid final : public Fonte {
+ public:
+  FonteAndroid(std::string serial, EnderecoAdb endereco, bool tem_sha256sum)
+      : serial_(std::move(serial)), endereco_(endereco), tem_sha256sum_(tem_sha256sum) {}
+
+  // RECV of origem over the source's sync connection (opened on first use and kept while
+  // copies succeed). DATA blocks are streamed to destino in pieces of at most 65,536 bytes;
+  // DONE ends the copy with the byte count; FAIL gives the phone's words; any other id
+  // "adb-resposta-inesperada". After any failure the connection is dropped (QUIT, close),
+  // since the stream may stand inside a reply; the next copy opens a new one. Bytes already
+  // written stay with destino.
+  Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) override;
+
+  // "sha256sum '<path>'" on a connection of its own (the path single-quoted, each ' written
+  // '\''); the first word of the output, ASCII lower-cased, when it is 64 hex digits; none
+  // otherwise, and always none when the phone has no sha256sum.
+  std::optional<std::string> sha256_na_origem(const Arquivo& arquivo) override;
+
+  const std::string& serial() const noexcept { return serial_; }
+  bool tem_sha256sum() const noexcept { return tem_sha256sum_; }
+  bool sessao_aberta() const noexcept { return sessao_.has_value(); }
+
+ private:
+  Resultado<std::uint64_t, ErroEs> receber(SessaoSync& sessao, const Arquivo& arquivo, Escritor& destino);
+
+  std::string serial_;
+  EnderecoAdb endereco_;
+  bool tem_sha256sum_;
+  std::optional<SessaoSync> sessao_;
+};
+
+// The path between single quotes for the phone's shell, every ' written as '\''.
+std::string aspas_do_shell(std::string_view caminho);
+
+// The first word of a sha256sum output as 64 lower-case hex digits, or none.
+std::optional<std::string> hash_da_saida(std::string_view saida);
+
+}  // namespace pelorin

@@ -1,0 +1,220 @@
+// The adb client against a scripted stand-in server: request framing, status replies,
+// length fields, the shell's output and the time-outs.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "celular/src/android/cliente_adb.hpp"
+#include "celular/tests/apoio/idioma_fixo.hpp"
+#include "celular/tests/apoio/servidor_adb_teste.hpp"
+#include "celular/tests/apoio/servidor_roteirizado.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+
+namespace {
+
+using namespace pelorin;
+using teste::Par;
+using teste::ServidorRoteirizado;
+using namespace std::chrono_literals;
+
+EnderecoAdb endereco(std::uint16_t porta, std::chrono::milliseconds leitura = 5000ms) {
+  return EnderecoAdb{porta, 3000ms, leitura};
+}
+
+class ClienteAdb : public teste::EmPtBr {};
+
+TEST_F(ClienteAdb, PedidoDeTransporteEmUmaEscritaExata) {
+  std::string visto;
+  ServidorRoteirizado s([&](Par& p) {
+    visto = p.ler(32).value_or("");
+    p.escrever("OKAY");
+  });
+  auto c = adb_conectar_aparelho(endereco(s.porta()), "emulator-5554");
+  ASSERT_TRUE(c.ok()) << c.erro().texto();
+  EXPECT_EQ(visto, "001chost:transport:emulator-5554");
+}
+
+TEST_F(ClienteAdb, RespostasDeStatus) {
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    std::optional<std::string> falha;  // none: success
+  };
+  const std::string inesperada = traduzir("adb-resposta-inesperada");
+  const std::string invalida = traduzir("adb-resposta-invalida");
+  const Caso casos[] = {
+      {"OKAY", "OKAY", std::nullopt},
+      {"FAIL vazio", "FAIL0000", ""},
+      {"FAIL com texto", "FAIL0014device 'x' not found", "device 'x' not found"},
+      {"hex maiusculo", "FAIL001A" + std::string(26, 'z'), std::string(26, 'z')},
+      {"mais no inicio", "FAIL+003abc", "abc"},
+      {"UTF-8 invalido", "FAIL0003a\xff" "b", "a\xEF\xBF\xBD" "b"},
+      {"OKAX", "OKAX", inesperada},
+      {"FAI e branco", "FAI ", inesperada},
+      {"tamanho 00g1", "FAIL00g1", invalida},
+      {"mais no meio", "FAIL0+01", invalida},
+      {"curto", "OK", "unexpected end of file"},
+      {"mensagem curta", "FAIL0005ab", "unexpected end of file"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ServidorRoteirizado s([&](Par& p) {
+      p.pedido();
+      p.escrever(c.resposta);
+    });
+    auto con = ConexaoAdb::abrir(endereco(s.porta()));
+    ASSERT_TRUE(con.ok());
+    auto r = adb_pedir(con.valor(), "host:version");
+    if (!c.falha) {
+      EXPECT_TRUE(r.ok()) << r.erro().texto();
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.erro().texto(), *c.falha);
+      EXPECT_EQ(r.erro().tipo(), c.falha == "unexpected end of file" ? TipoErroEs::FimInesperado : TipoErroEs::Outro);
+    }
+  }
+}
+
+TEST_F(ClienteAdb, ServicoLongoDemaisEhRecusadoSemEnviar) {
+  std::string recebido = "?";
+  ServidorRoteirizado s([&](Par& p) { recebido = p.ate_o_fim(); });
+  {
+    auto con = ConexaoAdb::abrir(endereco(s.porta()));
+    ASSERT_TRUE(con.ok());
+    auto r = adb_pedir(con.valor(), "shell:" + std::string(0x10000, 'x'));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro().codigo_do_sistema(), EMSGSIZE);
+  }
+  // The largest that fits is sent with the length ffff.
+  ServidorRoteirizado s2([&](Par& p) {
+    recebido = p.ler(4).value_or("");
+    p.ler(0xFFFF);
+    p.escrever("OKAY");
+  });
+  auto con = ConexaoAdb::abrir(endereco(s2.porta()));
+  ASSERT_TRUE(con.ok());
+  EXPECT_TRUE(adb_pedir(con.valor(), std::string(0xFFFF, 'y')).ok());
+  EXPECT_EQ(recebido, "ffff");
+}
+
+// A shell command whose output the stand-in server prints, then closes.
+Resultado<std::string, ErroEs> shell(const std::string& saida, std::string* comando = nullptr) {
+  ServidorRoteirizado s([&](Par& p) {
+    p.pedido();
+    p.escrever("OKAY");
+    const auto c = p.pedido();
+    if (comando) *comando = c.value_or("");
+    p.escrever("OKAY");
+    p.escrever(saida);
+  });
+  return adb_executar(endereco(s.porta()), "serie", "echo");
+}
+
+TEST_F(ClienteAdb, SaidaDoShell) {
+  struct Caso {
+    std::string saida, esperado;
+  };
+  const Caso casos[] = {
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"a\rb\r", "a\rb\r"},
+      {"x\xffy", "x\xEF\xBF\xBDy"},
+      {"", ""},
+      {std::string(200000, 'q'), std::string(200000, 'q')},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.saida.substr(0, 10));
+    auto r = shell(c.saida);
+    ASSERT_TRUE(r.ok()) << r.erro().texto();
+    EXPECT_EQ(r.valor(), c.esperado);
+  }
+  std::string comando;
+  ASSERT_TRUE(shell("", &comando).ok());
+  EXPECT_EQ(comando, "shell:echo");
+}
+
+TEST_F(ClienteAdb, ShellRecusadoPeloServidor) {
+  ServidorRoteirizado s([&](Par& p) {
+    p.pedido();
+    p.escrever("FAIL000edevice offline");
+  });
+  auto r = adb_executar(endereco(s.porta()), "serie", "getprop x");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().texto(), "device offline");
+}
+
+TEST_F(ClienteAdb, Propriedades) {
+  const std::pair<std::string, std::optional<std::string>> casos[] = {
+      {"  \n", std::nullopt}, {"13\n", "13"}, {"", std::nullopt}, {" Pixel 7 \r\n", "Pixel 7"}};
+  for (const auto& [saida, esperado] : casos) {
+    SCOPED_TRACE(saida);
+    std::string comando;
+    ServidorRoteirizado s([&](Par& p) {
+      p.pedido();
+      p.escrever("OKAY");
+      comando = p.pedido().value_or("");
+      p.escrever("OKAY" + saida);
+    });
+    EXPECT_EQ(adb_ler_propriedade(endereco(s.porta()), "serie", "ro.build.version.release"), esperado);
+    EXPECT_EQ(comando, "shell:getprop ro.build.version.release");
+  }
+  // No server: none, no failure.
+  EXPECT_EQ(adb_ler_propriedade(endereco(teste::porta_livre()), "serie", "x"), std::nullopt);
+}
+
+TEST_F(ClienteAdb, TempoDeLeituraEsgotado) {
+  std::atomic<bool> fim{false};
+  ServidorRoteirizado s([&](Par& p) {
+    p.pedido();
+    p.escrever("OKAY");
+    p.pedido();
+    p.escrever("OKAY" "parcial");
+    while (!fim) std::this_thread::sleep_for(10ms);
+  });
+  auto r = adb_executar(endereco(s.porta(), 200ms), "serie", "sleep 200");
+  fim = true;
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().codigo_do_sistema(), ETIMEDOUT);
+}
+
+TEST_F(ClienteAdb, ServidorAusente) {
+  const std::uint16_t porta = teste::porta_livre();
+  EXPECT_FALSE(adb_servidor_ativo(endereco(porta)));
+  auto r = adb_executar(endereco(porta), "serie", "true");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().codigo_do_sistema(), ECONNREFUSED);
+  ServidorRoteirizado s([](Par&) {});
+  EXPECT_TRUE(adb_servidor_ativo(endereco(s.porta())));
+}
+
+// A listener whose queue is full drops new connection attempts: the connect time-out ends it.
+TEST_F(ClienteAdb, TempoDeConexaoEsgotado) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t t = sizeof a;
+  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(escuta, 0), 0);
+  ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &t), 0);
+  std::vector<ConexaoAdb> aceitas;  // held open, so the queue stays full
+  EnderecoAdb e{ntohs(a.sin_port), 300ms, 1000ms};
+  std::optional<ErroEs> falha;
+  for (int i = 0; i < 8 && !falha; ++i) {
+    const auto inicio = std::chrono::steady_clock::now();
+    auto c = ConexaoAdb::abrir(e);
+    if (!c.ok()) {
+      falha = c.erro();
+      EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s);
+    } else {
+      aceitas.push_back(std::move(c).valor());
+    }
+  }
+  ::close(escuta);
+  ASSERT_TRUE(falha.has_value());
+  EXPECT_EQ(falha->codigo_do_sistema(), ETIMEDOUT);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The client against Debian's real adb server on a private port, with the fake phone behind
+// it: our framing, the shell and the sync service as the real server relays them.
+#include <gtest/gtest.h>
+
+#include "celular/src/android/fonte_android.hpp"
+#include "celular/tests/apoio/celular_conectado.hpp"
+#include "celular/tests/apoio/idioma_fixo.hpp"
+#include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+using namespace pelorin;
+using namespace std::chrono_literals;
+
+class Coletor : public Escritor {
+ public:
+  Resultado<std::size_t, ErroEs> escrever(std::string_view b) override {
+    bytes += b;
+    return b.size();
+  }
+  Resultado<void, ErroEs> descarregar() override { return {}; }
+  std::string bytes;
+};
+
+class ServidorReal : public teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed (scripts/dependencias.sh)";
+    antes_ = idioma_atual();
+    mudar_idioma("pt-BR");
+  }
+  void TearDown() override {
+    conectado_.reset();
+    mudar_idioma(antes_);
+    PastaTemporaria::TearDown();
+  }
+  void conectar(teste::CelularFalso::Config c = {}) {
+    c.raiz = pasta_;
+    c.propriedades = {{"ro.product.model", "Pixel 7"}, {"ro.build.version.release", "14"}};
+    conectado_ = std::make_unique<teste::CelularConectado>(std::move(c));
+    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+  }
+  std::unique_ptr<teste::CelularConectado> conectado_;
+  std::string_view antes_;
+};
+
+TEST_F(ServidorReal, ShellPropriedadesESha256) {
+  teste::criar_no_celular(pasta_, "/sdcard/DCIM/it's.jpg", "conteudo");
+  conectar();
+  const auto e = conectado_->endereco();
+  const std::string serial = conectado_->serial();
+  EXPECT_EQ(adb_ler_propriedade(e, serial, "ro.product.model"), "Pixel 7");
+  EXPECT_EQ(adb_ler_propriedade(e, serial, "ro.product.manufacturer"), std::nullopt);
+  auto vazio = adb_executar(e, serial, "command -v sha256sum");
+  ASSERT_TRUE(vazio.ok()) << vazio.erro().texto();
+  EXPECT_EQ(vazio.valor(), "/system/bin/sha256sum\n");
+
+  FonteAndroid fonte(serial, e, true);
+  Arquivo a;
+  a.origem = "/sdcard/DCIM/it's.jpg";
+  EXPECT_EQ(fonte.sha256_na_origem(a), sha256_hex("conteudo"));
+
+  // An unknown serial: the server's own words.
+  auto r = adb_executar(e, "nao-existe", "getprop x");
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.erro().texto().find("not found"), std::string::npos) << r.erro().texto();
+}
+
+TEST_F(ServidorReal, CopiasPeloSync) {
+  std::string grande(5 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < grande.size(); ++i) grande[i] = static_cast<char>((i * 131) ^ (i >> 9));
+  teste::criar_no_celular(pasta_, "/sdcard/Movies/grande.mp4", grande);
+  teste::criar_no_celular(pasta_, "/sdcard/vazio.txt", "");
+  teste::criar_no_celular(pasta_, "/sdcard/nome \xff\xfe.txt", "bruto");
+  conectar();
+  FonteAndroid fonte(conectado_->serial(), conectado_->endereco(), true);
+  auto copiar = [&](const std::string& origem) {
+    Arquivo a;
+    a.origem = origem;
+    Coletor c;
+    auto r = fonte.copiar(a, c);
+    return std::make_pair(std::move(r), c.bytes);
+  };
+  auto [r1, b1] = copiar("/sdcard/Movies/grande.mp4");
+  ASSERT_TRUE(r1.ok()) << r1.erro().texto();
+  EXPECT_EQ(r1.valor(), grande.size());
+  EXPECT_TRUE(b1 == grande);
+  auto [r2, b2] = copiar("/sdcard/vazio.txt");
+  ASSERT_TRUE(r2.ok());
+  EXPECT_EQ(r2.valor(), 0u);
+  auto [r3, b3] = copiar("/sdcard/nao-existe.jpg");
+  ASSERT_FALSE(r3.ok());
+  EXPECT_EQ(r3.erro().texto(), "No such file or directory");
+  EXPECT_FALSE(fonte.sessao_aberta());
+  auto [r4, b4] = copiar("/sdcard/nome \xff\xfe.txt");  // raw bytes of the name still copy
+  ASSERT_TRUE(r4.ok()) << r4.erro().texto();
+  EXPECT_EQ(b4, "bruto");
+  EXPECT_EQ(conectado_->celular().contar("servico sync:"), 2u);
+  EXPECT_EQ(conectado_->celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+}  // namespace

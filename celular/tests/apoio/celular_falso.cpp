@@ -1,0 +1,461 @@
+#include "celular/tests/apoio/celular_falso.hpp"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <list>
+
+#include "nucleo/src/hash/sha256.hpp"
+
+namespace pelorin::teste {
+namespace {
+
+constexpr std::uint32_t A_CNXN = 0x4e584e43, A_OPEN = 0x4e45504f, A_OKAY = 0x59414b4f, A_CLSE = 0x45534c43,
+                        A_WRTE = 0x45545257;
+constexpr std::uint32_t VERSAO = 0x01000001;
+constexpr std::uint32_t MAIOR_PACOTE = 1024 * 1024;
+constexpr std::size_t BLOCO_SYNC = 64 * 1024;
+
+std::uint32_t u32(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+void por_u32(std::string& s, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+bool ler_tudo(int fd, void* destino, std::size_t n) {
+  auto* p = static_cast<char*>(destino);
+  while (n > 0) {
+    const ssize_t r = ::recv(fd, p, n, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+bool enviar(int fd, std::uint32_t cmd, std::uint32_t a0, std::uint32_t a1, std::string_view dados) {
+  std::uint32_t soma = 0;
+  for (unsigned char c : dados) soma += c;
+  std::uint32_t cab[6] = {cmd, a0, a1, static_cast<std::uint32_t>(dados.size()), soma, cmd ^ 0xffffffffu};
+  iovec v[2] = {{cab, sizeof cab}, {const_cast<char*>(dados.data()), dados.size()}};
+  std::size_t falta = sizeof cab + dados.size();
+  int inicio = 0;
+  while (falta > 0) {
+    msghdr m{};
+    m.msg_iov = v + inicio;
+    m.msg_iovlen = static_cast<std::size_t>(2 - inicio);
+    const ssize_t r = ::sendmsg(fd, &m, MSG_NOSIGNAL);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    falta -= static_cast<std::size_t>(r);
+    std::size_t k = static_cast<std::size_t>(r);
+    while (k > 0 && inicio < 2) {
+      const std::size_t t = std::min(k, v[inicio].iov_len);
+      v[inicio].iov_base = static_cast<char*>(v[inicio].iov_base) + t;
+      v[inicio].iov_len -= t;
+      k -= t;
+      if (v[inicio].iov_len == 0) ++inicio;
+    }
+  }
+  return true;
+}
+
+// One word of a POSIX shell command line: '...' kept literally, \x escaped, the rest as is.
+std::string palavra_do_shell(std::string_view s) {
+  std::string saida;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\'') {
+      const std::size_t fim = s.find('\'', i + 1);
+      if (fim == std::string_view::npos) return saida + std::string(s.substr(i + 1));
+      saida += s.substr(i + 1, fim - i - 1);
+      i = fim;
+    } else if (s[i] == '\\' && i + 1 < s.size()) {
+      saida += s[++i];
+    } else {
+      saida += s[i];
+    }
+  }
+  return saida;
+}
+
+// One open stream of a connection.
+struct Fluxo {
+  std::uint32_t local = 0, remoto = 0;
+  bool pronto = true;   // the server has acknowledged our last WRTE
+  bool sync = false;
+  std::string entrada;  // sync request bytes not handled yet
+  std::string saida;    // bytes to send
+  std::size_t pos = 0;
+  int arquivo = -1;     // a RECV being sent
+  bool fechar = false;  // CLSE once everything is sent
+  bool sem_pedidos = false;
+  bool fechado = false;
+  ~Fluxo() {
+    if (arquivo >= 0) ::close(arquivo);
+  }
+};
+
+class Conexao {
+ public:
+  Conexao(CelularFalso& c, int fd) : celular_(c), fd_(fd) {}
+
+  void rodar() {
+    for (;;) {
+      char cab[24];
+      if (!ler_tudo(fd_, cab, sizeof cab)) return;
+      const std::uint32_t cmd = u32(cab), a0 = u32(cab + 4), a1 = u32(cab + 8), n = u32(cab + 12);
+      if (n > 16 * 1024 * 1024) return;
+      std::string dados(n, '\0');
+      if (n && !ler_tudo(fd_, dados.data(), n)) return;
+      if (!tratar(cmd, a0, a1, std::move(dados))) return;
+    }
+  }
+
+ private:
+  bool tratar(std::uint32_t cmd, std::uint32_t a0, std::uint32_t a1, std::string dados) {
+    switch (cmd) {
+      case A_CNXN: {
+        maior_ = std::min(a1 ? a1 : 4096u, MAIOR_PACOTE);
+        const auto& c = celular_.config();
+        const std::string banner = "device::ro.product.name=" + c.produto + ";ro.product.model=" + c.modelo +
+                                   ";ro.product.device=" + c.aparelho + ";features=";
+        return enviar(fd_, A_CNXN, std::min(a0, VERSAO), maior_, banner);
+      }
+      case A_OPEN: {
+        std::string destino = dados.substr(0, dados.find('\0'));
+        celular_.registrar("servico " + destino);
+        auto f = std::make_unique<Fluxo>();
+        f->local = ++ultimo_;
+        f->remoto = a0;
+        if (destino == "sync:") {
+          f->sync = true;
+        } else if (destino.starts_with("shell:")) {
+          f->saida = shell(destino.substr(6));
+          f->fechar = true;
+        } else {
+          return enviar(fd_, A_CLSE, 0, a0, {});
+        }
+        if (!enviar(fd_, A_OKAY, f->local, f->remoto, {})) return false;
+        Fluxo& ref = *f;
+        fluxos_.push_back(std::move(f));
+        return bombear(ref);
+      }
+      case A_OKAY: {
+        Fluxo* f = achar(a1);
+        if (!f) return true;
+        f->pronto = true;
+        return bombear(*f);
+      }
+      case A_WRTE: {
+        Fluxo* f = achar(a1);
+        if (!f) return true;
+        if (!enviar(fd_, A_OKAY, f->local, f->remoto, {})) return false;
+        if (!f->sync || f->sem_pedidos) return true;
+        f->entrada += dados;
+        if (!pedidos(*f)) return false;
+        return bombear(*f);
+      }
+      case A_CLSE: {
+        fluxos_.remove_if([&](const auto& f) { return f->local == a1; });
+        return true;
+      }
+      default:
+        return true;
+    }
+  }
+
+  Fluxo* achar(std::uint32_t local) {
+    for (auto& f : fluxos_)
+      if (f->local == local && !f->fechado) return f.get();
+    return nullptr;
+  }
+
+  std::string shell(const std::string& comando) {
+    const auto& c = celular_.config();
+    if (comando.starts_with("getprop ")) {
+      auto it = c.propriedades.find(comando.substr(8));
+      return (it == c.propriedades.end() ? "" : it->second) + "\n";
+    }
+    if (comando == "command -v sha256sum") return c.tem_sha256sum ? "/system/bin/sha256sum\n" : "";
+    if (comando.starts_with("sha256sum ") && c.tem_sha256sum) {
+      const std::string caminho = palavra_do_shell(comando.substr(10));
+      const int fd = ::open((c.raiz.string() + caminho).c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return "sha256sum: " + caminho + ": No such file or directory\n";
+      Sha256 h;
+      char b[65536];
+      ssize_t r;
+      while ((r = ::read(fd, b, sizeof b)) > 0) h.atualizar(b, static_cast<std::size_t>(r));
+      ::close(fd);
+      return hex_minusculo(h.terminar()) + "  " + caminho + "\n";
+    }
+    if (comando.starts_with("content query --uri ")) {
+      const std::string resto = comando.substr(20);
+      return celular_.consulta(resto.substr(0, resto.find(' ')));
+    }
+    return "/system/bin/sh: " + comando.substr(0, comando.find(' ')) + ": inaccessible or not found\n";
+  }
+
+  void falhar(Fluxo& f, const std::string& texto) {
+    f.saida += "FAIL";
+    por_u32(f.saida, static_cast<std::uint32_t>(texto.size()));
+    f.saida += texto;
+    f.fechar = true;
+    f.sem_pedidos = true;
+  }
+
+  // Handles the whole sync requests waiting in f.entrada; false when the phone vanished.
+  bool pedidos(Fluxo& f) {
+    const std::string raiz = celular_.config().raiz.string();
+    while (f.arquivo < 0 && !f.sem_pedidos && f.entrada.size() >= 8) {
+      const std::uint32_t n = u32(f.entrada.data() + 4);
+      if (f.entrada.size() < 8 + static_cast<std::size_t>(n)) break;
+      const std::string id = f.entrada.substr(0, 4);
+      const std::string caminho = f.entrada.substr(8, n);
+      f.entrada.erase(0, 8 + static_cast<std::size_t>(n));
+      celular_.registrar("sync " + id + " " + caminho);
+      const std::string local = raiz + caminho;
+      if (id == "STAT") {
+        struct stat st {};
+        const bool existe = ::lstat(local.c_str(), &st) == 0;
+        f.saida += "STAT";
+        por_u32(f.saida, existe ? st.st_mode : 0);
+        por_u32(f.saida, existe ? static_cast<std::uint32_t>(st.st_size) : 0);
+        por_u32(f.saida, existe ? static_cast<std::uint32_t>(st.st_mtime) : 0);
+      } else if (id == "LIST") {
+        if (celular_.contar_list()) {
+          celular_.desligar();
+          return false;
+        }
+        if (const long ms = celular_.atraso_ms(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (celular_.list_deve_falhar(caminho)) {
+          falhar(f, "opendir failed: Permission denied");
+          continue;
+        }
+        if (DIR* d = ::opendir(local.c_str())) {
+          while (dirent* e = ::readdir(d)) {
+            struct stat st {};
+            ::lstat((local + "/" + e->d_name).c_str(), &st);
+            const std::size_t k = std::strlen(e->d_name);
+            f.saida += "DENT";
+            por_u32(f.saida, st.st_mode);
+            por_u32(f.saida, static_cast<std::uint32_t>(st.st_size));
+            por_u32(f.saida, static_cast<std::uint32_t>(st.st_mtime));
+            por_u32(f.saida, static_cast<std::uint32_t>(k));
+            f.saida.append(e->d_name, k);
+          }
+          ::closedir(d);
+        }
+        f.saida += "DONE";
+        f.saida.append(16, '\0');
+      } else if (id == "RECV") {
+        const int fd = ::open(local.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+          const int e = fd < 0 ? errno : EISDIR;
+          if (fd >= 0) ::close(fd);
+          falhar(f, std::strerror(e));
+          continue;
+        }
+        f.arquivo = fd;
+      } else if (id == "QUIT") {
+        f.fechar = true;
+        f.sem_pedidos = true;
+      } else {
+        falhar(f, "unsupported request " + id);
+      }
+    }
+    return true;
+  }
+
+  // Fills the output from a file being sent: DATA blocks, then DONE.
+  void encher(Fluxo& f) {
+    while (f.arquivo >= 0 && f.saida.size() - f.pos < maior_) {
+      char b[BLOCO_SYNC];
+      ssize_t r;
+      do r = ::read(f.arquivo, b, sizeof b);
+      while (r < 0 && errno == EINTR);
+      if (r > 0) {
+        f.saida += "DATA";
+        por_u32(f.saida, static_cast<std::uint32_t>(r));
+        f.saida.append(b, static_cast<std::size_t>(r));
+        continue;
+      }
+      ::close(f.arquivo);
+      f.arquivo = -1;
+      f.saida += "DONE";
+      f.saida.append(4, '\0');
+      pedidos(f);
+    }
+  }
+
+  bool bombear(Fluxo& f) {
+    while (f.pronto && !f.fechado) {
+      encher(f);
+      const std::size_t resta = f.saida.size() - f.pos;
+      if (resta > 0) {
+        const std::size_t n = std::min<std::size_t>(resta, maior_);
+        if (!enviar(fd_, A_WRTE, f.local, f.remoto, std::string_view(f.saida).substr(f.pos, n))) return false;
+        f.pos += n;
+        if (f.pos == f.saida.size()) {
+          f.saida.clear();
+          f.pos = 0;
+        } else if (f.pos > (1u << 22)) {
+          f.saida.erase(0, f.pos);
+          f.pos = 0;
+        }
+        f.pronto = false;
+      } else if (f.fechar) {
+        f.fechado = true;
+        return enviar(fd_, A_CLSE, f.local, f.remoto, {});
+      } else {
+        break;
+      }
+    }
+    return true;
+  }
+
+  CelularFalso& celular_;
+  int fd_;
+  std::uint32_t maior_ = 4096;
+  std::uint32_t ultimo_ = 0;
+  std::list<std::unique_ptr<Fluxo>> fluxos_;
+};
+
+}  // namespace
+
+CelularFalso::CelularFalso(Config config) : config_(std::move(config)) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t t = sizeof a;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &t) != 0) {
+    ::close(fd);
+    return;
+  }
+  escuta_ = fd;
+  porta_ = ntohs(a.sin_port);
+  aceitador_ = std::thread([this] { aceitar(); });
+}
+
+CelularFalso::~CelularFalso() {
+  parar_ = true;
+  if (escuta_ >= 0) ::shutdown(escuta_, SHUT_RDWR);
+  if (aceitador_.joinable()) aceitador_.join();
+  {
+    std::lock_guard t(m_);
+    for (int fd : conexoes_) ::shutdown(fd, SHUT_RDWR);
+  }
+  for (auto& f : fios_) f.join();
+  if (escuta_ >= 0) ::close(escuta_);
+}
+
+void CelularFalso::aceitar() {
+  for (;;) {
+    const int fd = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    if (parar_ || desligado_) {
+      ::close(fd);
+      continue;
+    }
+    const int sim = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
+    std::lock_guard t(m_);
+    conexoes_.push_back(fd);
+    fios_.emplace_back([this, fd] { servir(fd); });
+  }
+}
+
+void CelularFalso::servir(int fd) {
+  Conexao(*this, fd).rodar();
+  std::lock_guard t(m_);
+  std::erase(conexoes_, fd);
+  ::close(fd);
+}
+
+void CelularFalso::desligar() {
+  desligado_ = true;
+  ::shutdown(escuta_, SHUT_RDWR);
+  std::lock_guard t(m_);
+  for (int fd : conexoes_) ::shutdown(fd, SHUT_RDWR);
+}
+
+bool CelularFalso::contar_list() {
+  const long limite = desligar_apos_;
+  const long n = ++lists_;
+  return limite >= 0 && n > limite;
+}
+
+void CelularFalso::anotar(std::string linha) {
+  std::lock_guard t(m_);
+  registro_.push_back(std::move(linha));
+}
+
+std::vector<std::string> CelularFalso::registro() const {
+  std::lock_guard t(m_);
+  return registro_;
+}
+
+std::size_t CelularFalso::contar(const std::string& prefixo) const {
+  std::size_t n = 0;
+  for (const auto& l : registro())
+    if (l.starts_with(prefixo)) ++n;
+  return n;
+}
+
+std::vector<std::string> CelularFalso::pedidos_que_nao_leem() const {
+  static const char* const LEITURAS[] = {"servico shell:getprop ",       "servico shell:sha256sum '",
+                                         "servico shell:content query --uri ", "sync STAT ",
+                                         "sync LIST ",                   "sync RECV "};
+  std::vector<std::string> outros;
+  for (const auto& l : registro()) {
+    bool le = l == "servico sync:" || l == "servico shell:command -v sha256sum" || l == "sync QUIT ";
+    for (const char* p : LEITURAS) le = le || l.starts_with(p);
+    // A content query only reads when it asks nothing else of the provider.
+    if (l.starts_with("servico shell:content query") &&
+        (l.find(" --bind") != std::string::npos || l.find(" --where") != std::string::npos))
+      le = false;
+    if (!le) outros.push_back(l);
+  }
+  return outros;
+}
+
+void CelularFalso::falhar_list_em(std::string caminho) {
+  std::lock_guard t(m_);
+  falhar_list_.insert(std::move(caminho));
+}
+
+bool CelularFalso::list_deve_falhar(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  return falhar_list_.count(caminho) > 0;
+}
+
+void CelularFalso::mudar_consulta(const std::string& uri, std::string texto) {
+  std::lock_guard t(m_);
+  config_.consultas[uri] = std::move(texto);
+}
+
+std::string CelularFalso::consulta(const std::string& uri) const {
+  std::lock_guard t(m_);
+  auto it = config_.consultas.find(uri);
+  return it == config_.consultas.end() ? "No result found.\n" : it->second;
+}
+
+}  // namespace pelorin::teste

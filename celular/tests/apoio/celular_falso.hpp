@@ -1,0 +1,103 @@
+// A fake Android phone for the tests: the device side of the adb transport over TCP (what a
+// phone's adbd speaks to the adb server after `adb connect`), with the shell and sync
+// services over a folder of this computer that stands for the phone's storage.
+//
+// What it answers:
+//  - CNXN with a banner carrying the product, model and device names (no AUTH asked);
+//  - OPEN "shell:<command>": output of getprop, "command -v sha256sum", "sha256sum '<p>'",
+//    "content query --uri U --projection P" (texts set by the test), merged into one stream
+//    and closed; any other command prints the shell's "not found";
+//  - OPEN "sync:": STAT (lstat: mode 0 for a missing path), LIST (with "." and ".."),
+//    RECV (DATA blocks of at most 64 KiB, then DONE; a failed RECV answers FAIL and closes
+//    the stream, as adbd does), QUIT (closes the stream); any other request is logged,
+//    answered with FAIL and the stream closed;
+//  - every other service is refused (CLSE).
+// Every service asked for and every sync request is logged, so a test can check that only
+// reading services were used. Nothing it serves writes to its folder.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelorin::teste {
+
+class CelularFalso {
+ public:
+  struct Config {
+    std::filesystem::path raiz;              // phone path "/x" is raiz + "/x"
+    std::map<std::string, std::string> propriedades;  // getprop answers
+    std::string produto = "falso_prod", modelo = "Celular Falso", aparelho = "falso";
+    bool tem_sha256sum = true;
+    // content query answers by URI, printed as they are; a URI not listed prints the
+    // provider's "No result found.".
+    std::map<std::string, std::string> consultas;
+  };
+
+  // Listens on 127.0.0.1 on a free port. Check ok() before use.
+  explicit CelularFalso(Config config);
+  ~CelularFalso();  // stops listening and closes every connection
+  CelularFalso(const CelularFalso&) = delete;
+  CelularFalso& operator=(const CelularFalso&) = delete;
+
+  bool ok() const { return escuta_ >= 0; }
+  std::uint16_t porta() const { return porta_; }
+  // The serial the adb server gives this phone after `adb connect`.
+  std::string serial() const { return "127.0.0.1:" + std::to_string(porta_); }
+
+  // Log lines: "servico <destination>" per OPEN, "sync <ID> <path>" per sync request.
+  std::vector<std::string> registro() const;
+  // The services and sync requests that only read (shell commands of the list above,
+  // sync: with STAT/LIST/RECV/QUIT); the lines of the log that are not such.
+  std::vector<std::string> pedidos_que_nao_leem() const;
+  std::size_t contar(const std::string& prefixo) const;
+
+  // Faults: after `n` LIST requests the phone vanishes (the next LIST closes every
+  // connection and no new one is accepted); a pause before each LIST answer; LIST of these
+  // paths answers FAIL and closes the stream.
+  void desligar_apos_lists(long n) { desligar_apos_ = n; }
+  void atrasar_lists(std::chrono::milliseconds atraso) { atraso_ms_ = atraso.count(); }
+  void falhar_list_em(std::string caminho);
+  void mudar_consulta(const std::string& uri, std::string texto);
+  bool desligado() const { return desligado_; }
+
+ private:
+  void aceitar();
+  void servir(int fd);
+  void anotar(std::string linha);
+
+  Config config_;
+  int escuta_ = -1;
+  std::uint16_t porta_ = 0;
+  std::thread aceitador_;
+  std::atomic<bool> parar_{false};
+  std::atomic<long> desligar_apos_{-1};
+  std::atomic<long> lists_{0};
+  std::atomic<long> atraso_ms_{0};
+  std::atomic<bool> desligado_{false};
+  mutable std::mutex m_;
+  std::vector<std::string> registro_;
+  std::set<std::string> falhar_list_;
+  std::vector<int> conexoes_;
+  std::vector<std::thread> fios_;
+
+ public:
+  // Used by the connection threads.
+  const Config& config() const { return config_; }
+  bool list_deve_falhar(const std::string& caminho) const;
+  std::string consulta(const std::string& uri) const;
+  // Counts one LIST; true when the phone must vanish now.
+  bool contar_list();
+  long atraso_ms() const { return atraso_ms_; }
+  void desligar();
+  void registrar(std::string linha) { anotar(std::move(linha)); }
+};
+
+}  // namespace pelorin::teste

@@ -1,0 +1,137 @@
+// A stand-in adb server for the client's framing tests: it accepts connections on a free
+// port of 127.0.0.1 and hands each one to the test's script, which reads the requests and
+// writes whatever bytes the case needs.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelorin::teste {
+
+// One accepted connection, as the script sees it.
+class Par {
+ public:
+  explicit Par(int fd) : fd_(fd) {}
+  // Exactly n bytes, or none when the client closed first.
+  std::optional<std::string> ler(std::size_t n) {
+    std::string s(n, '\0');
+    std::size_t feito = 0;
+    while (feito < n) {
+      const ssize_t r = ::recv(fd_, s.data() + feito, n - feito, 0);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return std::nullopt;
+      feito += static_cast<std::size_t>(r);
+    }
+    return s;
+  }
+  // One smart-socket request: 4 hex digits and the service.
+  std::optional<std::string> pedido() {
+    auto n = ler(4);
+    if (!n) return std::nullopt;
+    return ler(std::stoul(*n, nullptr, 16));
+  }
+  // One sync request: id and path.
+  std::optional<std::pair<std::string, std::string>> pedido_sync() {
+    auto cab = ler(8);
+    if (!cab) return std::nullopt;
+    const auto* b = reinterpret_cast<const unsigned char*>(cab->data() + 4);
+    const std::size_t n = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::size_t>(b[3]) << 24;
+    auto caminho = ler(n);
+    if (!caminho) return std::nullopt;
+    return std::make_pair(cab->substr(0, 4), *caminho);
+  }
+  void escrever(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t r = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(r));
+    }
+  }
+  // Everything the client sends until it closes.
+  std::string ate_o_fim() {
+    std::string s;
+    char b[4096];
+    for (;;) {
+      const ssize_t r = ::recv(fd_, b, sizeof b, 0);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return s;
+      s.append(b, static_cast<std::size_t>(r));
+    }
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A 32-bit little-endian number as 4 bytes.
+inline std::string le32(std::uint32_t v) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return s;
+}
+
+class ServidorRoteirizado {
+ public:
+  using Roteiro = std::function<void(Par&)>;
+  explicit ServidorRoteirizado(Roteiro roteiro) : roteiro_(std::move(roteiro)) {
+    escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t t = sizeof a;
+    ::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(escuta_, 16);
+    ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &t);
+    porta_ = ntohs(a.sin_port);
+    fio_ = std::thread([this] {
+      for (;;) {
+        const int fd = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+          if (errno == EINTR) continue;
+          return;
+        }
+        ++conexoes_;
+        {
+          std::lock_guard t(m_);
+          abertas_.push_back(fd);
+        }
+        Par p(fd);
+        roteiro_(p);
+        ::shutdown(fd, SHUT_RDWR);
+      }
+    });
+  }
+  ~ServidorRoteirizado() {
+    ::shutdown(escuta_, SHUT_RDWR);
+    fio_.join();
+    ::close(escuta_);
+    for (int fd : abertas_) ::close(fd);
+  }
+  std::uint16_t porta() const { return porta_; }
+  int conexoes() const { return conexoes_; }
+
+ private:
+  Roteiro roteiro_;
+  int escuta_ = -1;
+  std::uint16_t porta_ = 0;
+  std::thread fio_;
+  std::atomic<int> conexoes_{0};
+  std::mutex m_;
+  std::vector<int> abertas_;
+};
+
+}  // namespace pelorin::teste

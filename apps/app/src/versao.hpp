@@ -3,11 +3,11 @@
 
 #include <string_view>
 
+#include "celular/src/android/ferramentas/achar_adb.hpp"
 #include "nucleo/src/versao/versao.hpp"
 
 namespace pelorin {
 
-inline constexpr std::string_view ENDERECO_DAS_FERRAMENTAS =
-    "https://" PELORIN_HOST_FERRAMENTAS "/android/repository/platform-tools-latest-windows.zip";
+inline constexpr std::string_view ENDERECO_DAS_FERRAMENTAS = URL_FERRAMENTAS;
 
 }  // namespace pelorin

@@ -172,15 +172,4 @@ TEST(Esquema, Reconhecido) {
   EXPECT_EQ(pelorin::esquema_de("semdoispontos"), std::nullopt);
 }
 
-TEST_F(Comandos, SubsistemasAindaNaoConstruidos) {
-  const std::string sem_android = "Esta versão do Pelorin ainda não lê celulares Android.";
-  for (const char* nome : {"dispositivos", "ferramentas", "baixar_ferramentas"}) {
-    SCOPED_TRACE(nome);
-    EXPECT_EQ(t.chamar(nome, R"({"ignorado":1})"), erro(sem_android));
-  }
-  pelorin::mudar_idioma("fr");
-  EXPECT_EQ(t.chamar("dispositivos"), erro("Cette version de Pelorin ne sait pas encore lire les téléphones Android."));
-  pelorin::mudar_idioma("pt-BR");
-}
-
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/app/src/tarefas/executor.hpp"
+#include "celular/src/android/servidor_adb.hpp"
 #include "celular/src/estado/estado.hpp"
 #include "celular/src/progresso/progresso.hpp"
 #include "nucleo/src/erro/resultado.hpp"
@@ -31,6 +32,9 @@ struct Aplicacao {
   AbrirEndereco abrir_endereco;
   // The monotonic clock of the progress senders (a manual one in tests).
   Relogio relogio = relogio_do_sistema();
+  // Where the adb server is looked for and started: the port of ANDROID_ADB_SERVER_PORT (else
+  // 5037) and the tools folder of the data folder (tests point it elsewhere).
+  ConfigAdb adb = config_adb_padrao();
   // Last, so that it is destroyed first: its destructor waits for the running jobs, which
   // use the members above.
   Executor executor;

@@ -25,6 +25,12 @@ std::string json_erro_com_codigo(std::string_view codigo, std::string_view mensa
   return std::move(j).saida();
 }
 
+std::string json_estado_ferramentas(bool instaladas, std::string_view url) {
+  EscritorJson j;
+  j.abrir_objeto().campo("instaladas", instaladas).campo("url", url).fechar_objeto();
+  return std::move(j).saida();
+}
+
 }  // namespace pelorin
 
 #include "celular/src/iphone/backup/info_backup.hpp"
@@ -61,9 +67,21 @@ std::optional<std::string> json_lista_info_backup(const std::vector<InfoBackup>&
 }  // namespace pelorin
 
 #include "celular/src/analise/tarefa_analisar.hpp"
+#include "celular/src/android/servidor_adb.hpp"
 #include "celular/src/salvar/tarefa_salvar.hpp"
 
 namespace pelorin {
+
+std::string json_dispositivos(const std::vector<Dispositivo>& lista) {
+  EscritorJson j;
+  j.abrir_lista();
+  for (const Dispositivo& d : lista) {
+    j.abrir_objeto().campo("serial", d.serial).campo("estado", d.estado).campo("modelo", d.modelo);
+    j.campo("produto", d.produto).fechar_objeto();
+  }
+  j.fechar_lista();
+  return std::move(j).saida();
+}
 
 std::string json_resposta_analise(const RespostaAnalise& r) {
   EscritorJson j;

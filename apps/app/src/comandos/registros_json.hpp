@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/app/src/comandos/resposta.hpp"
 #include "celular/src/comum/registros.hpp"
@@ -24,6 +25,9 @@ void escrever_aviso(EscritorJson& j, const Aviso& a);
 
 // {"codigo":..,"mensagem":..}
 std::string json_erro_com_codigo(std::string_view codigo, std::string_view mensagem);
+
+// {"instaladas":true|false,"url":..}
+std::string json_estado_ferramentas(bool instaladas, std::string_view url);
 
 }  // namespace pelorin
 
@@ -48,9 +52,13 @@ std::optional<std::string> json_lista_info_backup(const std::vector<InfoBackup>&
 
 namespace pelorin {
 
+struct Dispositivo;
 struct RespostaAnalise;
 struct ResultadoSalvar;
 struct RespostaPrevia;
+
+// [{"serial","estado","modelo"|null,"produto"|null}, ...] in list order
+std::string json_dispositivos(const std::vector<Dispositivo>& lista);
 
 // {"fonte":InfoFonte|null,"resumo":[{"categoria","nome","itens","arquivos","bytes","apagados"}],
 //  "avisos":[{"chave","texto"}]}

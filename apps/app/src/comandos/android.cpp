@@ -1,0 +1,56 @@
+// The commands of Android phones: whether the adb tools can be used, the phones the adb
+// server sees, and the download of the tools.
+#include "apps/app/src/comandos/comandos.hpp"
+#include "apps/app/src/comandos/registros_json.hpp"
+#include "celular/src/android/ferramentas/achar_adb.hpp"
+#include "celular/src/android/ferramentas/baixar.hpp"
+#include "celular/src/erro/erro.hpp"
+#include "celular/src/android/servidor_adb.hpp"
+
+namespace pelorin {
+
+// ferramentas: no arguments; answered at once. Installed when a server answers on the adb
+// port, else when `adb` is found for the tools folder (through PATH too). Never fails.
+void comando_ferramentas(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
+  const bool instaladas =
+      adb_servidor_ativo(app.adb.endereco) || achar_adb(app.adb.pasta_ferramentas).has_value();
+  r(resolver(json_estado_ferramentas(instaladas, URL_FERRAMENTAS)));
+}
+
+// dispositivos: no arguments; the job starts the server when needed and lists the phones.
+// Rejects with the job's failure text unchanged.
+void comando_dispositivos(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
+  using Saida = Resultado<std::vector<Dispositivo>, std::string>;
+  app.executor.executar<Saida>([config = app.adb] { return tarefa_dispositivos(config); },
+                               [r](Desfecho<Saida> d) {
+                                 if (!d.ok()) return r(rejeitar(d.erro().texto));
+                                 const Saida& s = d.valor();
+                                 if (!s.ok()) return r(rejeitar(s.erro()));
+                                 r(resolver(json_dispositivos(s.valor())));
+                               });
+}
+
+// The download job: `baixando` {feitos, total} after every piece written, no throttling;
+// nothing cancels it. Succeeds with nothing, or fails with the Erro's text.
+Resultado<void, std::string> tarefa_baixar_ferramentas(CanalEventos& canal, const std::filesystem::path& pasta) {
+  auto r = baixar_e_instalar_ferramentas(pasta, [&canal](std::uint64_t feitos, std::optional<std::uint64_t> total) {
+    canal.emitir("baixando", json_de(AndamentoBaixar{feitos, total}));
+  });
+  if (!r.ok()) return texto(r.erro());
+  return {};
+}
+
+// baixar_ferramentas: no arguments; null once the tools are installed, else the job's text.
+void comando_baixar_ferramentas(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
+  using Saida = Resultado<void, std::string>;
+  app.executor.executar<Saida>(
+      [canal = app.canal, pasta = app.adb.pasta_ferramentas] { return tarefa_baixar_ferramentas(*canal, pasta); },
+      [r](Desfecho<Saida> d) {
+        if (!d.ok()) return r(rejeitar(d.erro().texto));
+        const Saida& s = d.valor();
+        if (!s.ok()) return r(rejeitar(s.erro()));
+        r(resolver("null"));
+      });
+}
+
+}  // namespace pelorin

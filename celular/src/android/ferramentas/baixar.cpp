@@ -1,0 +1,196 @@
+#include "celular/src/android/ferramentas/baixar.hpp"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <random>
+
+#include "celular/src/android/ferramentas/instalar.hpp"
+#include "nucleo/src/arquivos/descritor.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+
+namespace pelorin {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long PEDACO = 65536;
+
+struct LiberarCurl {
+  void operator()(CURL* c) const noexcept { curl_easy_cleanup(c); }
+};
+
+// The temporary file of one download; deleted with its owner.
+class ArquivoDoDownload {
+ public:
+  static Resultado<ArquivoDoDownload, ErroEs> criar(const fs::path& pasta) {
+    static constexpr char LETRAS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device semente;
+    std::mt19937 gerador(semente());
+    std::uniform_int_distribution<int> qual(0, sizeof LETRAS - 2);
+    for (int tentativa = 0;; ++tentativa) {
+      std::string nome = ".tmp";
+      for (int i = 0; i < 6; ++i) nome += LETRAS[qual(gerador)];
+      const fs::path caminho = pasta / nome;
+      auto fd = Descritor::abrir(caminho.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+      if (fd.ok()) return ArquivoDoDownload(caminho, std::move(fd).valor());
+      if (fd.erro().codigo != EEXIST || tentativa >= 100) return ErroEs(fd.erro());
+    }
+  }
+  ArquivoDoDownload(ArquivoDoDownload&& o) noexcept : caminho_(std::move(o.caminho_)), fd_(std::move(o.fd_)) {
+    o.caminho_.clear();
+  }
+  ArquivoDoDownload(const ArquivoDoDownload&) = delete;
+  ArquivoDoDownload& operator=(ArquivoDoDownload&&) = delete;
+  ~ArquivoDoDownload() {
+    if (caminho_.empty()) return;
+    fd_ = Descritor();
+    ::unlink(caminho_.c_str());
+  }
+  const fs::path& caminho() const { return caminho_; }
+  const Descritor& fd() const { return fd_; }
+
+ private:
+  ArquivoDoDownload(fs::path c, Descritor fd) : caminho_(std::move(c)), fd_(std::move(fd)) {}
+  fs::path caminho_;
+  Descritor fd_;
+};
+
+// What the client's callbacks share with the download.
+struct Transferencia {
+  const fs::path& pasta;
+  const AoBaixar& andamento;
+  std::optional<ArquivoDoDownload> arquivo;
+  std::optional<ErroEs> falha;  // ours, when a callback stopped the transfer
+  std::optional<std::uint64_t> total;
+  std::uint64_t feitos = 0;
+};
+
+std::size_t ao_cabecalho(char* dados, std::size_t, std::size_t n, void* p) {
+  auto& t = *static_cast<Transferencia*>(p);
+  std::string_view linha(dados, n);
+  if (linha.starts_with("HTTP/")) {
+    t.total.reset();  // a new answer (after a redirect): its own headers only
+    return n;
+  }
+  const std::size_t dois_pontos = linha.find(':');
+  if (dois_pontos == std::string_view::npos) return n;
+  std::string nome(linha.substr(0, dois_pontos));
+  for (char& c : nome)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (nome != "content-length") return n;
+  std::string_view valor = linha.substr(dois_pontos + 1);
+  // The header's own framing: optional blanks around the value, then CR LF.
+  while (!valor.empty() && (valor.back() == '\n' || valor.back() == '\r')) valor.remove_suffix(1);
+  while (!valor.empty() && (valor.front() == ' ' || valor.front() == '\t')) valor.remove_prefix(1);
+  while (!valor.empty() && (valor.back() == ' ' || valor.back() == '\t')) valor.remove_suffix(1);
+  t.total = ler_tamanho_anunciado(valor);
+  return n;
+}
+
+std::size_t ao_receber(char* dados, std::size_t, std::size_t n, void* p) {
+  auto& t = *static_cast<Transferencia*>(p);
+  if (!t.arquivo) {
+    auto a = ArquivoDoDownload::criar(t.pasta);
+    if (!a.ok()) {
+      t.falha = std::move(a).erro();
+      return CURL_WRITEFUNC_ERROR;
+    }
+    t.arquivo.emplace(std::move(a).valor());
+  }
+  if (n == 0) return 0;
+  auto escrito = t.arquivo->fd().escrever_tudo(std::string_view(dados, n));
+  if (!escrito.ok()) {
+    t.falha = ErroEs(escrito.erro());
+    return CURL_WRITEFUNC_ERROR;
+  }
+  t.feitos += n;
+  t.andamento(t.feitos, t.total);
+  return n;
+}
+
+ErroEs falha_do_download(std::string_view descricao) {
+  return ErroEs::de_texto(TipoErroEs::Outro, traduzir("ferramentas-falha-download", {{"detalhe", std::string(descricao)}}));
+}
+
+// Only one download at a time: two would unpack into the same folder.
+std::atomic<bool> baixando{false};
+
+}  // namespace
+
+std::optional<std::uint64_t> ler_tamanho_anunciado(std::string_view v) {
+  if (v.starts_with('+')) v.remove_prefix(1);
+  if (v.empty()) return std::nullopt;
+  std::uint64_t n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto d = static_cast<std::uint64_t>(c - '0');
+    if (n > (UINT64_MAX - d) / 10) return std::nullopt;
+    n = n * 10 + d;
+  }
+  return n;
+}
+
+Resultado<fs::path, Erro> baixar_e_instalar_ferramentas(const fs::path& pasta, const AoBaixar& andamento,
+                                                        const OrigemFerramentas& origem) {
+  if (baixando.exchange(true)) return falha_do_download("another download of the tools is running");
+  struct Fim {
+    ~Fim() { baixando = false; }
+  } fim;
+
+  std::error_code ec;
+  fs::create_directories(pasta, ec);
+  if (ec) return ErroEs::do_sistema(ec.value());
+
+  static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (iniciado != CURLE_OK) return falha_do_download(curl_easy_strerror(iniciado));
+  std::unique_ptr<CURL, LiberarCurl> curl(curl_easy_init());
+  if (!curl) return falha_do_download("the HTTPS client could not start");
+
+  Transferencia t{pasta, andamento, {}, {}, {}, 0};
+  char descricao[CURL_ERROR_SIZE] = {};
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, origem.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (origem.certificado) curl_easy_setopt(c, CURLOPT_CAINFO, origem.certificado->c_str());
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(origem.tempo_conexao.count()));
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(origem.tempo_parado.count()));
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, PEDACO);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, descricao);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, ao_cabecalho);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ao_receber);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+
+  const CURLcode r = curl_easy_perform(c);
+  if (t.falha) return *t.falha;
+  if (r != CURLE_OK) {
+    const std::string texto = descricao[0] ? descricao : curl_easy_strerror(r);
+    // Before the body: the request failed; once the body has begun: reading it failed.
+    if (!t.arquivo) return falha_do_download(texto);
+    return ErroEs::de_texto(TipoErroEs::Outro, texto);
+  }
+  if (!t.arquivo) {  // an empty body: the file exists all the same, and fails to unpack
+    auto a = ArquivoDoDownload::criar(pasta);
+    if (!a.ok()) return std::move(a).erro();
+    t.arquivo.emplace(std::move(a).valor());
+  }
+  if (::fsync(t.arquivo->fd().get()) != 0) return ErroEs::do_errno();
+  TENTAR(instalar_ferramentas(t.arquivo->caminho(), pasta));
+  const auto adb = adb_dentro_da_pasta(achar_adb(pasta), pasta);
+  if (!adb) return Erro::Formato{traduzir("ferramentas-sem-adb")};
+  return *adb;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,424 @@
+// The platform tools: finding adb, reading entry names and lengths, unpacking packages made
+// by the test (good, damaged, hostile), and the download from a local HTTPS server with a
+// certificate made for the test.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "celular/src/android/ferramentas/achar_adb.hpp"
+#include "celular/src/android/ferramentas/baixar.hpp"
+#include "celular/src/android/ferramentas/instalar.hpp"
+#include "celular/tests/apoio/servidor_adb_teste.hpp"
+#include "celular/tests/apoio/servidor_https.hpp"
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+using namespace pelorin;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+void gravar(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+struct Entrada {
+  std::string nome;
+  std::string dados;
+  unsigned modo = 0644;
+  bool comprimir = true;
+};
+
+// A ZIP archive made with libzip; names ending in "/" are folders.
+std::string zip_de(const std::vector<Entrada>& entradas, const fs::path& onde) {
+  int erro = 0;
+  zip_t* z = zip_open(onde.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  EXPECT_NE(z, nullptr);
+  for (const Entrada& e : entradas) {
+    zip_int64_t i;
+    if (e.nome.ends_with('/')) {
+      i = zip_dir_add(z, e.nome.c_str(), ZIP_FL_ENC_RAW);
+    } else {
+      char* copia = static_cast<char*>(std::malloc(e.dados.size() + 1));
+      std::memcpy(copia, e.dados.data(), e.dados.size());
+      zip_source_t* s = zip_source_buffer(z, copia, e.dados.size(), 1);
+      i = zip_file_add(z, e.nome.c_str(), s, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
+      zip_set_file_compression(z, static_cast<zip_uint64_t>(i), e.comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    }
+    EXPECT_GE(i, 0) << e.nome;
+    zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                     (e.nome.ends_with('/') ? 040755u : (0100000u | e.modo)) << 16);
+  }
+  EXPECT_EQ(zip_close(z), 0);
+  return ler(onde);
+}
+
+const std::string ADB = "#!/bin/sh\necho adb novo\n";
+
+// Bytes that do not compress, so the package spans several pieces of the download.
+std::string aleatorio(std::size_t n) {
+  std::string s(n, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : s) {
+    x = x * 1103515245 + 12345;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+std::vector<Entrada> pacote_bom() {
+  return {{"platform-tools/", ""},
+          {"platform-tools/adb", ADB, 0755},
+          {"platform-tools/lib/x.so", aleatorio(200000)},
+          {"platform-tools/NOTICE.txt", "aviso", 0644, false}};
+}
+
+TEST(CaminhoDaEntrada, NomesSegurosEPerigosos) {
+  const std::pair<const char*, std::optional<std::string>> casos[] = {
+      {"platform-tools/", ""},
+      {"platform-tools", ""},
+      {"platform-tools/adb", "adb"},
+      {"platform-tools/lib/x.dll", "lib/x.dll"},
+      {"platform-tools/lib/", "lib"},
+      {"adb", std::nullopt},
+      {"outra/adb", std::nullopt},
+      {"platform-tools2/adb", std::nullopt},
+      {"platform-tools/../../x", std::nullopt},
+      {"platform-tools/./adb", std::nullopt},
+      {"platform-tools//adb", std::nullopt},
+      {"/platform-tools/adb", std::nullopt},
+      {"/etc/passwd", std::nullopt},
+      {"platform-tools\\adb", std::nullopt},
+      {"platform-tools/a\\..\\..\\x", std::nullopt},
+      {"C:/platform-tools/adb", std::nullopt},
+      {"platform-tools/c:x", std::nullopt},
+      {"", std::nullopt},
+      {"../platform-tools/adb", std::nullopt},
+  };
+  for (const auto& [nome, esperado] : casos) {
+    SCOPED_TRACE(nome);
+    EXPECT_EQ(caminho_da_entrada(nome), esperado);
+  }
+  EXPECT_EQ(caminho_da_entrada(std::string_view("platform-tools/a\0b", 18)), std::nullopt);
+}
+
+TEST(TamanhoAnunciado, SoDigitosComMaisOpcional) {
+  const std::pair<const char*, std::optional<std::uint64_t>> casos[] = {
+      {"512", 512},   {"+512", 512},          {"0", 0},
+      {"-5", {}},     {"5 12", {}},           {" 512", {}},
+      {"512 ", {}},   {"", {}},               {"+", {}},
+      {"0x10", {}},   {"18446744073709551615", UINT64_MAX}, {"18446744073709551616", {}},
+      {"++1", {}},
+  };
+  for (const auto& [texto, esperado] : casos) {
+    SCOPED_TRACE(texto);
+    EXPECT_EQ(ler_tamanho_anunciado(texto), esperado);
+  }
+}
+
+class Ferramentas : public teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    antes_ = idioma_atual();
+    mudar_idioma("pt-BR");
+    pasta_f_ = pasta_ / "dados" / "ferramentas";
+    if (const char* p = std::getenv("PATH")) path_ = p;
+  }
+  void TearDown() override {
+    if (path_) ::setenv("PATH", path_->c_str(), 1);
+    else ::unsetenv("PATH");
+    mudar_idioma(antes_);
+    PastaTemporaria::TearDown();
+  }
+  void instalacao_anterior() { gravar(pasta_f_ / "platform-tools" / "adb", "antigo"); }
+  bool anterior_intacta() const { return ler(pasta_f_ / "platform-tools" / "adb") == "antigo"; }
+  bool sem_temporario() const {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pasta_f_, ec))
+      if (e.path().filename().string().starts_with(".tmp")) return false;
+    return true;
+  }
+  fs::path pasta_f_;
+  std::optional<std::string> path_;
+  std::string_view antes_;
+};
+
+TEST_F(Ferramentas, AcharAdb) {
+  const fs::path a = pasta_ / "a", b = pasta_ / "b";
+  fs::create_directories(a / "adb");  // a folder named adb does not count
+  gravar(b / "adb", "x");
+  gravar(pasta_ / "rel" / "adb", "x");
+  ::unsetenv("PATH");
+  EXPECT_EQ(achar_adb(pasta_f_), std::nullopt);
+  ::setenv("PATH", (a.string() + ":" + b.string()).c_str(), 1);
+  EXPECT_EQ(achar_adb(pasta_f_), b / "adb");
+  // Empty and relative entries would name the current folder: skipped.
+  const fs::path cwd = fs::current_path();
+  fs::current_path(pasta_ / "rel");
+  ::setenv("PATH", ":.:rel:" , 1);
+  EXPECT_EQ(achar_adb(pasta_f_), std::nullopt);
+  fs::current_path(cwd);
+  gravar(pasta_f_ / "platform-tools" / "adb", "x");
+  EXPECT_EQ(achar_adb(pasta_f_), pasta_f_ / "platform-tools" / "adb");
+
+  EXPECT_EQ(adb_dentro_da_pasta(pasta_f_ / "platform-tools" / "adb", pasta_f_), pasta_f_ / "platform-tools" / "adb");
+  EXPECT_EQ(adb_dentro_da_pasta(pasta_ / "dados" / "ferramentas2" / "adb", pasta_f_), std::nullopt);
+  EXPECT_EQ(adb_dentro_da_pasta(b / "adb", pasta_f_), std::nullopt);
+  EXPECT_EQ(adb_dentro_da_pasta(std::nullopt, pasta_f_), std::nullopt);
+  EXPECT_EQ(adb_dentro_da_pasta(pasta_f_ / "platform-tools" / "adb", pasta_f_.string() + "/"),
+            pasta_f_ / "platform-tools" / "adb");
+}
+
+TEST_F(Ferramentas, InstalaPacoteBom) {
+  instalacao_anterior();
+  gravar(pasta_f_ / "platform-tools.novo" / "sobra", "de uma falha");
+  std::vector<Entrada> e = pacote_bom();
+  e.push_back({"fora.txt", "x"});
+  e.push_back({"outra/adb", "x"});
+  e.push_back({"platform-tools/../../fora2.txt", "x"});
+  e.push_back({"platform-tools/a\\..\\..\\fora3.txt", "x"});
+  e.push_back({"/tmp/pelorin-fora4.txt", "x"});
+  zip_de(e, pasta_ / "p.zip");
+  auto r = instalar_ferramentas(pasta_ / "p.zip", pasta_f_);
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const fs::path pt = pasta_f_ / "platform-tools";
+  EXPECT_EQ(ler(pt / "adb"), ADB);
+  EXPECT_EQ(ler(pt / "lib" / "x.so"), aleatorio(200000));
+  EXPECT_EQ(fs::status(pt / "adb").permissions() & fs::perms::all, static_cast<fs::perms>(0755));
+  EXPECT_EQ(fs::status(pt / "NOTICE.txt").permissions() & fs::perms::all, static_cast<fs::perms>(0644));
+  EXPECT_FALSE(fs::exists(pt / "sobra"));
+  EXPECT_FALSE(fs::exists(pasta_f_ / "platform-tools.novo"));
+  EXPECT_FALSE(fs::exists(pasta_f_ / "platform-tools.antigo"));
+  EXPECT_FALSE(fs::exists(pasta_f_ / "fora.txt"));
+  EXPECT_FALSE(fs::exists(pasta_ / "dados" / "fora2.txt"));
+  EXPECT_FALSE(fs::exists("/tmp/pelorin-fora4.txt"));
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& x : fs::recursive_directory_iterator(pt)) ++n;
+  EXPECT_EQ(n, 4u);  // adb, lib, lib/x.so, NOTICE.txt
+}
+
+// Patches every occurrence of `de` in the file by `para` (same length).
+void remendar(const fs::path& p, const std::string& de, const std::string& para, int quantas) {
+  std::string b = ler(p);
+  int vistas = 0;
+  for (std::size_t i = b.find(de); i != std::string::npos; i = b.find(de, i + 1)) {
+    b.replace(i, para.size(), para);
+    ++vistas;
+  }
+  ASSERT_EQ(vistas, quantas);
+  gravar(p, b);
+}
+
+TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path&)> fazer;
+    bool formato;  // Erro::Formato (else Erro::Io)
+    std::optional<std::string> texto;
+  };
+  const Caso casos[] = {
+      {"CRC errado",
+       [](const fs::path& p) {
+         zip_de({{"platform-tools/adb", "ABCDEFGHIJ", 0755, false}}, p);
+         remendar(p, "ABCDEFGHIJ", "ABCDEFGHIX", 1);
+       },
+       false, std::nullopt},
+      {"maior que o declarado",
+       [](const fs::path& p) {
+         zip_de({{"platform-tools/adb", std::string(5000, 'a') + "FIM", 0755, true}}, p);
+         // The declared size (5003 = 0x138b), in the local and the central header, made 3000.
+         remendar(p, std::string("\x8b\x13\x00\x00", 4), std::string("\xb8\x0b\x00\x00", 4), 2);
+       },
+       false, std::nullopt},
+      {"sem adb", [](const fs::path& p) { zip_de({{"platform-tools/fastboot", "x", 0755}}, p); }, true,
+       traduzir("ferramentas-sem-adb")},
+      {"adb fora da pasta", [](const fs::path& p) { zip_de({{"adb", "x", 0755}, {"platform-tools/", ""}}, p); }, true,
+       traduzir("ferramentas-sem-adb")},
+      {"HTML", [](const fs::path& p) { gravar(p, "<html><body>not found</body></html>"); }, true, std::nullopt},
+      {"vazio", [](const fs::path& p) { gravar(p, ""); }, true, std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(pasta_f_);
+    instalacao_anterior();
+    const fs::path p = pasta_ / "ruim.zip";
+    c.fazer(p);
+    auto r = instalar_ferramentas(p, pasta_f_);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro().e<Erro::Formato>(), c.formato) << texto(r.erro());
+    if (c.texto) EXPECT_EQ(r.erro(), Erro(Erro::Formato{*c.texto}));
+    EXPECT_TRUE(anterior_intacta());
+  }
+  EXPECT_EQ(instalar_ferramentas(pasta_ / "nao-existe.zip", pasta_f_).erro(), Erro(ErroEs::do_sistema(ENOENT)));
+}
+
+// The download from a local HTTPS server.
+class Download : public Ferramentas {
+ protected:
+  struct Evento {
+    std::uint64_t feitos;
+    std::optional<std::uint64_t> total;
+    bool operator==(const Evento&) const = default;
+  };
+  Resultado<fs::path, Erro> baixar(const teste::ServidorHttps& s, std::string caminho = "/p.zip",
+                                   std::optional<fs::path> certificado = {}) {
+    OrigemFerramentas o;
+    o.url = s.url(caminho);
+    o.certificado = certificado ? *certificado : s.certificado();
+    o.tempo_conexao = 5s;
+    o.tempo_parado = 1s;
+    std::lock_guard t(m_);
+    eventos_.clear();
+    return baixar_e_instalar_ferramentas(pasta_f_, [this](std::uint64_t f, std::optional<std::uint64_t> t) {
+      eventos_.push_back({f, t});
+    }, o);
+  }
+  std::mutex m_;
+  std::vector<Evento> eventos_;
+};
+
+TEST_F(Download, CasosDoServidor) {
+  const std::string bom = zip_de(pacote_bom(), pasta_ / "bom.zip");
+  std::string crc = zip_de({{"platform-tools/adb", "ABCDEFGHIJ", 0755, false}}, pasta_ / "crc.zip");
+  crc.replace(crc.find("ABCDEFGHIJ"), 10, "ABCDEFGHIX");
+  const std::string sem_adb = zip_de({{"platform-tools/fastboot", "x", 0755}}, pasta_ / "sem.zip");
+  const std::string tam = std::to_string(bom.size());
+  using R = teste::ServidorHttps::Resposta;
+  struct Caso {
+    const char* nome;
+    R resposta;
+    enum { Ok, FalhaDownload, Io, Formato, SemAdb } fim;
+    std::optional<std::uint64_t> total;  // of every event
+    bool eventos;
+  };
+  const Caso casos[] = {
+      {"bom", {"HTTP/1.1 200 OK\r\nContent-Length: " + tam, bom}, Caso::Ok, bom.size(), true},
+      {"sem tamanho", {"HTTP/1.1 200 OK\r\nConnection: close", bom}, Caso::Ok, std::nullopt, true},
+      {"tamanho com mais", {"HTTP/1.1 200 OK\r\nContent-Length: +" + tam, bom}, Caso::Ok, bom.size(), true},
+      {"404", {"HTTP/1.1 404 Not Found\r\nContent-Length: 9", "not found"}, Caso::FalhaDownload, {}, false},
+      {"500", {"HTTP/1.1 500 Oops\r\nContent-Length: 0", ""}, Caso::FalhaDownload, {}, false},
+      {"parado", {"HTTP/1.1 200 OK\r\nContent-Length: " + tam, bom.substr(0, 1), true}, Caso::Io, bom.size(), true},
+      {"corpo vazio", {"HTTP/1.1 200 OK\r\nContent-Length: 0", ""}, Caso::Formato, {}, false},
+      {"HTML", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 13", "<html></html>"}, Caso::Formato, 13, true},
+      {"CRC errado", {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(crc.size()), crc}, Caso::Io, crc.size(), true},
+      {"sem adb", {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(sem_adb.size()), sem_adb}, Caso::SemAdb,
+       sem_adb.size(), true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(pasta_f_);
+    instalacao_anterior();
+    teste::ServidorHttps s(pasta_, [&](const std::string&) { return c.resposta; });
+    ASSERT_TRUE(s.ok());
+    auto r = baixar(s);
+    EXPECT_TRUE(sem_temporario());
+    std::lock_guard t(m_);
+    EXPECT_EQ(!eventos_.empty(), c.eventos);
+    for (const Evento& e : eventos_) EXPECT_EQ(e.total, c.total);
+    switch (c.fim) {
+      case Caso::Ok:
+        ASSERT_TRUE(r.ok()) << texto(r.erro());
+        EXPECT_EQ(r.valor(), pasta_f_ / "platform-tools" / "adb");
+        EXPECT_EQ(ler(r.valor()), ADB);
+        EXPECT_EQ(::access(r.valor().c_str(), X_OK), 0);
+        ASSERT_FALSE(eventos_.empty());
+        EXPECT_EQ(eventos_.back().feitos, bom.size());
+        for (std::size_t i = 1; i < eventos_.size(); ++i) {
+          EXPECT_GT(eventos_[i].feitos, eventos_[i - 1].feitos);
+          EXPECT_LE(eventos_[i].feitos - eventos_[i - 1].feitos, 65536u);
+        }
+        break;
+      case Caso::FalhaDownload: {
+        ASSERT_FALSE(r.ok());
+        const std::string t = texto(r.erro());
+        EXPECT_TRUE(t.starts_with(texto(Erro(ErroEs::de_texto(TipoErroEs::Outro, traduzir("ferramentas-falha-download", {{"detalhe", ""}})))))) << t;
+        EXPECT_NE(t.find(c.nome), std::string::npos) << t;  // the status is in the client's words
+        EXPECT_TRUE(anterior_intacta());
+        break;
+      }
+      case Caso::Io:
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.erro().e<Erro::Io>()) << texto(r.erro());
+        EXPECT_TRUE(anterior_intacta());
+        break;
+      case Caso::Formato:
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.erro().e<Erro::Formato>()) << texto(r.erro());
+        EXPECT_TRUE(anterior_intacta());
+        break;
+      case Caso::SemAdb:
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.erro(), Erro(Erro::Formato{traduzir("ferramentas-sem-adb")}));
+        EXPECT_TRUE(anterior_intacta());
+        break;
+    }
+  }
+}
+
+TEST_F(Download, CertificadoNaoConfiavelEServidorAusente) {
+  const std::string bom = zip_de(pacote_bom(), pasta_ / "bom.zip");
+  teste::ServidorHttps a(pasta_, [&](const std::string&) {
+    return teste::ServidorHttps::Resposta{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bom.size()), bom};
+  });
+  teste::ServidorHttps outro(pasta_, [](const std::string&) { return teste::ServidorHttps::Resposta{}; });
+  const std::string falha = traduzir("ferramentas-falha-download", {{"detalhe", ""}});
+  auto r = baixar(a, "/p.zip", outro.certificado());
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(texto(r.erro()).find(falha), std::string::npos) << texto(r.erro());
+  EXPECT_EQ(a.pedidos(), 0);
+  EXPECT_TRUE(sem_temporario());
+
+  OrigemFerramentas o;
+  o.url = "https://127.0.0.1:" + std::to_string(teste::porta_livre()) + "/p.zip";
+  auto r2 = baixar_e_instalar_ferramentas(pasta_f_, [](std::uint64_t, std::optional<std::uint64_t>) {}, o);
+  ASSERT_FALSE(r2.ok());
+  EXPECT_NE(texto(r2.erro()).find(falha), std::string::npos) << texto(r2.erro());
+
+  // Only https: a plain http address is refused by the client.
+  o.url = "http://127.0.0.1:1/p.zip";
+  auto r3 = baixar_e_instalar_ferramentas(pasta_f_, [](std::uint64_t, std::optional<std::uint64_t>) {}, o);
+  ASSERT_FALSE(r3.ok());
+  EXPECT_NE(texto(r3.erro()).find(falha), std::string::npos) << texto(r3.erro());
+}
+
+TEST_F(Download, SegundoDownloadAoMesmoTempoEhRecusado) {
+  teste::ServidorHttps s(pasta_, [](const std::string&) {
+    return teste::ServidorHttps::Resposta{"HTTP/1.1 200 OK\r\nContent-Length: 100000", std::string(1, 'z'), true};
+  });
+  std::atomic<bool> comecou{false};
+  std::thread primeiro([&] {
+    OrigemFerramentas o;
+    o.url = s.url("/p.zip");
+    o.certificado = s.certificado();
+    o.tempo_parado = 2s;
+    (void)baixar_e_instalar_ferramentas(pasta_f_, [&](std::uint64_t, std::optional<std::uint64_t>) { comecou = true; }, o);
+  });
+  for (int i = 0; i < 500 && !comecou; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(comecou);
+  OrigemFerramentas o;
+  o.url = s.url("/p.zip");
+  o.certificado = s.certificado();
+  auto r = baixar_e_instalar_ferramentas(pasta_f_, [](std::uint64_t, std::optional<std::uint64_t>) {}, o);
+  primeiro.join();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(texto(r.erro()), texto(Erro(ErroEs::de_texto(TipoErroEs::Outro,
+                                                         traduzir("ferramentas-falha-download",
+                                                                  {{"detalhe", "another download of the tools is running"}})))));
+  EXPECT_EQ(s.pedidos(), 1);
+  EXPECT_TRUE(sem_temporario());
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 
 #include "celular/src/android/cliente_adb.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
@@ -79,8 +80,9 @@ TEST_F(ClienteAdb, RespostasDeStatus) {
 }
 
 TEST_F(ClienteAdb, ServicoLongoDemaisEhRecusadoSemEnviar) {
-  std::string recebido = "?";
-  ServidorRoteirizado s([&](Par& p) { recebido = p.ate_o_fim(); });
+  std::promise<std::string> recebido;
+  auto visto = recebido.get_future();
+  ServidorRoteirizado s([&](Par& p) { recebido.set_value(p.ate_o_fim()); });
   {
     auto con = ConexaoAdb::abrir(endereco(s.porta()));
     ASSERT_TRUE(con.ok());
@@ -88,16 +90,18 @@ TEST_F(ClienteAdb, ServicoLongoDemaisEhRecusadoSemEnviar) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro().codigo_do_sistema(), EMSGSIZE);
   }
+  EXPECT_EQ(visto.get(), "");
   // The largest that fits is sent with the length ffff.
+  std::string tamanho;
   ServidorRoteirizado s2([&](Par& p) {
-    recebido = p.ler(4).value_or("");
+    tamanho = p.ler(4).value_or("");
     p.ler(0xFFFF);
     p.escrever("OKAY");
   });
   auto con = ConexaoAdb::abrir(endereco(s2.porta()));
   ASSERT_TRUE(con.ok());
   EXPECT_TRUE(adb_pedir(con.valor(), std::string(0xFFFF, 'y')).ok());
-  EXPECT_EQ(recebido, "ffff");
+  EXPECT_EQ(tamanho, "ffff");
 }
 
 // A shell command whose output the stand-in server prints, then closes.

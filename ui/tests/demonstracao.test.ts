@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { loja, SENHA_DE_EXEMPLO } from "../src/ponte/demonstracao";
-import type { Escolha } from "../src/ponte/tipos";
+import type { AndamentoSalvar, Escolha } from "../src/ponte/tipos";
 import { traduzir_tela } from "../src/textos/traduzir";
 
 describe("abrir in the demonstration", () => {
@@ -20,7 +20,7 @@ describe("abrir in the demonstration", () => {
     ["/media/ana/CARTAO-SD/Relatório.html", "about:blank"],
     ["C:\\Users\\Ana\\Documents", "about:blank"],
   ])("%s opens %s, never with a way back to the page", async (caminho, aberto) => {
-    await loja.abrir(caminho);
+    await loja.abrir({ caminho });
     expect(abrir).toHaveBeenCalledTimes(1);
     const [url, alvo, opcoes] = abrir.mock.calls[0]!;
     expect(url).toBe(aberto);
@@ -34,7 +34,7 @@ describe("the sample store's answers", () => {
   afterEach(() => vi.useRealTimers());
 
   async function analisar(escolha: Escolha) {
-    const r = loja.analisar(escolha).then(
+    const r = loja.analisar({ escolha }).then(
       (v) => ({ ok: v }),
       (e) => ({ erro: e }),
     );
@@ -59,7 +59,7 @@ describe("the sample store's answers", () => {
   it("reading steps go to the lendo listener, and a cancel ends the reading", async () => {
     const textos: unknown[] = [];
     const parar = await loja.ouvir("lendo", (t) => textos.push(t));
-    const r = loja.analisar({ tipo: "pasta", pasta: "/x" }).catch((e) => e);
+    const r = loja.analisar({ escolha: { tipo: "pasta", pasta: "/x" } }).catch((e) => e);
     await vi.advanceTimersByTimeAsync(1);
     await loja.cancelar();
     await vi.runAllTimersAsync();
@@ -72,15 +72,15 @@ describe("the sample store's answers", () => {
   });
 
   it("a save reports progress, can be cancelled, and lands inside the destination", async () => {
-    const andamentos: { feitos: number; total: number }[] = [];
-    const parar = await loja.ouvir("salvando", (a) => andamentos.push(a as never));
-    const cancelada = loja.salvar(["fotos"], "/d").catch((e) => e);
+    const andamentos: AndamentoSalvar[] = [];
+    const parar = await loja.ouvir("salvando", (a) => andamentos.push(a as AndamentoSalvar));
+    const cancelada = loja.salvar({ categorias: ["fotos"], destino: "/d" }).catch((e) => e);
     await vi.advanceTimersByTimeAsync(400);
     await loja.cancelar();
     await vi.runAllTimersAsync();
     expect(await cancelada).toBe(traduzir_tela("erro-cancelado"));
     andamentos.length = 0;
-    const feita = loja.salvar(["fotos", "contatos"], "/d/");
+    const feita = loja.salvar({ categorias: ["fotos", "contatos"], destino: "/d/" });
     await vi.runAllTimersAsync();
     const r = await feita;
     expect(r.pasta.startsWith("/d/")).toBe(true);
@@ -105,13 +105,13 @@ describe("the sample store's answers", () => {
   });
 
   it("preview pages follow the category and the requested window", async () => {
-    const p1 = await loja.previa("fotos", 0, 60);
-    const p3 = await loja.previa("fotos", 120, 60);
+    const p1 = await loja.previa({ categoria: "fotos", inicio: 0, quantos: 60 });
+    const p3 = await loja.previa({ categoria: "fotos", inicio: 120, quantos: 60 });
     expect([p1.total, p1.itens.length, p3.itens.length]).toEqual([130, 60, 10]);
-    expect((await loja.previa("contatos", 0, 60)).itens.every((i) => i.tipo === "contato")).toBe(true);
-    expect((await loja.previa("chamadas", 0, 60)).itens.every((i) => i.tipo === "chamada")).toBe(true);
-    const wa = await loja.previa("whatsapp", 0, 60);
+    expect((await loja.previa({ categoria: "contatos", inicio: 0, quantos: 60 })).itens.every((i) => i.tipo === "contato")).toBe(true);
+    expect((await loja.previa({ categoria: "chamadas", inicio: 0, quantos: 60 })).itens.every((i) => i.tipo === "chamada")).toBe(true);
+    const wa = await loja.previa({ categoria: "whatsapp", inicio: 0, quantos: 60 });
     expect(wa.itens[0]!.tipo).toBe("conversa");
-    expect(await loja.miniatura(0)).toBeNull();
+    expect(await loja.miniatura({ indice: 0 })).toBeNull();
   });
 });

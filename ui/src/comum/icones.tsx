@@ -1,6 +1,7 @@
 // The icon piece, the category icons and the spinner shared by the screens.
 
 import type { JSX } from "preact";
+import type { ChaveCategoria } from "../ponte/tipos";
 import {
   Contact,
   FileText,
@@ -35,7 +36,7 @@ export function Icone({ icone: Desenho, tamanho = 16, traco, estilo, classe }: P
   );
 }
 
-export const ICONES_DAS_CATEGORIAS: Record<string, DesenhoDeIcone> = {
+export const ICONES_DAS_CATEGORIAS: Record<ChaveCategoria, DesenhoDeIcone> = {
   fotos: Image,
   mensagens: MessageCircle,
   whatsapp: MessagesSquare,

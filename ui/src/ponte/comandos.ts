@@ -1,11 +1,13 @@
-// The only door between the page and the program. Inside the program every wrapper sends
-// its command through the shell's bridge; in an ordinary browser the demonstration store
-// answers instead. No wrapper catches: each caller decides what a failure means.
+// The only door between the page and the program. Every command is named once in
+// `Comandos`, with its arguments and its answer; `chamar` sends it through the shell's
+// bridge inside the program and asks the demonstration store in an ordinary browser.
+// Nothing here catches: each caller decides what a failure means.
 
 import { loja } from "./demonstracao";
 import type {
   AndamentoBaixar,
   AndamentoSalvar,
+  ChaveCategoria,
   Dispositivo,
   Escolha,
   EstadoFerramentas,
@@ -17,90 +19,83 @@ import type {
   ResultadoSalvar,
 } from "./tipos";
 
+type SemArgumentos = Record<string, never>;
+
+/** Every program command: what the page sends with it and what it answers. */
+export interface Comandos {
+  sobre: { args: SemArgumentos; resposta: RespostaSobre };
+  backups: { args: SemArgumentos; resposta: InfoBackup[] };
+  info_backup: { args: { pasta: string }; resposta: InfoBackup };
+  ferramentas: { args: SemArgumentos; resposta: EstadoFerramentas };
+  baixar_ferramentas: { args: SemArgumentos; resposta: null };
+  dispositivos: { args: SemArgumentos; resposta: Dispositivo[] };
+  analisar: { args: { escolha: Escolha }; resposta: RespostaAnalise };
+  previa: { args: { categoria: ChaveCategoria; inicio: number; quantos: number }; resposta: RespostaPrevia };
+  miniatura: { args: { indice: number }; resposta: string | null };
+  salvar: { args: { categorias: ChaveCategoria[]; destino: string }; resposta: ResultadoSalvar };
+  cancelar: { args: SemArgumentos; resposta: null };
+  fechar: { args: SemArgumentos; resposta: null };
+  definir_idioma: { args: { codigo: string }; resposta: string };
+  abrir: { args: { caminho: string }; resposta: null };
+}
+
+export type NomeDoComando = keyof Comandos;
+export type Argumentos<K extends NomeDoComando> = Comandos[K]["args"];
+export type Resposta<K extends NomeDoComando> = Comandos[K]["resposta"];
+
+/** What answers the commands when the program is not around: one method per command. */
+export type Respondedor = { [K in NomeDoComando]: (args: Argumentos<K>) => Promise<Resposta<K>> };
+
+/** The program's events and their payloads. */
+export interface Eventos {
+  lendo: string;
+  salvando: AndamentoSalvar;
+  baixando: AndamentoBaixar;
+}
+
 export const dentro_do_programa: boolean =
   typeof window !== "undefined" && typeof window.__PELORIN__ === "object" && window.__PELORIN__ !== null;
+
+const demonstracao: Respondedor = loja;
 
 function ponte(): PonteDoPrograma {
   return window.__PELORIN__!;
 }
 
-function chamar<T>(comando: string, args: object = {}): Promise<T> {
-  return ponte().invoke(comando, args) as Promise<T>;
+/** Sends one command; the answer, or the rejection, comes back unchanged. */
+export function chamar<K extends NomeDoComando>(nome: K, args: Argumentos<K>): Promise<Resposta<K>> {
+  if (dentro_do_programa) return ponte().invoke(nome, args) as Promise<Resposta<K>>;
+  return demonstracao[nome](args);
 }
 
-export function sobre(): Promise<RespostaSobre> {
-  return dentro_do_programa ? chamar("sobre") : loja.sobre();
+const SEM: SemArgumentos = {};
+
+export const sobre = () => chamar("sobre", SEM);
+export const backups = () => chamar("backups", SEM);
+export const info_backup = (pasta: string) => chamar("info_backup", { pasta });
+export const ferramentas = () => chamar("ferramentas", SEM);
+export const baixar_ferramentas = () => chamar("baixar_ferramentas", SEM);
+export const dispositivos = () => chamar("dispositivos", SEM);
+export const analisar = (escolha: Escolha) => chamar("analisar", { escolha });
+export const previa = (categoria: ChaveCategoria, inicio: number, quantos: number) =>
+  chamar("previa", { categoria, inicio, quantos });
+export const miniatura = (indice: number) => chamar("miniatura", { indice });
+export const salvar = (categorias: ChaveCategoria[], destino: string) => chamar("salvar", { categorias, destino });
+export const cancelar = () => chamar("cancelar", SEM);
+export const fechar = () => chamar("fechar", SEM);
+export const definir_idioma = (codigo: string) => chamar("definir_idioma", { codigo });
+export const abrir = (caminho: string) => chamar("abrir", { caminho });
+
+/** Subscribes to a program event; the answer is the way to unsubscribe. */
+export function ouvir<E extends keyof Eventos>(evento: E, cb: (payload: Eventos[E]) => void): Promise<() => void> {
+  // Payloads arrive as the program sent them; the page does not check them.
+  const entregar = (payload: unknown) => cb(payload as Eventos[E]);
+  return dentro_do_programa ? ponte().listen(evento, entregar) : loja.ouvir(evento, entregar);
 }
 
-export function backups(): Promise<InfoBackup[]> {
-  return dentro_do_programa ? chamar("backups") : loja.backups();
-}
-
-export function info_backup(pasta: string): Promise<InfoBackup> {
-  return dentro_do_programa ? chamar("info_backup", { pasta }) : loja.info_backup(pasta);
-}
-
-export function ferramentas(): Promise<EstadoFerramentas> {
-  return dentro_do_programa ? chamar("ferramentas") : loja.ferramentas();
-}
-
-export function baixar_ferramentas(): Promise<null> {
-  return dentro_do_programa ? chamar("baixar_ferramentas") : loja.baixar_ferramentas();
-}
-
-export function dispositivos(): Promise<Dispositivo[]> {
-  return dentro_do_programa ? chamar("dispositivos") : loja.dispositivos();
-}
-
-export function analisar(escolha: Escolha): Promise<RespostaAnalise> {
-  return dentro_do_programa ? chamar("analisar", { escolha }) : loja.analisar(escolha);
-}
-
-export function previa(categoria: string, inicio: number, quantos: number): Promise<RespostaPrevia> {
-  return dentro_do_programa
-    ? chamar("previa", { categoria, inicio, quantos })
-    : loja.previa(categoria as never, inicio, quantos);
-}
-
-export function miniatura(indice: number): Promise<string | null> {
-  return dentro_do_programa ? chamar("miniatura", { indice }) : loja.miniatura(indice);
-}
-
-export function salvar(categorias: string[], destino: string): Promise<ResultadoSalvar> {
-  return dentro_do_programa ? chamar("salvar", { categorias, destino }) : loja.salvar(categorias, destino);
-}
-
-export async function cancelar(): Promise<void> {
-  await (dentro_do_programa ? chamar("cancelar") : loja.cancelar());
-}
-
-export async function fechar(): Promise<void> {
-  await (dentro_do_programa ? chamar("fechar") : loja.fechar());
-}
-
-export async function definir_idioma(codigo: string): Promise<void> {
-  await (dentro_do_programa ? chamar("definir_idioma", { codigo }) : loja.definir_idioma(codigo));
-}
-
-export async function abrir(caminho: string): Promise<void> {
-  await (dentro_do_programa ? chamar("abrir", { caminho }) : loja.abrir(caminho));
-}
-
-export function ouvir(evento: string, cb: (payload: unknown) => void): Promise<() => void> {
-  return dentro_do_programa ? ponte().listen(evento, cb) : loja.ouvir(evento, cb);
-}
-
-export function ouvir_lendo(cb: (texto: string) => void): Promise<() => void> {
-  return ouvir("lendo", (p) => cb(String(p)));
-}
-
-export function ouvir_salvando(cb: (andamento: AndamentoSalvar) => void): Promise<() => void> {
-  return ouvir("salvando", (p) => cb(p as AndamentoSalvar));
-}
-
-export function ouvir_baixando(cb: (andamento: AndamentoBaixar) => void): Promise<() => void> {
-  return ouvir("baixando", (p) => cb(p as AndamentoBaixar));
-}
+export const ouvir_lendo = (cb: (texto: string) => void) => ouvir("lendo", (texto) => cb(String(texto)));
+export const ouvir_salvando = (cb: (andamento: AndamentoSalvar) => void) => ouvir("salvando", cb);
+export const ouvir_baixando = (cb: (andamento: AndamentoBaixar) => void) => ouvir("baixando", cb);
 
 export async function escolher_pasta(titulo: string): Promise<string | null> {
   if (!dentro_do_programa) return loja.escolher_pasta(titulo);

@@ -2,6 +2,7 @@
 // ordinary browser, without the program around it.
 
 import { traduzir_tela } from "../textos/traduzir";
+import type { Argumentos, Respondedor } from "./comandos";
 import type {
   AndamentoBaixar,
   AndamentoSalvar,
@@ -182,7 +183,7 @@ export const loja = {
   async backups(): Promise<InfoBackup[]> {
     return backups_de_exemplo();
   },
-  async info_backup(pasta: string): Promise<InfoBackup> {
+  async info_backup({ pasta }: Argumentos<"info_backup">): Promise<InfoBackup> {
     const conhecido = backups_de_exemplo().find((b) => b.pasta === pasta);
     if (conhecido) return conhecido;
     return { pasta, aparelho: traduzir_tela("ex-aparelho-iphone"), modelo: "iPhone 11", ios: "15.8", data: AGORA - 900 * 86400, criptografado: false, completo: true };
@@ -205,7 +206,7 @@ export const loja = {
     if (!demonstracao.ferramentas_instaladas) return [];
     return [{ serial: "R58T90ABCDE", estado: "device", modelo: "SM-A546E", produto: "a54xnsxx" }];
   },
-  async analisar(escolha: Escolha): Promise<RespostaAnalise> {
+  async analisar({ escolha }: Argumentos<"analisar">): Promise<RespostaAnalise> {
     demonstracao.cancelado = false;
     if (escolha.tipo === "iphone" && escolha.pasta === PASTA_BACKUP_CRIPTOGRAFADO) {
       if (escolha.senha === null || escolha.senha === "") {
@@ -223,19 +224,18 @@ export const loja = {
     }
     return resposta_de_exemplo(escolha);
   },
-  async previa(categoria: ChaveCategoria, inicio: number, quantos: number): Promise<RespostaPrevia> {
-    const total = TOTAIS[categoria]?.itens ?? 0;
+  async previa({ categoria, inicio, quantos }: Argumentos<"previa">): Promise<RespostaPrevia> {
+    const total = TOTAIS[categoria].itens;
     const n = Math.min(quantos, 500);
     const itens: ItemPrevia[] = [];
     for (let i = inicio; i < total && itens.length < n; i++) itens.push(item_de_exemplo(categoria, i));
     return { total, itens };
   },
-  async miniatura(_indice: number): Promise<string | null> {
+  async miniatura(_args: Argumentos<"miniatura">): Promise<string | null> {
     return null;
   },
-  async salvar(categorias: string[], destino: string): Promise<ResultadoSalvar> {
+  async salvar({ categorias: escolhidas, destino }: Argumentos<"salvar">): Promise<ResultadoSalvar> {
     demonstracao.cancelado = false;
-    const escolhidas = categorias.filter((c): c is ChaveCategoria => c in TOTAIS);
     const total = escolhidas.reduce((s, c) => s + TOTAIS[c].arquivos + (c === "contatos" || c === "chamadas" ? 1 : 0), 0);
     const passos = 20;
     let bytes = 0;
@@ -269,10 +269,10 @@ export const loja = {
   async fechar(): Promise<null> {
     return null;
   },
-  async definir_idioma(codigo: string): Promise<string> {
+  async definir_idioma({ codigo }: Argumentos<"definir_idioma">): Promise<string> {
     return codigo;
   },
-  async abrir(caminho: string): Promise<null> {
+  async abrir({ caminho }: Argumentos<"abrir">): Promise<null> {
     let seguro = false;
     try {
       const url = new URL(caminho);
@@ -288,11 +288,13 @@ export const loja = {
   async escolher_pasta(_titulo: string): Promise<string | null> {
     return PASTA_ESCOLHIDA;
   },
-  ouvir(evento: string, cb: Ouvinte): Promise<() => void> {
-    if (evento !== "lendo" && evento !== "salvando" && evento !== "baixando") return Promise.resolve(() => {});
+  ouvir(evento: keyof Loja["ouvintes"], cb: Ouvinte): Promise<() => void> {
     demonstracao.ouvintes[evento] = cb;
     return Promise.resolve(() => {
       if (demonstracao.ouvintes[evento] === cb) demonstracao.ouvintes[evento] = null;
     });
   },
+} satisfies Respondedor & {
+  escolher_pasta(titulo: string): Promise<string | null>;
+  ouvir(evento: keyof Loja["ouvintes"], cb: Ouvinte): Promise<() => void>;
 };

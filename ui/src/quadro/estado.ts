@@ -1,6 +1,6 @@
 // The wizard's state and every move between its screens, as one pure function.
 
-import type { AndamentoSalvar, ErroComCodigo, Escolha, RespostaAnalise, RespostaSobre, ResultadoSalvar } from "../ponte/tipos";
+import type { AndamentoSalvar, ChaveCategoria, ErroComCodigo, Escolha, RespostaAnalise, RespostaSobre, ResultadoSalvar } from "../ponte/tipos";
 
 export type Tela = "fonte" | "analise" | "salvar" | "pronto";
 export const PASSOS: readonly Tela[] = ["fonte", "analise", "salvar", "pronto"];
@@ -21,7 +21,7 @@ export interface EstadoQuadro {
   tela: Tela;
   escolha: Escolha | null;
   analise: EstadoAnalise;
-  marcadas: string[];
+  marcadas: ChaveCategoria[];
   salvo: EstadoSalvo;
   destino: string;
   sobre: RespostaSobre | null;
@@ -42,7 +42,7 @@ export type Acao =
   | { tipo: "analise_ok"; v: RespostaAnalise }
   | { tipo: "analise_falhou"; rejeicao: unknown }
   | { tipo: "lendo"; texto: string }
-  | { tipo: "marcar"; marcadas: string[] }
+  | { tipo: "marcar"; marcadas: ChaveCategoria[] }
   | { tipo: "seguir" }
   | { tipo: "voltar_para_analise" }
   | { tipo: "destino"; destino: string }

@@ -14,7 +14,7 @@ import {
 } from "lucide-preact";
 import * as comandos from "../ponte/comandos";
 import { FilaDeMiniaturas } from "../ponte/fila_miniaturas";
-import type { ItemPrevia, RespostaAnalise } from "../ponte/tipos";
+import type { ChaveCategoria, ItemPrevia, RespostaAnalise } from "../ponte/tipos";
 import { Carregando, ICONES_DAS_CATEGORIAS, Icone, type DesenhoDeIcone } from "../comum/icones";
 import type { EstadoAnalise } from "../quadro/estado";
 import { data_curta, data_e_hora, numero_local, quantidade_da_categoria, tamanho_legivel } from "../textos/formato";
@@ -26,8 +26,8 @@ const fila = new FilaDeMiniaturas((indice) => comandos.miniatura(indice));
 
 interface PropsTelaAnalise {
   analise: EstadoAnalise;
-  marcadas: string[];
-  onMarcar: (marcadas: string[]) => void;
+  marcadas: ChaveCategoria[];
+  onMarcar: (marcadas: ChaveCategoria[]) => void;
   onVoltar: () => void;
   onTentar: () => void;
   onSeguir: () => void;
@@ -35,7 +35,7 @@ interface PropsTelaAnalise {
 
 export function TelaAnalise(props: PropsTelaAnalise) {
   const { analise } = props;
-  const [foco, setFoco] = useState<string | null>(null);
+  const [foco, setFoco] = useState<ChaveCategoria | null>(null);
 
   if (analise === null || analise.estado === "lendo") {
     return (
@@ -98,8 +98,8 @@ export function TelaAnalise(props: PropsTelaAnalise) {
 
 interface PropsResultado extends PropsTelaAnalise {
   v: RespostaAnalise;
-  foco: string | null;
-  setFoco: (c: string | null) => void;
+  foco: ChaveCategoria | null;
+  setFoco: (c: ChaveCategoria | null) => void;
 }
 
 function Resultado({ v, foco, setFoco, marcadas, onMarcar, onVoltar, onSeguir }: PropsResultado) {
@@ -113,7 +113,7 @@ function Resultado({ v, foco, setFoco, marcadas, onMarcar, onVoltar, onSeguir }:
   if (v.fonte?.data) sobrancelha += ` · ${t("analise-backup-de", { data: data_curta(v.fonte.data) })}`;
   const n_marcados = v.resumo.filter((l) => marcadas.includes(l.categoria)).reduce((s, l) => s + l.itens, 0);
 
-  const alternar = (categoria: string) => {
+  const alternar = (categoria: ChaveCategoria) => {
     onMarcar(marcadas.includes(categoria) ? marcadas.filter((c) => c !== categoria) : [...marcadas, categoria]);
   };
 
@@ -157,7 +157,7 @@ function Resultado({ v, foco, setFoco, marcadas, onMarcar, onVoltar, onSeguir }:
                       </span>
                     </button>
                     <span class="cat-ic">
-                      <Icone icone={ICONES_DAS_CATEGORIAS[l.categoria] ?? Info} tamanho={20} />
+                      <Icone icone={ICONES_DAS_CATEGORIAS[l.categoria]} tamanho={20} />
                     </span>
                     <b>{l.nome}</b>
                     <span class="cat-n num">{quantidade_da_categoria(l.categoria, l.itens)}</span>
@@ -200,7 +200,7 @@ function Resultado({ v, foco, setFoco, marcadas, onMarcar, onVoltar, onSeguir }:
   );
 }
 
-function PainelPrevia({ categoria }: { categoria: string }) {
+function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
   const [itens, setItens] = useState<ItemPrevia[]>([]);
   const [total, setTotal] = useState(0);
   const [carregando, setCarregando] = useState(false);
@@ -318,7 +318,7 @@ function LinhaDaPrevia({ i }: { i: ItemPrevia }) {
   let detalhe: { linha: string; pequena: string } | null = null;
   switch (i.tipo) {
     case "conversa":
-      icone = ICONES_DAS_CATEGORIAS.mensagens!;
+      icone = ICONES_DAS_CATEGORIAS.mensagens;
       forte = i.titulo;
       fraco = i.trecho;
       detalhe = {
@@ -328,7 +328,7 @@ function LinhaDaPrevia({ i }: { i: ItemPrevia }) {
       };
       break;
     case "contato":
-      icone = ICONES_DAS_CATEGORIAS.contatos!;
+      icone = ICONES_DAS_CATEGORIAS.contatos;
       forte = i.nome;
       fraco = i.detalhe;
       break;
@@ -345,7 +345,7 @@ function LinhaDaPrevia({ i }: { i: ItemPrevia }) {
     }
     case "arquivo":
     default:
-      icone = ICONES_DAS_CATEGORIAS.arquivos!;
+      icone = ICONES_DAS_CATEGORIAS.arquivos;
       forte = i.nome;
       fraco = i.pasta;
       detalhe = { linha: tamanho_legivel(i.tamanho), pequena: data_e_hora(i.data) };

@@ -1,7 +1,7 @@
 // Step 1: where the phone's data is read from.
 
 import type { ComponentChildren } from "preact";
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useEffect, useReducer, useRef, useState } from "preact/hooks";
 import {
   ArrowRight,
   Check,
@@ -18,14 +18,27 @@ import {
   Usb,
 } from "lucide-preact";
 import * as comandos from "../ponte/comandos";
-import { sondar } from "../ponte/sondagem";
-import type { AndamentoBaixar, Dispositivo, ErroComCodigo, Escolha, InfoBackup } from "../ponte/tipos";
+import type { ErroComCodigo, Escolha, InfoBackup } from "../ponte/tipos";
+import { useSondagem } from "../comum/useSondagem";
 import { Carregando, Icone, type DesenhoDeIcone } from "../comum/icones";
 import { TextoComNegrito } from "../comum/TextoComNegrito";
 import { endereco_do_guia, type Guia } from "../config";
 import { idioma_atual } from "../textos/idioma";
 import { data_curta, tamanho_legivel } from "../textos/formato";
 import { traduzir_tela as t } from "../textos/traduzir";
+import {
+  algum_pronto,
+  avancar_android,
+  avancar_iphone,
+  backup_escolhido,
+  escolha_android,
+  escolha_iphone,
+  escolha_pasta,
+  inicio_iphone,
+  INICIO_ANDROID,
+  largura_da_barra,
+  type EscolhaIphone,
+} from "./estado_fonte";
 
 type Cartao = "iphone" | "android" | "pasta";
 
@@ -132,54 +145,40 @@ function CaixaDeErro({ texto }: { texto: string }) {
 
 interface PropsIphone {
   erro: ErroComCodigo | null;
-  anterior: Extract<Escolha, { tipo: "iphone" }> | null;
+  anterior: EscolhaIphone | null;
   onPronta: (escolha: Escolha | null) => void;
   onLer: (escolha: Escolha) => void;
 }
 
 function PainelIphone({ erro, anterior, onPronta, onLer }: PropsIphone) {
-  const [lista, setLista] = useState<InfoBackup[] | null>(null);
-  const [selecionada, setSelecionada] = useState<string | null>(anterior?.pasta ?? null);
-  const [senha, setSenha] = useState("");
-  const [erroPasta, setErroPasta] = useState<string | null>(null);
+  const [s, despachar] = useReducer(avancar_iphone, anterior, inicio_iphone);
+  const { lista, selecionada, senha, erro_pasta: erroPasta } = s;
 
   useEffect(() => {
     let vivo = true;
     comandos.backups().then(
-      (resposta) => {
-        if (!vivo) return;
-        setLista(resposta);
-        setSelecionada((atual) => atual ?? resposta.find((b) => b.completo)?.pasta ?? null);
-      },
-      () => {
-        if (vivo) setLista([]);
-      },
+      (resposta) => vivo && despachar({ tipo: "lista", lista: resposta }),
+      () => vivo && despachar({ tipo: "lista_falhou" }),
     );
     return () => {
       vivo = false;
     };
   }, []);
 
-  const backup = lista?.find((b) => b.pasta === selecionada) ?? null;
+  const backup = backup_escolhido(s);
 
   useEffect(() => {
-    if (backup && backup.completo && (!backup.criptografado || senha !== "")) {
-      onPronta({ tipo: "iphone", pasta: backup.pasta, senha: backup.criptografado ? senha : null });
-    } else {
-      onPronta(null);
-    }
+    onPronta(escolha_iphone(backup, senha));
   }, [backup, senha]);
 
   const outra_pasta = async () => {
     const pasta = await comandos.escolher_pasta(t("iphone-escolher-pasta")).catch(() => null);
     if (pasta === null) return;
-    setErroPasta(null);
+    despachar({ tipo: "pasta_escolhida" });
     try {
-      const info = await comandos.info_backup(pasta);
-      setLista((atual) => [info, ...(atual ?? []).filter((b) => b.pasta !== info.pasta)]);
-      setSelecionada(info.pasta);
+      despachar({ tipo: "info", info: await comandos.info_backup(pasta) });
     } catch (e) {
-      setErroPasta(comandos.texto_do_erro(e));
+      despachar({ tipo: "info_falhou", erro: comandos.texto_do_erro(e) });
     }
   };
 
@@ -209,14 +208,14 @@ function PainelIphone({ erro, anterior, onPronta, onLer }: PropsIphone) {
       ) : (
         <div class="lista card" role="radiogroup" aria-label={t("iphone-backups")}>
           {lista.map((b) => (
-            <LinhaBackup key={b.pasta} b={b} escolhida={b.pasta === selecionada} onEscolher={() => setSelecionada(b.pasta)} />
+            <LinhaBackup key={b.pasta} b={b} escolhida={b.pasta === selecionada} onEscolher={() => despachar({ tipo: "escolher", pasta: b.pasta })} />
           ))}
         </div>
       )}
       {backup?.criptografado && (
         <CartaoSenha
           senha={senha}
-          onSenha={setSenha}
+          onSenha={(nova) => despachar({ tipo: "senha", senha: nova })}
           erro={erro}
           onEnter={() => onLer({ tipo: "iphone", pasta: backup.pasta, senha })}
         />
@@ -333,25 +332,17 @@ function CartaoSenha({ senha, onSenha, erro, onEnter }: PropsSenha) {
 }
 
 function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => void }) {
-  const [instaladas, setInstaladas] = useState<boolean | null>(null);
-  const [consentimento, setConsentimento] = useState(false);
-  const [andamento, setAndamento] = useState<AndamentoBaixar | null>(null);
-  const [erro, setErro] = useState<string | null>(null);
-  const [lista, setLista] = useState<Dispositivo[] | null>(null);
-  const [serial, setSerial] = useState<string | null>(null);
-  const sondagem = useRef<{ agora(): void } | null>(null);
-  // Progress counts only while our download runs: a payload that comes after the answer
-  // would otherwise bring the bar back and lock the button.
-  const baixando_agora = useRef(false);
+  const [s, despachar] = useReducer(avancar_android, INICIO_ANDROID);
+  const { instaladas, consentimento, andamento, erro, lista, serial } = s;
 
   useEffect(() => {
     let vivo = true;
     comandos.ferramentas().then(
-      (f) => vivo && setInstaladas(f.instaladas),
-      () => vivo && setInstaladas(false),
+      (f) => vivo && despachar({ tipo: "ferramentas", instaladas: f.instaladas }),
+      () => vivo && despachar({ tipo: "ferramentas", instaladas: false }),
     );
     const saida = comandos.ouvir_baixando((a) => {
-      if (vivo && baixando_agora.current) setAndamento(a);
+      if (vivo) despachar({ tipo: "baixando", andamento: a });
     });
     return () => {
       vivo = false;
@@ -359,51 +350,31 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
     };
   }, []);
 
-  useEffect(() => {
-    if (!instaladas) return;
-    let vivo = true;
-    const s = sondar(
-      () =>
-        comandos.dispositivos().then(
-          (nova) => {
-            if (!vivo) return;
-            setLista(nova);
-            setErro(null);
-            setSerial((atual) => {
-              if (atual !== null && nova.some((d) => d.serial === atual && d.estado === "device")) return atual;
-              return nova.find((d) => d.estado === "device")?.serial ?? null;
-            });
-          },
-          (e) => {
-            if (vivo) setErro(comandos.texto_do_erro(e));
-          },
-        ),
-      INTERVALO_DISPOSITIVOS_MS,
-    );
-    sondagem.current = s;
-    return () => {
-      vivo = false;
-      s.parar();
-      sondagem.current = null;
-    };
-  }, [instaladas]);
+  const sondagem = useSondagem(
+    (viva) =>
+      comandos.dispositivos().then(
+        (nova) => {
+          if (viva()) despachar({ tipo: "dispositivos", lista: nova });
+        },
+        (e) => {
+          if (viva()) despachar({ tipo: "dispositivos_falhou", erro: comandos.texto_do_erro(e) });
+        },
+      ),
+    INTERVALO_DISPOSITIVOS_MS,
+    instaladas === true,
+  );
 
   useEffect(() => {
-    onPronta(serial !== null ? { tipo: "android", serial } : null);
+    onPronta(escolha_android(serial));
   }, [serial]);
 
   const baixar = async () => {
-    setErro(null);
-    setAndamento({ feitos: 0, total: null });
-    baixando_agora.current = true;
+    despachar({ tipo: "baixar" });
     try {
       await comandos.baixar_ferramentas();
-      setInstaladas(true);
+      despachar({ tipo: "baixou" });
     } catch (e) {
-      setErro(comandos.texto_do_erro(e));
-    } finally {
-      baixando_agora.current = false;
-      setAndamento(null);
+      despachar({ tipo: "baixar_falhou", erro: comandos.texto_do_erro(e) });
     }
   };
 
@@ -411,11 +382,7 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
 
   if (!instaladas) {
     const baixando = andamento !== null;
-    const largura =
-      andamento && andamento.total !== null && andamento.total !== 0
-        ? Math.round((andamento.feitos / andamento.total) * 100)
-        : 5;
-    const alternar = () => setConsentimento((c) => !c);
+    const alternar = () => despachar({ tipo: "consentir" });
     return (
       <div class="card bloco">
         <h2 class="h3">{t("android-antes-titulo")}</h2>
@@ -446,7 +413,7 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
         {andamento && (
           <div style={{ marginTop: "14px" }}>
             <div class="bar">
-              <i style={{ width: `${largura}%` }} />
+              <i style={{ width: `${largura_da_barra(andamento)}%` }} />
             </div>
             <p class="muted small num" style={{ marginTop: "6px" }}>
               {andamento.total !== null
@@ -466,7 +433,7 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
     );
   }
 
-  const alguma_pronta = (lista ?? []).some((d) => d.estado === "device");
+  const alguma_pronta = algum_pronto(s);
   return (
     <>
       <div class="lista card" role="radiogroup" aria-label={t("android-celulares")}>
@@ -486,7 +453,7 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
               key={d.serial}
               escolhida={d.serial === serial}
               desativada={d.estado !== "device"}
-              onEscolher={() => setSerial(d.serial)}
+              onEscolher={() => despachar({ tipo: "escolher", serial: d.serial })}
             >
               <span class="linha-t">
                 <b>{d.modelo ?? t("celular-android")}</b>
@@ -521,7 +488,7 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
           </ol>
           <p class="muted small">{t("android-tela-quebrada-nota")}</p>
           <div class="acoes">
-            <button type="button" class="btn btn-outline" onClick={() => sondagem.current?.agora()}>
+            <button type="button" class="btn btn-outline" onClick={() => sondagem.agora()}>
               <Icone icone={RefreshCw} />
               {t("android-procurar")}
             </button>
@@ -541,7 +508,7 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
 function PainelPasta({ onPronta }: { onPronta: (escolha: Escolha | null) => void }) {
   const [pasta, setPasta] = useState<string | null>(null);
   useEffect(() => {
-    onPronta(pasta !== null ? { tipo: "pasta", pasta } : null);
+    onPronta(escolha_pasta(pasta));
   }, [pasta]);
   const escolher = async () => {
     const nova = await comandos.escolher_pasta(t("pasta-escolher")).catch(() => null);

@@ -3,13 +3,13 @@
 import { useEffect, useRef } from "preact/hooks";
 import { ArrowLeft, ArrowRight, CircleCheck, FileText, FolderOpen, Info, OctagonAlert, Smartphone, TriangleAlert } from "lucide-preact";
 import * as comandos from "../ponte/comandos";
-import type { RespostaAnalise, ResultadoSalvar } from "../ponte/tipos";
+import type { ChaveCategoria, RespostaAnalise, ResultadoSalvar } from "../ponte/tipos";
 import { ICONES_DAS_CATEGORIAS, Icone } from "../comum/icones";
 import type { EstadoSalvo } from "../quadro/estado";
 import { numero_local, quantidade_da_categoria, tamanho_legivel } from "../textos/formato";
 import { traduzir_tela as t } from "../textos/traduzir";
 
-const COMO_FICA: Record<string, string> = {
+const COMO_FICA: Record<ChaveCategoria, string> = {
   mensagens: "salvar-como-conversas",
   whatsapp: "salvar-como-conversas",
   contatos: "salvar-como-contatos",
@@ -23,7 +23,7 @@ export const MAXIMO_DE_PROBLEMAS = 50;
 
 interface PropsTelaSalvar {
   visao: RespostaAnalise;
-  marcadas: string[];
+  marcadas: ChaveCategoria[];
   destino: string;
   onDestino: (destino: string) => void;
   salvo: EstadoSalvo;
@@ -79,11 +79,11 @@ export function TelaSalvar({ visao, marcadas, destino, onDestino, salvo, onVolta
                 <li key={l.categoria} data-categoria={l.categoria}>
                   <div class="item">
                     <span class="item-ic">
-                      <Icone icone={ICONES_DAS_CATEGORIAS[l.categoria] ?? Info} />
+                      <Icone icone={ICONES_DAS_CATEGORIAS[l.categoria]} />
                     </span>
                     <span class="item-t">
                       <b>{l.nome}</b>
-                      <small>{t(COMO_FICA[l.categoria] ?? "salvar-como-outros", nomes_de_arquivo)}</small>
+                      <small>{t(COMO_FICA[l.categoria], nomes_de_arquivo)}</small>
                     </span>
                     <span class="item-d num">{quantidade_da_categoria(l.categoria, l.itens)}</span>
                   </div>

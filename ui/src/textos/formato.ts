@@ -1,5 +1,6 @@
 // Numbers, dates and sizes in the page language's formatting locale.
 
+import type { ChaveCategoria } from "../ponte/tipos";
 import { localidade_atual } from "./idioma";
 import { traduzir_tela } from "./traduzir";
 
@@ -35,6 +36,6 @@ export function tamanho_legivel(bytes: number): string {
   return `${texto} ${UNIDADES[unidade]}`;
 }
 
-export function quantidade_da_categoria(categoria: string, n: number): string {
+export function quantidade_da_categoria(categoria: ChaveCategoria, n: number): string {
   return traduzir_tela(`qtd-${categoria}`, { n });
 }

@@ -13,6 +13,45 @@ export const aparencia = {
     assert.equal(await fundo(pagina), "rgb(248, 248, 250)");
   },
 
+  async "before the script runs, each system preference gives exactly one theme's tokens"(pagina, _contexto, ctx) {
+    await pagina.route("**/*.js", (rota) => rota.fulfill({ status: 200, contentType: "text/javascript", body: "" }));
+    await pagina.goto(ctx.endereco + "/");
+    // Every custom property the style sheet declares on the root, as the root computes it.
+    const tokens = (classe) =>
+      pagina.evaluate((classe) => {
+        document.documentElement.className = classe;
+        const nomes = new Set();
+        for (const folha of document.styleSheets) {
+          const percorrer = (regras) => {
+            for (const regra of regras) {
+              if (regra.cssRules) percorrer(regra.cssRules);
+              if (regra.selectorText?.includes(":root") && regra.style) {
+                for (const p of regra.style) if (p.startsWith("--")) nomes.add(p);
+              }
+            }
+          };
+          percorrer(folha.cssRules);
+        }
+        const estilo = getComputedStyle(document.documentElement);
+        const valores = { "color-scheme": estilo.colorScheme };
+        for (const n of [...nomes].sort()) valores[n] = estilo.getPropertyValue(n).trim().replace(/\s+/g, " ");
+        return valores;
+      }, classe);
+    for (const [sistema, classe] of [["dark", "dark"], ["light", "light"]]) {
+      await pagina.emulateMedia({ colorScheme: sistema });
+      const sem_classe = await tokens("");
+      assert.ok(Object.keys(sem_classe).length > 25);
+      assert.deepEqual(sem_classe, await tokens(classe));
+    }
+    // And the class wins over the system: the two themes differ in every colour.
+    await pagina.emulateMedia({ colorScheme: "dark" });
+    const claro = await tokens("light");
+    const escuro = await tokens("dark");
+    assert.notEqual(claro["--bg"], escuro["--bg"]);
+    assert.equal(claro["color-scheme"], "light");
+    assert.equal(escuro["--bg"], "10 10 15");
+  },
+
   async "the close button turns white on red in both themes; the Arabic page mirrors"(pagina, _contexto, ctx) {
     await pagina.goto(ctx.endereco + "/");
     await pagina.waitForSelector(".screen.active");

@@ -1,6 +1,7 @@
 // The page inside a stand-in of the program's bridge: the commands it sends, the shell's
 // window and dialog scripts under the content policy, and the limits on thumbnails and polls.
 import assert from "node:assert/strict";
+import { join } from "node:path";
 import { texto } from "./textos.mjs";
 
 const PNG_1x1 =
@@ -190,6 +191,87 @@ export const dentro_do_programa = {
     });
     await pagina.waitForTimeout(300);
     assert.equal((await chamadas(pagina, "miniatura")).length, pedidas);
+  },
+
+  async "a tile keeps only a small JPEG copy of its picture, and lets it go when it leaves"(pagina, _contexto, ctx) {
+    await com_ponte(pagina, {
+      backups: { valor: [] },
+      analisar: { valor: RESPOSTA },
+      previa: { por_indice: { fotos: fotos(0, 60, 130), contatos: { total: 0, itens: [] } } },
+      miniatura: { pendente: true },
+      "dialogo|abrir": { valor: "/mnt/cartao" },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    await pagina.locator(".disk").nth(2).click();
+    await pagina.locator(".fonte-painel .btn-outline").click();
+    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+    await pagina.locator(".foot .end .btn-primary").click();
+    await pagina.waitForFunction(() => window.__pendentes.filter((p) => p.comando === "miniatura").length === 4);
+    // Camera-sized answers made here: a landscape JPEG, a portrait PNG whose top half is
+    // clear, an address that is no image, and no image at all.
+    const { tamanhos, indices } = await pagina.evaluate(async () => {
+      const fazer = async (largura, altura, tipo, pintar) => {
+        const tela = new OffscreenCanvas(largura, altura);
+        pintar(tela.getContext("2d"), largura, altura);
+        const bytes = new Uint8Array(await (await tela.convertToBlob({ type: tipo, quality: 0.95 })).arrayBuffer());
+        let binario = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return `data:${tipo};base64,${btoa(binario)}`;
+      };
+      const paisagem = await fazer(4000, 3000, "image/jpeg", (c, l, a) => {
+        for (let i = 0; i < 400; i++) {
+          c.fillStyle = `hsl(${i * 37} 70% 50%)`;
+          c.fillRect((i * 97) % l, (i * 61) % a, 300, 200);
+        }
+      });
+      const retrato = await fazer(900, 1600, "image/png", (c, l, a) => {
+        c.fillStyle = "rgb(200, 0, 0)";
+        c.fillRect(0, a / 2, l, a / 2);
+      });
+      const [a, b, c, d] = window.__pendentes.filter((p) => p.comando === "miniatura");
+      window.__pendentes.length = 0;
+      a.ok(paisagem);
+      b.ok(retrato);
+      c.ok("data:image/jpeg;base64,bm90IGFuIGltYWdl");
+      d.ok(null);
+      return { tamanhos: [paisagem.length, retrato.length], indices: [a, b, c, d].map((p) => p.args.indice) };
+    });
+    assert.ok(tamanhos[0] > 500_000, `a 12-megapixel answer (${tamanhos[0]} characters)`);
+    await pagina.waitForSelector(`.mini-foto[data-indice="${indices[0]}"] img`);
+    await pagina.waitForSelector(`.mini-foto[data-indice="${indices[1]}"] img`);
+    // The next requests go out only once these answers have been shrunk.
+    await pagina.waitForFunction(() => window.__pendentes.filter((p) => p.comando === "miniatura").length === 4);
+    const copia = (indice) =>
+      pagina.locator(`.mini-foto[data-indice="${indice}"] img`).evaluate(async (img) => {
+        await img.decode();
+        const tela = new OffscreenCanvas(img.naturalWidth, img.naturalHeight);
+        const c = tela.getContext("2d");
+        c.drawImage(img, 0, 0);
+        const [r, g, b] = c.getImageData(Math.floor(img.naturalWidth / 2), 2, 1, 1).data;
+        return { inicio: img.src.slice(0, 23), tamanho: img.src.length, largura: img.naturalWidth, altura: img.naturalHeight, alto: [r, g, b], alt: img.alt };
+      });
+    const paisagem = await copia(indices[0]);
+    assert.equal(paisagem.inicio, "data:image/jpeg;base64,");
+    assert.deepEqual([paisagem.largura, paisagem.altura], [320, 240]);
+    assert.ok(paisagem.tamanho < tamanhos[0] / 20, `the copy is small (${paisagem.tamanho} of ${tamanhos[0]})`);
+    assert.equal(paisagem.alt, `IMG_${indices[0]}.JPG`);
+    const retrato = await copia(indices[1]);
+    assert.equal(retrato.inicio, "data:image/jpeg;base64,");
+    assert.deepEqual([retrato.largura, retrato.altura], [180, 320]);
+    // What the PNG leaves clear is white in the JPEG copy.
+    assert.ok(retrato.alto.every((v) => v > 240), `clear parts are white (${retrato.alto})`);
+    // No image, or none at all: the tile keeps its label.
+    for (const indice of indices.slice(2)) {
+      assert.equal(await pagina.locator(`.mini-foto[data-indice="${indice}"] img`).count(), 0);
+      assert.equal(await pagina.locator(`.mini-foto[data-indice="${indice}"] .mini-ext`).textContent(), "JPG");
+    }
+    await pagina.screenshot({ path: join(ctx.capturas, "dentro-miniaturas.png"), animations: "disabled" });
+
+    // Another category: the tiles leave the page and their pictures go with them.
+    const imagem = await pagina.locator(`.mini-foto[data-indice="${indices[0]}"] img`).elementHandle();
+    await pagina.locator('.cat[data-categoria="contatos"]').click();
+    await pagina.waitForFunction(() => document.querySelectorAll(".mini-foto").length === 0);
+    assert.equal(await imagem.evaluate((img) => img.isConnected || img.hasAttribute("src")), false);
   },
 
   async "a failed download: its text, and a late progress event does not lock the button"(pagina, _contexto, ctx) {

@@ -59,6 +59,90 @@ describe("FilaDeMiniaturas", () => {
   });
 });
 
+describe("FilaDeMiniaturas with a preparation step", () => {
+  it("an answer is prepared before it is delivered, and keeps its place in flight meanwhile", async () => {
+    const respostas = new Map<number, ReturnType<typeof adiada<string | null>>>();
+    const preparos: ReturnType<typeof adiada<string>>[] = [];
+    const preparadas: string[] = [];
+    const pedidos: number[] = [];
+    const fila = new FilaDeMiniaturas(
+      (i) => {
+        pedidos.push(i);
+        const a = adiada<string | null>();
+        respostas.set(i, a);
+        return a.promessa;
+      },
+      (imagem) => {
+        preparadas.push(imagem);
+        const p = adiada<string>();
+        preparos.push(p);
+        return p.promessa;
+      },
+    );
+    const recebidas: [number, string | null][] = [];
+    for (let i = 0; i < 6; i++) fila.pedir_miniatura(i, (img) => recebidas.push([i, img]));
+    respostas.get(2)!.resolver("data:grande");
+    await tique();
+    expect(preparadas).toEqual(["data:grande"]);
+    expect(recebidas).toEqual([]);
+    expect(fila.quantos_em_voo).toBe(4);
+    expect(pedidos).toEqual([0, 1, 2, 3]);
+    preparos[0]!.resolver("data:pequena");
+    await tique();
+    expect(recebidas).toEqual([[2, "data:pequena"]]);
+    expect(pedidos).toEqual([0, 1, 2, 3, 4]);
+  });
+
+  it("a null answer is delivered unprepared; a failed preparation leaves the tile as it was", async () => {
+    const respostas: ReturnType<typeof adiada<string | null>>[] = [];
+    const preparadas: string[] = [];
+    const fila = new FilaDeMiniaturas(
+      () => {
+        const a = adiada<string | null>();
+        respostas.push(a);
+        return a.promessa;
+      },
+      (imagem) => {
+        preparadas.push(imagem);
+        return Promise.reject(new Error("not an image"));
+      },
+    );
+    const recebidas: (string | null)[] = [];
+    fila.pedir_miniatura(0, (img) => recebidas.push(img));
+    fila.pedir_miniatura(1, (img) => recebidas.push(img));
+    respostas[0]!.resolver(null);
+    respostas[1]!.resolver("data:quebrada");
+    await tique();
+    expect(preparadas).toEqual(["data:quebrada"]);
+    expect(recebidas).toEqual([null]);
+    expect(fila.quantos_em_voo).toBe(0);
+  });
+
+  it("the answer for a tile that went away is dropped without being prepared", async () => {
+    const respostas: ReturnType<typeof adiada<string | null>>[] = [];
+    const preparadas: string[] = [];
+    const fila = new FilaDeMiniaturas(
+      () => {
+        const a = adiada<string | null>();
+        respostas.push(a);
+        return a.promessa;
+      },
+      async (imagem) => {
+        preparadas.push(imagem);
+        return "data:pequena";
+      },
+    );
+    const recebidas: (string | null)[] = [];
+    const desistir = fila.pedir_miniatura(0, (img) => recebidas.push(img));
+    desistir();
+    respostas[0]!.resolver("data:grande");
+    await tique();
+    expect(preparadas).toEqual([]);
+    expect(recebidas).toEqual([]);
+    expect(fila.quantos_em_voo).toBe(0);
+  });
+});
+
 describe("sondar", () => {
   afterEach(() => vi.useRealTimers());
 

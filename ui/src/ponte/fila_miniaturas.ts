@@ -1,9 +1,13 @@
-// Thumbnail requests: at most four in flight at a time, the rest waiting in order. A tile
-// that goes away takes its waiting request with it, and an answer for it is dropped.
+// Thumbnail requests: at most four in flight at a time, the rest waiting in order. An
+// answer is turned into what the tile keeps (`preparar`) before its place in flight is
+// given to the next request, so no more than four whole images are held at once. A tile
+// that goes away takes its waiting request with it, and an answer for it is dropped
+// without being prepared.
 
 export const MAXIMO_EM_VOO = 4;
 
 type Pedir = (indice: number) => Promise<string | null>;
+type Preparar = (imagem: string) => Promise<string>;
 
 interface Pedido {
   indice: number;
@@ -15,7 +19,11 @@ export class FilaDeMiniaturas {
   private em_voo = 0;
   private readonly espera: Pedido[] = [];
 
-  constructor(private readonly pedir: Pedir, private readonly maximo = MAXIMO_EM_VOO) {}
+  constructor(
+    private readonly pedir: Pedir,
+    private readonly preparar: Preparar = (imagem) => Promise.resolve(imagem),
+    private readonly maximo = MAXIMO_EM_VOO,
+  ) {}
 
   /** Asks for one thumbnail; returns the way to give the request up. */
   pedir_miniatura(indice: number, entregar: (imagem: string | null) => void): () => void {
@@ -48,12 +56,13 @@ export class FilaDeMiniaturas {
         resposta = Promise.reject(e);
       }
       resposta
+        .then((imagem) => (imagem === null || pedido.cancelado ? null : this.preparar(imagem)))
         .then(
-          (imagem) => {
-            if (!pedido.cancelado) pedido.entregar(imagem);
+          (pronta) => {
+            if (!pedido.cancelado) pedido.entregar(pronta);
           },
           () => {
-            // A failed thumbnail leaves the tile with its label.
+            // A failed thumbnail, or one that could not be prepared, leaves the tile with its label.
           },
         )
         .finally(() => {

@@ -16,13 +16,15 @@ import * as comandos from "../ponte/comandos";
 import { FilaDeMiniaturas } from "../ponte/fila_miniaturas";
 import type { ChaveCategoria, ItemPrevia, RespostaAnalise } from "../ponte/tipos";
 import { Carregando, ICONES_DAS_CATEGORIAS, Icone, type DesenhoDeIcone } from "../comum/icones";
+import { copia_pequena } from "../comum/reduzir_imagem";
 import type { EstadoAnalise } from "../quadro/estado";
 import { data_curta, data_e_hora, numero_local, quantidade_da_categoria, tamanho_legivel } from "../textos/formato";
 import { traduzir_tela as t } from "../textos/traduzir";
 
 export const ITENS_POR_PAGINA = 60;
 
-const fila = new FilaDeMiniaturas((indice) => comandos.miniatura(indice));
+// Each answer is shrunk to the copy the tile keeps before the next request goes out.
+const fila = new FilaDeMiniaturas((indice) => comandos.miniatura(indice), copia_pequena);
 
 interface PropsTelaAnalise {
   analise: EstadoAnalise;
@@ -292,6 +294,8 @@ function MiniaturaDaPrevia({ item }: { item: Extract<ItemPrevia, { tipo: "arquiv
     return () => {
       observador.disconnect();
       desistir?.();
+      // A tile that leaves the page lets its picture go at once.
+      el.querySelector("img")?.removeAttribute("src");
     };
   }, []);
 

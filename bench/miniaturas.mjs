@@ -1,0 +1,278 @@
+// Thumbnail memory: the page build in Debian's chromium, inside a stand-in of the program's
+// bridge that answers every `miniatura` with a distinct 12-megapixel JPEG data address, as
+// the program answers a camera photo. The run opens a folder of N photos (default 500),
+// loads every preview page and scrolls the grid through, so that every tile asks for its
+// thumbnail and receives it, and samples the memory of the renderer that draws the page.
+//
+//   node bench/miniaturas.mjs [--fotos 500] [--dist ui/dist] [--teto-mb 6000]
+//
+// Prints one line per phase and the figures at the end. The run stops early when the
+// renderer passes the ceiling (so that an old build cannot take the machine's memory).
+import { createRequire } from "node:module";
+import { readFileSync } from "node:fs";
+import { loadavg } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const raiz = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const requerer = createRequire(join(raiz, "ui", "package.json"));
+const { chromium } = requerer("playwright-core");
+const { servir } = await import(join(raiz, "ui", "e2e", "servidor.mjs"));
+
+function opcao(nome, padrao) {
+  const i = process.argv.indexOf(`--${nome}`);
+  return i >= 0 && process.argv[i + 1] !== undefined ? process.argv[i + 1] : padrao;
+}
+const FOTOS = Number(opcao("fotos", "500"));
+const DIST = resolve(opcao("dist", join(raiz, "ui", "dist")));
+const TETO_MB = Number(opcao("teto-mb", "6000"));
+const LARGURA = 4000;
+const ALTURA = 3000;
+const BASES = 2;
+
+const mb = (bytes) => bytes / (1024 * 1024);
+const rss_de = (pid, campo = "VmRSS") => {
+  try {
+    const linha = readFileSync(`/proc/${pid}/status`, "utf8").match(new RegExp(`^${campo}:\\s+(\\d+) kB`, "m"));
+    return linha ? Number(linha[1]) * 1024 : 0;
+  } catch {
+    return 0;
+  }
+};
+
+const navegador = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run", "--disable-component-update"],
+});
+const servidor = await servir(DIST);
+
+// A few 12-megapixel photos: smooth light with some grain, so that they are camera-sized
+// (a few MiB as JPEG) and take a camera photo's decoding work.
+const fabrica = await navegador.newPage();
+const bases = await fabrica.evaluate(
+  async ([largura, altura, quantas]) => {
+    const saida = [];
+    for (let n = 0; n < quantas; n++) {
+      const tela = new OffscreenCanvas(largura, altura);
+      const c = tela.getContext("2d");
+      const g = c.createLinearGradient(0, 0, largura, altura);
+      g.addColorStop(0, `hsl(${n * 80} 60% 55%)`);
+      g.addColorStop(1, `hsl(${n * 80 + 140} 50% 35%)`);
+      c.fillStyle = g;
+      c.fillRect(0, 0, largura, altura);
+      let semente = 12345 + n;
+      const aleatorio = () => ((semente = (semente * 1103515245 + 12345) % 2147483648) / 2147483648);
+      for (let i = 0; i < 2500; i++) {
+        c.fillStyle = `hsla(${aleatorio() * 360} 70% ${30 + aleatorio() * 50}% / 0.6)`;
+        c.beginPath();
+        c.arc(aleatorio() * largura, aleatorio() * altura, 4 + aleatorio() * 90, 0, 7);
+        c.fill();
+      }
+      const grao = c.getImageData(0, 0, largura, altura);
+      for (let i = 0; i < grao.data.length; i += 4) {
+        const d = (aleatorio() - 0.5) * 36;
+        grao.data[i] += d;
+        grao.data[i + 1] += d;
+        grao.data[i + 2] += d;
+      }
+      c.putImageData(grao, 0, 0);
+      const blob = await tela.convertToBlob({ type: "image/jpeg", quality: 0.9 });
+      const bytes = new Uint8Array(await blob.arrayBuffer());
+      let binario = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      saida.push(btoa(binario));
+    }
+    return saida;
+  },
+  [LARGURA, ALTURA, BASES],
+);
+await fabrica.close();
+const tamanhos = bases.map((b) => Math.round((b.length * 3) / 4));
+console.log(`photos: ${BASES} kinds of ${LARGURA}x${ALTURA}, ${tamanhos.map((t) => mb(t).toFixed(1)).join(" / ")} MiB as JPEG`);
+
+const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 }, locale: "pt-BR", colorScheme: "light" });
+const pagina = await contexto.newPage();
+// The base photos come from the local server, fetched once by the stand-in: nothing of them
+// stays in the page but their bytes.
+await pagina.route("**/bench/foto-*.jpg", (rota) => {
+  const n = Number(rota.request().url().match(/foto-(\d+)\.jpg$/)[1]);
+  return rota.fulfill({ status: 200, contentType: "image/jpeg", body: Buffer.from(bases[n], "base64") });
+});
+await pagina.addInitScript(
+  ([quantas, fotos, tamanhos]) => {
+    // Every answer is its own text: the base photo with a comment segment naming the item
+    // just after its start mark, so no two tiles share an address and nothing is cached
+    // across them. The start mark and the segment make 30 bytes, a whole number of Base64
+    // groups, so the rest of the photo is turned into Base64 only once.
+    const restos = [];
+    const carregadas = Promise.all(
+      Array.from({ length: quantas }, (_, n) =>
+        fetch(`./bench/foto-${n}.jpg`)
+          .then((r) => r.arrayBuffer())
+          .then((b) => {
+            const bytes = new Uint8Array(b);
+            let binario = "";
+            for (let i = 2; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+            restos[n] = btoa(binario);
+          }),
+      ),
+    );
+    const foto = (indice) => {
+      const marca = `pelorin bench ${String(indice).padStart(10, "0")}`; // 24 bytes
+      const comeco = String.fromCharCode(0xff, 0xd8, 0xff, 0xfe, 0, marca.length + 2) + marca;
+      // Joined into one flat text, as an answer that came through the bridge is.
+      return ["data:image/jpeg;base64,", btoa(comeco), restos[indice % restos.length]].join("");
+    };
+    const itens = (inicio, quantos) => {
+      const saida = [];
+      for (let i = inicio; i < Math.min(fotos, inicio + quantos); i++) {
+        saida.push({ tipo: "arquivo", indice: i, nome: `IMG_${String(i).padStart(4, "0")}.JPG`, pasta: "2024-05", tamanho: tamanhos[i % tamanhos.length], data: 1715000000 + i * 60, apagado: false });
+      }
+      return saida;
+    };
+    const contagem = { pedidas: 0, respondidas: 0 };
+    window.__contagem = contagem;
+    const respostas = {
+      sobre: () => ({ versao: "bench", pasta_sugerida: "/tmp" }),
+      backups: () => [],
+      "dialogo|abrir": () => "/mnt/cartao",
+      analisar: () => ({
+        fonte: { tipo: "pasta", aparelho: "cartao", detalhe: null, data: null, origem: "/mnt/cartao" },
+        resumo: [{ categoria: "fotos", nome: "Fotos e vídeos", itens: fotos, arquivos: fotos, bytes: fotos * tamanhos[0], apagados: 0 }],
+        avisos: [],
+      }),
+      previa: (a) => ({ total: fotos, itens: itens(a.inicio, Math.min(a.quantos, 500)) }),
+      miniatura: async (a) => {
+        contagem.pedidas += 1;
+        await carregadas;
+        await new Promise((ok) => setTimeout(ok, 0));
+        contagem.respondidas += 1;
+        return foto(a.indice);
+      },
+    };
+    window.__PELORIN__ = {
+      invoke: (comando, args) => Promise.resolve(respostas[comando] ? respostas[comando](args) : null),
+      listen: () => Promise.resolve(() => {}),
+    };
+  },
+  [BASES, FOTOS, tamanhos],
+);
+
+// The renderer that draws the page: the one process of type "renderer" whose memory grows
+// with the page (the others, if any, are spare ones).
+const sessao = await navegador.newBrowserCDPSession();
+async function renderizadores() {
+  const { processInfo } = await sessao.send("SystemInfo.getProcessInfo");
+  return processInfo.filter((p) => p.type === "renderer").map((p) => p.id);
+}
+const todos = async () => (await sessao.send("SystemInfo.getProcessInfo")).processInfo.map((p) => p.id);
+
+// Resident memory (VmRSS) counts the browser's code mapped from disk too, about 120 MB that
+// every chromium process shares; the private part (RssAnon) is what the page itself holds.
+const pico = { rss: 0, privada: 0 };
+let pico_total = 0;
+let parou = null;
+const amostrar = async () => {
+  const pids = await renderizadores();
+  const r = Math.max(0, ...pids.map((pid) => rss_de(pid)));
+  const privada = Math.max(0, ...pids.map((pid) => rss_de(pid, "RssAnon")));
+  const total = (await todos()).reduce((s, pid) => s + rss_de(pid), 0);
+  pico.rss = Math.max(pico.rss, r);
+  pico.privada = Math.max(pico.privada, privada);
+  pico_total = Math.max(pico_total, total);
+  if (mb(r) > TETO_MB) parou ??= `the renderer passed ${TETO_MB} MB`;
+  return { rss: r, privada };
+};
+const texto = (m) => `${mb(m.rss).toFixed(0)} MB (private ${mb(m.privada).toFixed(0)} MB)`;
+const relogio = setInterval(() => void amostrar().catch(() => {}), 200);
+
+const inicio = Date.now();
+await pagina.goto(servidor.endereco + "/");
+await pagina.waitForSelector(".screen.active");
+await pagina.evaluate(() => document.fonts.ready);
+await pagina.waitForTimeout(1000);
+const so_a_pagina = await amostrar();
+console.log(`the page alone, on its first screen: renderer ${texto(so_a_pagina)}`);
+await pagina.locator(".disk").nth(2).click();
+await pagina.locator(".fonte-painel .btn-outline").click();
+await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+await pagina.locator(".foot .end .btn-primary").click();
+await pagina.waitForSelector(".grade .mini-foto");
+
+const vistas = async () => pagina.evaluate(() => window.__contagem);
+// Scrolls the screen down in steps; at each step waits until every tile in view shows its
+// picture, as a user who looks at each screenful.
+async function percorrer() {
+  for (;;) {
+    if (parou) return;
+    await pagina.waitForFunction(
+      () => {
+        const s = document.querySelector(".screen.active .scroll").getBoundingClientRect();
+        return [...document.querySelectorAll(".grade .mini-foto")].every((t) => {
+          const r = t.getBoundingClientRect();
+          return r.bottom <= s.top || r.top >= s.bottom || t.querySelector("img") !== null;
+        });
+      },
+      null,
+      { polling: 100, timeout: 0 },
+    );
+    const fim = await pagina.evaluate(() => {
+      const s = document.querySelector(".screen.active .scroll");
+      if (s.scrollTop + s.clientHeight >= s.scrollHeight - 2) return true;
+      s.scrollBy(0, s.clientHeight * 0.8);
+      return false;
+    });
+    if (fim) return;
+    await pagina.waitForTimeout(100);
+  }
+}
+
+for (;;) {
+  await percorrer();
+  if (parou) break;
+  const mais = pagina.locator(".previa-mais button");
+  if ((await mais.count()) === 0) break;
+  const antes = await pagina.locator(".grade .mini-foto").count();
+  await mais.click();
+  await pagina.waitForFunction((n) => document.querySelectorAll(".grade .mini-foto").length > n, antes);
+  console.log(`tiles: ${await pagina.locator(".grade .mini-foto").count()} of ${FOTOS}, thumbnails answered: ${(await vistas()).respondidas}, renderer ${texto(await amostrar())}`);
+}
+// Until the last answers are in and drawn.
+await pagina.waitForFunction(
+  (n) => window.__contagem.respondidas >= n && window.__contagem.pedidas === window.__contagem.respondidas,
+  FOTOS,
+  { polling: 100, timeout: parou ? 1 : 0 },
+).catch(() => {});
+await pagina.waitForTimeout(1000);
+const fim = await amostrar();
+// The user keeps looking at the grid: the engine's own idle-time collection runs meanwhile.
+await pagina.waitForTimeout(20000);
+const parado = await amostrar();
+const cdp = await contexto.newCDPSession(pagina);
+await cdp.send("HeapProfiler.collectGarbage");
+await pagina.waitForTimeout(1000);
+const coletado = await amostrar();
+clearInterval(relogio);
+
+const { respondidas } = await vistas();
+const com_imagem = await pagina.locator(".grade .mini-foto img").count();
+const amostra = await pagina
+  .locator(".grade .mini-foto img")
+  .first()
+  .evaluate((img) => ({ src: img.src.slice(0, 23), tamanho: img.src.length, largura: img.naturalWidth, altura: img.naturalHeight }))
+  .catch(() => null);
+const heap = await pagina.evaluate(() => performance.memory?.usedJSHeapSize ?? 0);
+const segundos = (Date.now() - inicio) / 1000;
+
+console.log(parou ? `STOPPED: ${parou}` : "done");
+console.log(`thumbnails answered: ${respondidas} of ${FOTOS} photos, tiles showing a picture: ${com_imagem}`);
+if (amostra) console.log(`a tile's picture: ${amostra.largura}x${amostra.altura}, ${amostra.src}…, ${(amostra.tamanho / 1024).toFixed(1)} KiB as text`);
+console.log(`renderer memory: peak ${texto(pico)}; when the last arrived ${texto(fim)}; after 20 s looking ${texto(parado)}; after a forced collection ${texto(coletado)} (target: under 400 MB)`);
+console.log(`JS heap in use at the end: ${mb(heap).toFixed(0)} MB`);
+console.log(`all chromium processes: peak ${mb(pico_total).toFixed(0)} MB`);
+console.log(`time: ${segundos.toFixed(0)} s; load average ${loadavg().map((x) => x.toFixed(2)).join(" ")}`);
+
+await contexto.close();
+await navegador.close();
+await servidor.fechar();
+process.exit(parou ? 1 : 0);

@@ -60,9 +60,9 @@ describe("FilaDeMiniaturas", () => {
 });
 
 describe("FilaDeMiniaturas with a preparation step", () => {
-  it("an answer is prepared before it is delivered, and keeps its place in flight meanwhile", async () => {
+  /** A queue whose answers wait until the test gives them, and that notes what it prepares. */
+  function fila_que_prepara(preparar: (imagem: string) => Promise<string>) {
     const respostas = new Map<number, ReturnType<typeof adiada<string | null>>>();
-    const preparos: ReturnType<typeof adiada<string>>[] = [];
     const preparadas: string[] = [];
     const pedidos: number[] = [];
     const fila = new FilaDeMiniaturas(
@@ -74,72 +74,55 @@ describe("FilaDeMiniaturas with a preparation step", () => {
       },
       (imagem) => {
         preparadas.push(imagem);
-        const p = adiada<string>();
-        preparos.push(p);
-        return p.promessa;
+        return preparar(imagem);
       },
     );
     const recebidas: [number, string | null][] = [];
-    for (let i = 0; i < 6; i++) fila.pedir_miniatura(i, (img) => recebidas.push([i, img]));
-    respostas.get(2)!.resolver("data:grande");
+    const pedir = (i: number) => fila.pedir_miniatura(i, (img) => recebidas.push([i, img]));
+    return { fila, respostas, preparadas, pedidos, recebidas, pedir };
+  }
+
+  it("an answer is prepared before it is delivered, and keeps its place in flight meanwhile", async () => {
+    const preparos: ReturnType<typeof adiada<string>>[] = [];
+    const f = fila_que_prepara(() => {
+      const p = adiada<string>();
+      preparos.push(p);
+      return p.promessa;
+    });
+    for (let i = 0; i < 6; i++) f.pedir(i);
+    f.respostas.get(2)!.resolver("data:grande");
     await tique();
-    expect(preparadas).toEqual(["data:grande"]);
-    expect(recebidas).toEqual([]);
-    expect(fila.quantos_em_voo).toBe(4);
-    expect(pedidos).toEqual([0, 1, 2, 3]);
+    expect(f.preparadas).toEqual(["data:grande"]);
+    expect(f.recebidas).toEqual([]);
+    expect(f.fila.quantos_em_voo).toBe(4);
+    expect(f.pedidos).toEqual([0, 1, 2, 3]);
     preparos[0]!.resolver("data:pequena");
     await tique();
-    expect(recebidas).toEqual([[2, "data:pequena"]]);
-    expect(pedidos).toEqual([0, 1, 2, 3, 4]);
+    expect(f.recebidas).toEqual([[2, "data:pequena"]]);
+    expect(f.pedidos).toEqual([0, 1, 2, 3, 4]);
   });
 
   it("a null answer is delivered unprepared; a failed preparation leaves the tile as it was", async () => {
-    const respostas: ReturnType<typeof adiada<string | null>>[] = [];
-    const preparadas: string[] = [];
-    const fila = new FilaDeMiniaturas(
-      () => {
-        const a = adiada<string | null>();
-        respostas.push(a);
-        return a.promessa;
-      },
-      (imagem) => {
-        preparadas.push(imagem);
-        return Promise.reject(new Error("not an image"));
-      },
-    );
-    const recebidas: (string | null)[] = [];
-    fila.pedir_miniatura(0, (img) => recebidas.push(img));
-    fila.pedir_miniatura(1, (img) => recebidas.push(img));
-    respostas[0]!.resolver(null);
-    respostas[1]!.resolver("data:quebrada");
+    const f = fila_que_prepara(() => Promise.reject(new Error("not an image")));
+    f.pedir(0);
+    f.pedir(1);
+    f.respostas.get(0)!.resolver(null);
+    f.respostas.get(1)!.resolver("data:quebrada");
     await tique();
-    expect(preparadas).toEqual(["data:quebrada"]);
-    expect(recebidas).toEqual([null]);
-    expect(fila.quantos_em_voo).toBe(0);
+    expect(f.preparadas).toEqual(["data:quebrada"]);
+    expect(f.recebidas).toEqual([[0, null]]);
+    expect(f.fila.quantos_em_voo).toBe(0);
   });
 
   it("the answer for a tile that went away is dropped without being prepared", async () => {
-    const respostas: ReturnType<typeof adiada<string | null>>[] = [];
-    const preparadas: string[] = [];
-    const fila = new FilaDeMiniaturas(
-      () => {
-        const a = adiada<string | null>();
-        respostas.push(a);
-        return a.promessa;
-      },
-      async (imagem) => {
-        preparadas.push(imagem);
-        return "data:pequena";
-      },
-    );
-    const recebidas: (string | null)[] = [];
-    const desistir = fila.pedir_miniatura(0, (img) => recebidas.push(img));
+    const f = fila_que_prepara(async () => "data:pequena");
+    const desistir = f.pedir(0);
     desistir();
-    respostas[0]!.resolver("data:grande");
+    f.respostas.get(0)!.resolver("data:grande");
     await tique();
-    expect(preparadas).toEqual([]);
-    expect(recebidas).toEqual([]);
-    expect(fila.quantos_em_voo).toBe(0);
+    expect(f.preparadas).toEqual([]);
+    expect(f.recebidas).toEqual([]);
+    expect(f.fila.quantos_em_voo).toBe(0);
   });
 });
 

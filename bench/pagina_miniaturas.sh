@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ -f ui/dist/index.html ]] || (cd ui && npx vite build >/dev/null)
-exec node bench/miniaturas.mjs "$@"
+exec node bench/pagina_miniaturas.mjs "$@"

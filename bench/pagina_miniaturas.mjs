@@ -4,7 +4,7 @@
 // loads every preview page and scrolls the grid through, so that every tile asks for its
 // thumbnail and receives it, and samples the memory of the renderer that draws the page.
 //
-//   node bench/miniaturas.mjs [--fotos 500] [--dist ui/dist] [--teto-mb 6000]
+//   node bench/pagina_miniaturas.mjs [--fotos 500] [--dist ui/dist] [--teto-mb 6000]
 //
 // Prints one line per phase and the figures at the end. The run stops early when the
 // renderer passes the ceiling (so that an old build cannot take the machine's memory).
@@ -40,6 +40,7 @@ const rss_de = (pid, campo = "VmRSS") => {
   }
 };
 
+console.log(`load average at the start: ${loadavg().map((x) => x.toFixed(2)).join(" ")}`);
 const navegador = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
   args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run", "--disable-component-update"],

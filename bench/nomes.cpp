@@ -2,9 +2,10 @@
 // time that grows linearly with their number. Whole processes: the headless driver answers
 // `analisar` and `salvar` of a folder source holding N photos called IMG_0001.JPG, each in a
 // folder of its own and all of the same month (so all are saved into one month folder), and,
-// beside it, the same save of N photos of distinct names. For N = 2,500, 5,000 and 10,000 it
-// prints the medians, the time per file, the ratio same/distinct (target: about 1, whatever N)
-// and the growth from N to 2N (target: about 2).
+// beside it, the same save of N photos of distinct names. For N = 250, 500 and 1,000 (one name
+// has at most 1,000 free names in a folder: the plain one and " (2)" to " (1000)") it prints
+// the medians, the time per file, the ratio same/distinct (target: about 1, whatever N) and
+// the growth from N / 2 to N (target: about 2).
 //
 // The sources (1 KiB files) are made once under $PELORIN_BENCH_NOMES (default
 // /var/tmp/pelorin-bench-nomes); $PELORIN_BENCH_RODADAS runs per case (default 3).
@@ -27,7 +28,7 @@ using pelorin::bench::Medida;
 using pelorin::bench::ProcessoMedido;
 using pelorin::bench::mediana;
 
-constexpr int TAMANHOS[] = {2500, 5000, 10000};
+constexpr int TAMANHOS[] = {250, 500, 1000};
 constexpr std::time_t MAIO_DE_2024 = 1716200000;  // 2024-05-20
 
 void gerar(const fs::path& raiz, int n, bool mesmo_nome) {
@@ -74,7 +75,7 @@ int main() {
   const char* env = std::getenv("PELORIN_BENCH_NOMES");
   const fs::path dados = env && *env ? fs::path(env) : fs::path("/var/tmp/pelorin-bench-nomes");
   const char* r = std::getenv("PELORIN_BENCH_RODADAS");
-  const int rodadas = r && *r ? std::atoi(r) : 3;
+  const int rodadas = r && *r ? std::atoi(r) : 5;
   const fs::path saida = dados / "saida";
 
   std::printf("carga da maquina: %s\n", pelorin::bench::carga_da_maquina().c_str());

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <random>
+#include <vector>
 
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/processo_filho.hpp"
@@ -47,6 +49,58 @@ TEST_F(CaminhoUnico, DesisteDepoisDeMilNomes) {
   EXPECT_EQ(caminho_unico(pasta_, "n", "txt"), std::nullopt);
   fs::remove(pasta_ / ("n (" + std::to_string(pelorin::MAXIMO_DE_NOMES) + ").txt"));
   EXPECT_EQ(caminho_unico(pasta_, "n", "txt"), pasta_ / ("n (" + std::to_string(pelorin::MAXIMO_DE_NOMES) + ").txt"));
+}
+
+// NomesLivres remembers how far each sequence is taken: through creations, removals it is
+// told of, names that look like counters, other folders and names made behind its back, it
+// must give exactly what caminho_unico gives at that moment.
+TEST_F(CaminhoUnico, NomesLivresDaOMesmoQueCaminhoUnico) {
+  struct Nome {
+    std::string base, extensao;
+  };
+  const Nome nomes[] = {{"foto", "jpg"}, {"foto (3)", "jpg"}, {"foto", ""},  {"a.b", "c"},
+                        {"a", "b.c"},    {"foto (2).jpg", ""}, {"", "jpg"}, {"x (0)", ""}};
+  const fs::path pastas[] = {pasta_, pasta_ / "sub"};
+  fs::create_directory(pasta_ / "sub");
+  pelorin::NomesLivres livres;
+  std::vector<fs::path> criados;
+  std::mt19937 gerador(11);
+  for (int passo = 0; passo < 3000; ++passo) {
+    const Nome& n = nomes[gerador() % std::size(nomes)];
+    const fs::path& pasta = pastas[gerador() % 2];
+    const int acao = static_cast<int>(gerador() % 10);
+    if (acao < 6) {  // create through it
+      SCOPED_TRACE("step " + std::to_string(passo) + ": " + n.base + " / " + n.extensao);
+      const auto esperado = caminho_unico(pasta, n.base, n.extensao);
+      const auto dado = livres.caminho_unico(pasta, n.base, n.extensao);
+      ASSERT_EQ(dado, esperado);
+      if (dado && gerador() % 8 != 0) {  // now and then the creation "fails" and makes nothing
+        std::ofstream(*dado) << "x";
+        criados.push_back(*dado);
+      }
+    } else if (acao < 9 && !criados.empty()) {  // remove one of its files and tell it
+      const std::size_t i = gerador() % criados.size();
+      fs::remove(criados[i]);
+      livres.liberado(criados[i]);
+      criados.erase(criados.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {  // someone else makes the next name of a sequence
+      if (auto c = caminho_unico(pasta, n.base, n.extensao)) std::ofstream(*c) << "x";
+    }
+  }
+}
+
+TEST_F(CaminhoUnico, NomesLivresDesisteELembraDoNomeLiberado) {
+  pelorin::NomesLivres livres;
+  for (int i = 1; i <= pelorin::MAXIMO_DE_NOMES; ++i) {
+    const auto c = livres.caminho_unico(pasta_, "n", "txt");
+    ASSERT_TRUE(c.has_value());
+    std::ofstream(*c) << "x";
+  }
+  EXPECT_EQ(livres.caminho_unico(pasta_, "n", "txt"), std::nullopt);
+  const fs::path setimo = pasta_ / "n (7).txt";
+  fs::remove(setimo);
+  livres.liberado(setimo);
+  EXPECT_EQ(livres.caminho_unico(pasta_, "n", "txt"), setimo);
 }
 
 TEST(MontarNome, ComESemExtensao) {

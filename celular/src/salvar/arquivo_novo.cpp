@@ -33,26 +33,28 @@ Resultado<void, ErroEs> ArquivoNovo::fechar() {
 
 ErroEs erro_nomes_repetidos() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("problema-nomes-repetidos")); }
 
-std::optional<fs::path> caminho_unico_que_cabe(const fs::path& pasta, std::string base, std::string_view extensao) {
-  std::optional<fs::path> candidato = caminho_unico(pasta, base, extensao);
+std::optional<fs::path> caminho_unico_que_cabe(const fs::path& pasta, std::string base, std::string_view extensao,
+                                               NomesLivres* nomes) {
+  auto unico = [&] { return nomes ? nomes->caminho_unico(pasta, base, extensao) : caminho_unico(pasta, base, extensao); };
+  std::optional<fs::path> candidato = unico();
   while (candidato && !base.empty()) {
     const std::size_t tamanho = candidato->filename().native().size();
     if (tamanho <= MAXIMO_BYTES_NOME) break;
     const std::size_t excesso = tamanho - MAXIMO_BYTES_NOME;
     base = std::string(cortar_em_bytes(base, base.size() > excesso ? base.size() - excesso : 0));
-    candidato = caminho_unico(pasta, base, extensao);
+    candidato = unico();
   }
   return candidato;
 }
 
-Resultado<ArquivoNovo, ErroEs> criar_arquivo_unico(const fs::path& pasta, std::string_view nome) {
+Resultado<ArquivoNovo, ErroEs> criar_arquivo_unico(const fs::path& pasta, std::string_view nome, NomesLivres* nomes) {
   std::error_code ec;
   fs::create_directories(pasta, ec);
   if (ec) return ErroEs::do_sistema(ec.value());
 
   const NomeDividido limpo = limpar_nome_de_arquivo(nome);
   for (int tentativa = 0; tentativa < MAXIMO_DE_NOMES; ++tentativa) {
-    std::optional<fs::path> caminho = caminho_unico_que_cabe(pasta, limpo.base, limpo.extensao);
+    std::optional<fs::path> caminho = caminho_unico_que_cabe(pasta, limpo.base, limpo.extensao, nomes);
     if (!caminho) break;
     auto fd = Descritor::abrir(caminho->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd) return ArquivoNovo(std::move(*caminho), std::move(fd).valor());

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "celular/src/erro/erro.hpp"
+#include "nucleo/src/arquivos/nomes.hpp"
 #include "nucleo/src/arquivos/descritor.hpp"
 
 namespace pelorin {
@@ -44,14 +45,17 @@ class ArquivoNovo {
 //     in between ("already exists") starts the next attempt.
 // Failures: the folder or the file cannot be made (the system error); the names all taken
 // (TipoErroEs::Outro with the translation of "problema-nomes-repetidos").
-Resultado<ArquivoNovo, ErroEs> criar_arquivo_unico(const std::filesystem::path& pasta,
-                                                   std::string_view nome);
+// With `nomes`, the free names are sought through it (the same names, in time that grows
+// linearly with the files of one name); whoever removes a file it made tells it.
+Resultado<ArquivoNovo, ErroEs> criar_arquivo_unico(const std::filesystem::path& pasta, std::string_view nome,
+                                                   NomesLivres* nomes = nullptr);
 
-// The first free path in `pasta` for base and extension (caminho_unico), with the base cut at
-// a character boundary until the name fits in 255 bytes; none when every name is taken.
-// Creates nothing.
+// The first free path in `pasta` for base and extension (caminho_unico, or `nomes` when
+// given), with the base cut at a character boundary until the name fits in 255 bytes; none
+// when every name is taken. Creates nothing.
 std::optional<std::filesystem::path> caminho_unico_que_cabe(const std::filesystem::path& pasta, std::string base,
-                                                            std::string_view extensao);
+                                                            std::string_view extensao,
+                                                            NomesLivres* nomes = nullptr);
 
 // The failure of a name whose free variants ran out: the translation of
 // "problema-nomes-repetidos".

@@ -41,7 +41,7 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
     s.anotar_problema(arquivo.nome, traduzir("problema-criar-arquivo", {{"detalhe", erro_fora_da_pasta().texto()}}));
     return;
   }
-  auto criado = criar_arquivo_unico(pasta, arquivo.nome);
+  auto criado = criar_arquivo_unico(pasta, arquivo.nome, &s.nomes());
   if (!criado) {
     s.anotar_problema(arquivo.nome, traduzir("problema-criar-arquivo", {{"detalhe", criado.erro().texto()}}));
     return;
@@ -59,6 +59,7 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
     (void)arquivo_novo.fechar();
     std::error_code ec;
     fs::remove(arquivo_novo.caminho(), ec);
+    s.nomes().liberado(arquivo_novo.caminho());
     s.anotar_problema(arquivo.nome, *motivo);
     return;
   }

@@ -75,6 +75,7 @@ void Salvamento::concluir_primeira() {
   if (acabamento->falha) {
     std::error_code ec;
     fs::remove(no_disco, ec);
+    nomes_.liberado(no_disco);
     bytes_ -= c.bytes;
     r_.problemas.push_back({c.nome, traduzir("problema-gravacao-parou", {{"detalhe", acabamento->falha->texto()}})});
     return;
@@ -100,7 +101,7 @@ Resultado<fs::path, ErroEs> Salvamento::gravar_texto(const fs::path& caminho, st
   const fs::path pasta_do_arquivo = caminho.parent_path();
   if (!dentro_da_pasta(r_.pasta, pasta_do_arquivo)) return erro_fora_da_pasta();
   ArquivoNovo arquivo =
-      TENTAR(criar_arquivo_unico(pasta_do_arquivo, utf8_com_substituicao(caminho.filename().native())));
+      TENTAR(criar_arquivo_unico(pasta_do_arquivo, utf8_com_substituicao(caminho.filename().native()), &nomes_));
   TENTAR(arquivo.escrever_tudo(conteudo));
   TENTAR(arquivo.sincronizar());
   TENTAR(arquivo.fechar());

@@ -16,6 +16,7 @@
 #include "celular/src/comum/fonte.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/src/progresso/progresso.hpp"
+#include "nucleo/src/arquivos/nomes.hpp"
 
 namespace pelorin {
 
@@ -125,6 +126,10 @@ class Salvamento {
   Resultado<std::filesystem::path, ErroEs> gravar_texto(const std::filesystem::path& caminho,
                                                         std::string_view conteudo);
 
+  // The free names of the save's files: every file is created through it, and every file
+  // the save removes is told to it.
+  NomesLivres& nomes() noexcept { return nomes_; }
+
   // The buffer in front of each new file (1 MiB), taken once per save.
   std::vector<char>& buffer_de_escrita();
 
@@ -146,6 +151,7 @@ class Salvamento {
   std::uint64_t total_ = 0;
   std::uint64_t bytes_ = 0;
   std::vector<char> escrita_;
+  NomesLivres nomes_;
   std::unique_ptr<CopiasEmAcabamento> copias_;
 };
 

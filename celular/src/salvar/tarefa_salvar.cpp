@@ -104,8 +104,9 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   const fs::path pasta = pasta_da_categoria(c);
   const std::uint64_t referencias = referencias_de_anexos(conversa);
 
-  auto criada = dentro_da_pasta(s_.registro().pasta, pasta) ? criar_arquivo_unico(pasta, conversa.titulo + ".html")
-                                                : Resultado<ArquivoNovo, ErroEs>(erro_fora_da_pasta());
+  auto criada = dentro_da_pasta(s_.registro().pasta, pasta)
+                    ? criar_arquivo_unico(pasta, conversa.titulo + ".html", &s_.nomes())
+                    : Resultado<ArquivoNovo, ErroEs>(erro_fora_da_pasta());
   if (!criada) {
     s_.anotar_problema(conversa.titulo, traduzir("problema-pagina-conversa", {{"detalhe", criada.erro().texto()}}));
     s_.avancar(1 + referencias);
@@ -128,6 +129,7 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
         (void)pagina.fechar();
         std::error_code ec;
         fs::remove(caminho_da_pagina, ec);
+        s_.nomes().liberado(caminho_da_pagina);
         return Erro::Cancelado{};
       }
       if (posicao < analise_.arquivos.size()) {

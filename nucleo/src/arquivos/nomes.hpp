@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace pelorin {
 
@@ -25,6 +27,29 @@ inline constexpr int MAXIMO_DE_NOMES = 1000;
 // without a bound that would be an endless loop).
 std::optional<std::filesystem::path> caminho_unico(const std::filesystem::path& pasta, std::string_view base,
                                                    std::string_view extensao);
+
+// caminho_unico for many creations in the same folders, in time that grows with their number
+// (caminho_unico alone looks at k names for the k-th file of one name). For each folder, base
+// and extension whose plain name was taken it remembers the first name not known to be
+// taken, and looks from there: the names before it were taken when it looked and stay taken
+// unless a file is removed, which its user reports with `liberado`. So it gives the names that
+// caminho_unico would give, as long as nobody else removes a file of such a sequence meanwhile.
+// Invariant: for every remembered sequence, each name before the remembered one was found
+// taken and has not been reported removed since.
+class NomesLivres {
+ public:
+  std::optional<std::filesystem::path> caminho_unico(const std::filesystem::path& pasta, std::string_view base,
+                                                     std::string_view extensao);
+  // The file at `caminho` was removed: its name may be free again (every sequence that can
+  // have made that name looks at it again).
+  void liberado(const std::filesystem::path& caminho);
+
+ private:
+  // Folder, base and extension, joined by NUL (which no path holds).
+  static std::string chave(const std::filesystem::path& pasta, std::string_view base, std::string_view extensao);
+  void rebaixar(const std::filesystem::path& pasta, std::string_view base, std::string_view extensao, int contador);
+  std::unordered_map<std::string, int> desde_;  // 1 stands for the plain name, n >= 2 for " (n)"
+};
 
 // The data folder: $APPDATA, else $XDG_CONFIG_HOME, else $HOME/.config, else "."; then
 // "Tavrin System/Pelorin". A variable set to the empty text counts as set. Computed, not

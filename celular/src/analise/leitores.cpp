@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "celular/src/android/analisar_android.hpp"
 #include "celular/src/pasta/varrer_pasta.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
@@ -20,14 +21,18 @@ struct Leitor {
 
   Aberta operator()(const Escolha::Pasta& p) const { return de(varrer_pasta(p.pasta, c.cancelado, c.andamento)); }
   Aberta operator()(const Escolha::Iphone&) const { return ErroComCodigo{"outro", texto_sem_iphone()}; }
-  Aberta operator()(const Escolha::Android&) const { return ErroComCodigo{"outro", texto_sem_android()}; }
+  // The server first (started when none answers; its failure text becomes Erro::Adb), then
+  // the phone.
+  Aberta operator()(const Escolha::Android& a) const {
+    auto endereco = garantir_servidor_adb(c.adb);
+    if (!endereco) return erro_com_codigo(Erro::Adb{std::move(endereco).erro()});
+    return de(analisar_android(endereco.valor(), a.serial, c.cancelado, c.andamento));
+  }
 };
 
 }  // namespace
 
 std::string texto_sem_iphone() { return traduzir("app-sem-iphone"); }
-
-std::string texto_sem_android() { return traduzir("app-sem-android"); }
 
 Resultado<FonteAberta, ErroComCodigo> abrir_fonte(const Escolha& escolha, const ContextoLeitura& contexto) {
   return std::visit(Leitor{contexto}, escolha.v);

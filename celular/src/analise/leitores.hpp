@@ -7,6 +7,7 @@
 #include <string>
 
 #include "celular/src/analise/erro_com_codigo.hpp"
+#include "celular/src/android/servidor_adb.hpp"
 #include "celular/src/comum/escolha.hpp"
 #include "celular/src/comum/fonte.hpp"
 #include "celular/src/comum/temporarios.hpp"
@@ -19,6 +20,7 @@ struct ContextoLeitura {
   const AoLer& andamento;                // progress texts (the job throttles them)
   const std::atomic<bool>& cancelado;    // read where each reader says
   std::shared_ptr<RegistroTemporarios> temporarios;  // for the temporary copies a reader makes
+  ConfigAdb adb = config_adb_padrao();               // where the Android road finds the adb server
 };
 
 // Opens the chosen source with its reader and answers the FonteAberta it built, or the
@@ -26,9 +28,8 @@ struct ContextoLeitura {
 // nothing but what the reader keeps; never touches the shared state.
 Resultado<FonteAberta, ErroComCodigo> abrir_fonte(const Escolha& escolha, const ContextoLeitura& contexto);
 
-// The texts of the sources this version cannot read yet, in the current language: the
-// answers of the commands and of the analysis that wait for those readers.
+// The text of the source this version cannot read yet, in the current language: the answer
+// of the analysis that waits for its reader.
 std::string texto_sem_iphone();
-std::string texto_sem_android();
 
 }  // namespace pelorin

@@ -48,7 +48,7 @@ Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(const AmbienteAnalise&
   EmissorLendo lendo(*ambiente.canal, ambiente.relogio);
   const AoLer andamento = [&lendo](std::string_view texto) { lendo(texto); };
 
-  auto lido = abrir_fonte(escolha, ContextoLeitura{andamento, *ambiente.cancelado, ambiente.temporarios});
+  auto lido = abrir_fonte(escolha, ContextoLeitura{andamento, *ambiente.cancelado, ambiente.temporarios, ambiente.adb});
   if (!lido) return std::move(lido).erro();
 
   FonteAberta nova = std::move(lido).valor();

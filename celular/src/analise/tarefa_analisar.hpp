@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "celular/src/analise/erro_com_codigo.hpp"
+#include "celular/src/android/servidor_adb.hpp"
 #include "celular/src/comum/escolha.hpp"
 #include "celular/src/comum/temporarios.hpp"
 #include "celular/src/comum/registros.hpp"
@@ -62,6 +63,7 @@ struct AmbienteAnalise {
   std::shared_ptr<std::atomic<bool>> cancelado;     // read by the readers, never written
   std::shared_ptr<RegistroTemporarios> temporarios; // notes the readers' temporary files
   Relogio relogio = relogio_do_sistema();           // the throttle's clock
+  ConfigAdb adb = config_adb_padrao();              // the adb server of the Android road
 };
 
 // The blocking job of `analisar`, run on the pool for blocking work. Consumes `escolha`.
@@ -70,9 +72,11 @@ struct AmbienteAnalise {
 //     goes out at once, later ones only after more than 150 ms) and hands it to the reader.
 //  2. Reads the source with the reader of its kind (abrir_fonte):
 //     - Pasta: varrer_pasta with the folder and the cancel flag (read every 200 files);
-//     - Iphone, Android: not available in this version: fails with codigo "outro" and the
-//       text of "app-sem-iphone" or "app-sem-android" in the current language, without
-//       touching anything.
+//     - Android: garantir_servidor_adb with the environment's adb settings (its failure
+//       text becomes Erro::Adb, codigo "adb"), then analisar_android with the server's
+//       address, the serial and the cancel flag (read before each root and each listing);
+//     - Iphone: not available in this version: fails with codigo "outro" and the text of
+//       "app-sem-iphone" in the current language, without touching anything.
 //  3. Builds the RespostaAnalise (resumir_analise, copies of fonte and avisos) without the lock.
 //  4. Stores the new FonteAberta with guardar_fonte_aberta.
 //

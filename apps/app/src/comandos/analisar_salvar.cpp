@@ -21,7 +21,7 @@ void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const Respos
   using Saida = Resultado<RespostaAnalise, ErroComCodigo>;
   app.executor.executar<Saida>(
       [ambiente = AmbienteAnalise{app.canal, app.estado.aberta, app.estado.cancelado, app.estado.temporarios,
-                                  app.relogio},
+                                  app.relogio, app.adb},
        escolha = std::move(escolha).valor()]() mutable { return tarefa_analisar(ambiente, std::move(escolha)); },
       [r](Desfecho<Saida> d) {
         if (!d.ok()) return r(rejeitar_json(json_erro_com_codigo("outro", d.erro().texto)));

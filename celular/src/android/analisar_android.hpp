@@ -1,0 +1,71 @@
+// The analysis of a phone over adb: its name from its properties, the walk of the shared
+// storage's folders over the sync service, its contacts, messages and calls, and the
+// FonteAndroid that later copies its items.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "celular/src/android/cliente_adb.hpp"
+#include "celular/src/comum/fonte.hpp"
+#include "celular/src/progresso/progresso.hpp"
+
+namespace pelorin {
+
+struct RaizAndroid {
+  std::string_view pasta;
+  Categoria categoria;
+};
+
+// The folders walked, in this order.
+inline constexpr std::array<RaizAndroid, 11> RAIZES_ANDROID = {{
+    {"/sdcard/DCIM", Categoria::Fotos},
+    {"/sdcard/Pictures", Categoria::Fotos},
+    {"/sdcard/Movies", Categoria::Fotos},
+    {"/sdcard/Android/media/com.whatsapp/WhatsApp/Media", Categoria::Whatsapp},
+    {"/sdcard/Android/media/com.whatsapp.w4b/WhatsApp Business/Media", Categoria::Whatsapp},
+    {"/sdcard/WhatsApp/Media", Categoria::Whatsapp},
+    {"/sdcard/Recordings", Categoria::Gravacoes},
+    {"/sdcard/Music/Recordings", Categoria::Gravacoes},
+    {"/sdcard/Sounds", Categoria::Gravacoes},
+    {"/sdcard/Download", Categoria::Arquivos},
+    {"/sdcard/Documents", Categoria::Arquivos},
+}};
+
+// A folder this deep below its root (the root is 0) is not listed.
+inline constexpr int PROFUNDIDADE_MAXIMA = 9;
+
+// The device name: no model gives the translation of "celular-android"; a model without a
+// manufacturer, or one that begins (both fully lower-cased) with the manufacturer, gives the
+// model; otherwise the manufacturer with its first character upper-cased (full Unicode
+// mapping, which may give more than one character), a blank and the model.
+std::string nome_do_aparelho(const std::optional<std::string>& fabricante, const std::optional<std::string>& modelo);
+
+// 7z pdf doc xls ppt odt ods txt csv rtf zip rar apk docx xlsx pptx epub, by extension.
+bool e_documento_whatsapp(std::string_view nome);
+
+// Reads the phone with this serial and answers its Analise with a FonteAndroid:
+//  1. "ro.product.manufacturer", "ro.product.model", "ro.build.version.release" name it
+//     (detail "Android <version>");
+//  2. one sync session walks the 11 roots: before each root and before each folder listing
+//     the cancel flag is read (set: Erro::Cancelado, everything dropped) and `lendo` gets
+//     the folder about to be listed; a root that is missing or no folder is skipped;
+//     folders named ".*" or "thumbnails" (ASCII case ignored) are not entered; files
+//     follow the rule of their root's category (trash names, media kinds, WhatsApp
+//     documents) and each phone path is taken once;
+//  3. a sync failure that is not a clean answer (a closed connection, a time-out, a FAIL,
+//     an unknown id) ends that session; a new one is opened at once and the walk goes on
+//     without that folder; when none can be opened, or the first cannot, the analysis fails
+//     with Erro::Adb carrying the adb text;
+//  4. contacts, SMS and calls (their warnings), then the WhatsApp notice when any WhatsApp
+//     file was found, the session ended with QUIT, and "command -v sha256sum" tells whether
+//     the phone can hash its files.
+// Phone names that are not valid UTF-8 keep their raw bytes in Arquivo::origem; the shown
+// names and folders carry U+FFFD instead. Nothing is written to the phone.
+Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const std::string& serial,
+                                              const std::atomic<bool>& cancelado, const AoLer& lendo);
+
+}  // namespace pelorin

@@ -1,0 +1,277 @@
+// The analysis of a phone through Debian's real adb server on a private port, with the fake
+// phone behind it: the device name, the walk's rules, contacts, SMS and calls, the notices,
+// cancelling, a phone that goes away, and that only reading services were used.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "celular/src/analise/leitores.hpp"
+#include "celular/src/android/analisar_android.hpp"
+#include "celular/src/android/fonte_android.hpp"
+#include "celular/src/comum/midia.hpp"
+#include "celular/tests/apoio/arvore_celular.hpp"
+#include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+using namespace pelorin;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+TEST(NomeDoAparelho, Regras) {
+  const std::string antes(idioma_atual());
+  mudar_idioma("pt-BR");
+  using O = std::optional<std::string>;
+  const std::tuple<O, O, std::string> casos[] = {
+      {"samsung", "SM-A525F", "Samsung SM-A525F"},
+      {"motorola", "motorola edge 30", "motorola edge 30"},
+      {"Google", "Pixel 7", "Google Pixel 7"},
+      {"samsung", O(), traduzir("celular-android")},
+      {O(), "Pixel 7", "Pixel 7"},
+      {"ÉCLAIR", "éclair phone", "éclair phone"},
+      {"ßeta", "X1", "SSeta X1"},  // the full mapping of one character may give two
+      {"ǆ", "X", "Ǆ X"},
+  };
+  for (const auto& [f, m, nome] : casos) {
+    SCOPED_TRACE(nome);
+    EXPECT_EQ(nome_do_aparelho(f, m), nome);
+  }
+  mudar_idioma(antes);
+}
+
+class AnaliseAndroid : public teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
+    antes_ = idioma_atual();
+    mudar_idioma("pt-BR");
+  }
+  void TearDown() override {
+    conectado_.reset();
+    mudar_idioma(antes_);
+    PastaTemporaria::TearDown();
+  }
+  void conectar(teste::CelularFalso::Config c) {
+    conectado_ = std::make_unique<teste::CelularConectado>(std::move(c));
+    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+  }
+  Resultado<FonteAberta, Erro> analisar() {
+    lidos_.clear();
+    return analisar_android(conectado_->endereco(), conectado_->serial(), cancelado_,
+                            [this](std::string_view t) { lidos_.emplace_back(t); });
+  }
+  // Every file of the tree with its bytes, to check it is unchanged afterwards.
+  std::map<std::string, std::string> arvore() const {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(pasta_))
+      if (e.is_regular_file()) m[e.path().string()] = std::to_string(e.file_size()) + "@" +
+                                                    std::to_string(e.last_write_time().time_since_epoch().count());
+    return m;
+  }
+
+  std::unique_ptr<teste::CelularConectado> conectado_;
+  std::atomic<bool> cancelado_{false};
+  std::vector<std::string> lidos_;
+  std::string_view antes_;
+};
+
+TEST_F(AnaliseAndroid, CelularCompleto) {
+  conectar(teste::celular_de_exemplo(pasta_));
+  const auto antes = arvore();
+  auto r = analisar();
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const Analise& a = r.valor().analise;
+  EXPECT_EQ(a.fonte, (InfoFonte{TipoFonte::Android, "Samsung SM-A525F", "Android 14", {}, conectado_->serial()}));
+
+  std::map<std::string, Arquivo> por_origem;
+  for (const Arquivo& x : a.arquivos) EXPECT_TRUE(por_origem.emplace(x.origem, x).second) << x.origem;
+  const std::string mes = pasta_do_mes(teste::DATA_CELULAR);
+  struct Esperado {
+    const char* origem;
+    const char* nome;
+    Categoria categoria;
+    std::string pasta;
+    bool apagado = false;
+  };
+  const std::string sem_data = pasta_do_mes(std::nullopt);
+  const Esperado esperados[] = {
+      {"/sdcard/DCIM/Camera/IMG_1.jpg", "IMG_1.jpg", Categoria::Fotos, mes},
+      {"/sdcard/DCIM/Camera/VID_2.mp4", "VID_2.mp4", Categoria::Fotos, mes},
+      {"/sdcard/DCIM/Camera/.trashed-1700000000-IMG_0.jpg", "IMG_0.jpg", Categoria::Fotos,
+       traduzir("pasta-lixeira") + "/" + mes, true},
+      {"/sdcard/Pictures/Screenshots/tela it's.png", "tela it's.png", Categoria::Fotos, sem_data},
+      {"/sdcard/Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Images/Sent/IMG-1.jpg", "IMG-1.jpg",
+       Categoria::Whatsapp, "WhatsApp Images"},
+      {"/sdcard/Android/media/com.whatsapp/WhatsApp/Media/solto.jpg", "solto.jpg", Categoria::Whatsapp, ""},
+      {"/sdcard/Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Documents/report.PDF", "report.PDF",
+       Categoria::Whatsapp, "WhatsApp Documents"},
+      {"/sdcard/Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Documents/backup.7z", "backup.7z",
+       Categoria::Whatsapp, "WhatsApp Documents"},
+      {"/sdcard/Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Voice Notes/PTT-1.opus", "PTT-1.opus",
+       Categoria::Whatsapp, "WhatsApp Voice Notes"},
+      {"/sdcard/Android/media/com.whatsapp.w4b/WhatsApp Business/Media/WhatsApp Business Images/IMG-B.jpg",
+       "IMG-B.jpg", Categoria::Whatsapp, "WhatsApp Business Images"},
+      {"/sdcard/WhatsApp/Media/WhatsApp Audio/AUD-1.m4a", "AUD-1.m4a", Categoria::Whatsapp, "WhatsApp Audio"},
+      {"/sdcard/Recordings/b.m4a", "b.m4a", Categoria::Gravacoes, ""},
+      {"/sdcard/Music/Recordings/Call/a.m4a", "a.m4a", Categoria::Gravacoes, "Call"},
+      {"/sdcard/Sounds/c.mp3", "c.mp3", Categoria::Gravacoes, ""},
+      {"/sdcard/Download/photo.JPG", "photo.JPG", Categoria::Arquivos, ""},
+      {"/sdcard/Download/1/2/3/4/5/6/7/8/fundo.txt", "fundo.txt", Categoria::Arquivos, "1/2/3/4/5/6/7/8"},
+      {"/sdcard/Documents/contrato.pdf", "contrato.pdf", Categoria::Arquivos, ""},
+      {"/sdcard/Documents/nome \xff\xfe.txt", "nome \xEF\xBF\xBD\xEF\xBF\xBD.txt", Categoria::Arquivos, ""},
+  };
+  for (const Esperado& e : esperados) {
+    SCOPED_TRACE(e.origem);
+    auto it = por_origem.find(e.origem);
+    ASSERT_NE(it, por_origem.end());
+    const Arquivo& x = it->second;
+    EXPECT_EQ(x.nome, e.nome);
+    EXPECT_EQ(x.categoria, e.categoria);
+    EXPECT_EQ(x.pasta, e.pasta);
+    EXPECT_EQ(x.apagado, e.apagado);
+    EXPECT_FALSE(x.anexo);
+    EXPECT_EQ(x.tamanho, teste::bytes_de(e.origem).size());
+    EXPECT_EQ(x.data, std::string(e.origem).find("tela") != std::string::npos ? Data() : Data(teste::DATA_CELULAR));
+  }
+  EXPECT_EQ(a.arquivos.size(), std::size(esperados));
+  // The order of the roots is the order of the items.
+  EXPECT_EQ(a.arquivos.front().categoria, Categoria::Fotos);
+  EXPECT_EQ(a.arquivos.back().categoria, Categoria::Arquivos);
+
+  ASSERT_EQ(a.contatos.size(), 2u);
+  EXPECT_EQ(a.contatos[0], (Contato{"Ana Souza", {"+55 11 98888-7777"}, {"ana@exemplo.com"}, {}}));
+  EXPECT_EQ(a.contatos[1], (Contato{"Padaria \"Pão\"", {"11 3333-4444"}, {}, "Padaria \"Pão\""}));
+  ASSERT_EQ(a.conversas.size(), 2u);
+  EXPECT_EQ(a.conversas[0].titulo, "BANCO");
+  EXPECT_EQ(a.conversas[1].titulo, "Ana Souza");
+  EXPECT_EQ(a.conversas[1].mensagens[1].texto, "Tudo! E você?\nlinha 2");
+  ASSERT_EQ(a.chamadas.size(), 2u);
+  EXPECT_EQ(a.chamadas[1].nome, "Ana Souza");
+  EXPECT_EQ(a.chamadas[1].duracao_s, 65u);
+  EXPECT_EQ(a.chamadas[0].sentido, Sentido::Perdida);
+  EXPECT_EQ(a.avisos, (std::vector<Aviso>{{"whatsapp", traduzir("aviso-android-whatsapp")}}));
+
+  // Progress: every folder listed, then the three words.
+  ASSERT_GE(lidos_.size(), 4u);
+  EXPECT_EQ(lidos_.front(), "/sdcard/DCIM");
+  EXPECT_EQ(std::vector<std::string>(lidos_.end() - 3, lidos_.end()),
+            (std::vector<std::string>{"contatos", "mensagens", "chamadas"}));
+  EXPECT_EQ(std::count(lidos_.begin(), lidos_.end(), "/sdcard/Download/1/2/3/4/5/6/7/8"), 1);
+  EXPECT_EQ(std::count(lidos_.begin(), lidos_.end(), "/sdcard/Download/1/2/3/4/5/6/7/8/9"), 0);
+  EXPECT_EQ(std::count(lidos_.begin(), lidos_.end(), "/sdcard/DCIM/.thumbnails"), 0);
+  EXPECT_EQ(std::count(lidos_.begin(), lidos_.end(), "/sdcard/Pictures/Thumbnails"), 0);
+
+  // One sync session for the whole walk; copies and hashes through the source.
+  const auto& celular = conectado_->celular();
+  EXPECT_EQ(celular.contar("servico sync:"), 1u);
+  auto& fonte = *r.valor().fonte;
+  struct Coletor : Escritor {
+    std::string b;
+    Resultado<std::size_t, ErroEs> escrever(std::string_view x) override {
+      b += x;
+      return x.size();
+    }
+    Resultado<void, ErroEs> descarregar() override { return {}; }
+  };
+  for (const Esperado& e : esperados) {
+    const Arquivo& x = por_origem.at(e.origem);
+    Coletor c;
+    auto copia = fonte.copiar(x, c);
+    ASSERT_TRUE(copia.ok()) << e.origem << ": " << copia.erro().texto();
+    EXPECT_EQ(c.b, teste::bytes_de(e.origem));
+    EXPECT_EQ(fonte.sha256_na_origem(x), sha256_hex(c.b)) << e.origem;
+  }
+  EXPECT_EQ(celular.contar("servico sync:"), 2u);
+  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+  EXPECT_EQ(arvore(), antes);
+}
+
+TEST_F(AnaliseAndroid, CelularSemSha256sumEComRecusas) {
+  auto c = teste::celular_de_exemplo(pasta_);
+  c.tem_sha256sum = false;
+  c.propriedades = {{"ro.product.manufacturer", "Xiaomi"}};
+  c.consultas["content://com.android.contacts/data"] =
+      "Error while accessing provider:com.android.contacts\n"
+      "java.lang.SecurityException: Permission Denial: opening provider com.android.providers.contacts\n";
+  c.consultas["content://sms"] = "No result found.\n";
+  c.consultas["content://call_log/calls"] = "java.lang.IllegalArgumentException: Unknown URI content://call_log/calls\n";
+  conectar(c);
+  auto r = analisar();
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const Analise& a = r.valor().analise;
+  EXPECT_EQ(a.fonte->aparelho, traduzir("celular-android"));
+  EXPECT_EQ(a.fonte->detalhe, std::nullopt);
+  EXPECT_EQ(a.avisos, (std::vector<Aviso>{{"contatos", traduzir("aviso-android-contatos")},
+                                          {"chamadas", traduzir("aviso-android-chamadas")},
+                                          {"whatsapp", traduzir("aviso-android-whatsapp")}}));
+  EXPECT_TRUE(a.contatos.empty());
+  EXPECT_TRUE(a.conversas.empty());
+  EXPECT_EQ(r.valor().fonte->sha256_na_origem(a.arquivos.front()), std::nullopt);
+}
+
+TEST_F(AnaliseAndroid, SemWhatsappSemAviso) {
+  teste::criar_no_celular(pasta_, "/sdcard/DCIM/a.jpg", "a");
+  teste::CelularFalso::Config c;
+  c.raiz = pasta_;
+  conectar(c);
+  auto r = analisar();
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  EXPECT_TRUE(r.valor().analise.avisos.empty());
+  EXPECT_EQ(r.valor().analise.arquivos.size(), 1u);
+}
+
+// A folder the phone refuses: adbd answers FAIL and closes the session; the walk opens a new
+// one and goes on.
+TEST_F(AnaliseAndroid, PastaRecusadaNaoParaAVarredura) {
+  conectar(teste::celular_de_exemplo(pasta_));
+  conectado_->celular().falhar_list_em("/sdcard/DCIM/Camera");
+  auto r = analisar();
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  for (const Arquivo& x : r.valor().analise.arquivos) EXPECT_FALSE(x.origem.starts_with("/sdcard/DCIM/Camera/"));
+  EXPECT_EQ(r.valor().analise.arquivos.size(), 15u);
+  EXPECT_EQ(conectado_->celular().contar("servico sync:"), 2u);
+}
+
+TEST_F(AnaliseAndroid, CelularDesligadoNoMeioDaVarreduraFalhaComAdb) {
+  conectar(teste::celular_de_exemplo(pasta_));
+  conectado_->celular().desligar_apos_lists(5);
+  auto r = analisar();
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.erro().e<Erro::Adb>()) << texto(r.erro());
+}
+
+TEST_F(AnaliseAndroid, CanceladoDuranteAVarredura) {
+  conectar(teste::celular_de_exemplo(pasta_));
+  conectado_->celular().atrasar_lists(50ms);
+  std::thread cancelar([this] {
+    std::this_thread::sleep_for(120ms);
+    cancelado_ = true;
+  });
+  auto r = analisar();
+  cancelar.join();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), Erro(Erro::Cancelado{}));
+  EXPECT_LT(conectado_->celular().contar("sync LIST"), 10u);
+  EXPECT_EQ(conectado_->celular().contar("servico shell:content"), 0u);
+}
+
+TEST_F(AnaliseAndroid, SerialDesconhecidoPeloLeitor) {
+  conectar(teste::celular_de_exemplo(pasta_));
+  std::atomic<bool> cancelado{false};
+  const AoLer nada = [](std::string_view) {};
+  ContextoLeitura c{nada, cancelado, nullptr};
+  c.adb.endereco = conectado_->endereco();
+  auto r = abrir_fonte(Escolha::Android{"nao-existe"}, c);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro().codigo, "adb");
+  EXPECT_EQ(r.erro().mensagem, texto(Erro(Erro::Adb{"device 'nao-existe' not found"})));
+  auto ok = abrir_fonte(Escolha::Android{conectado_->serial()}, c);
+  ASSERT_TRUE(ok.ok()) << ok.erro().mensagem;
+  EXPECT_EQ(ok.valor().analise.fonte->tipo, TipoFonte::Android);
+}
+
+}  // namespace

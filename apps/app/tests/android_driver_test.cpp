@@ -1,0 +1,293 @@
+// An Android phone end to end through the headless driver: the fake phone behind Debian's real
+// adb server on a private port, reached by the program through ANDROID_ADB_SERVER_PORT. The
+// phone is listed, analysed, previewed, its thumbnails made and every category saved; the
+// save passes the independent checkers and every listed copy matches the phone's bytes. A
+// phone that goes away during the walk answers "adb", a cancel "cancelado", and the phone is
+// unchanged and was only read.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "apps/app/tests/apoio/processo.hpp"
+#include "celular/src/comum/categoria.hpp"
+#include "celular/src/comum/midia.hpp"
+#include "celular/src/salvar/datas_locais.hpp"
+#include "celular/src/salvar/nomes_de_arquivo.hpp"
+#include "celular/tests/apoio/arvore_celular.hpp"
+#include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/json/escritor_json.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pelorin;
+using namespace std::chrono_literals;
+using json = nlohmann::json;
+
+class AndroidPeloDriver : public teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
+    antes_ = idioma_atual();
+    mudar_idioma("pt-BR");
+    raiz_ = pasta_ / "celular";
+    fs::create_directories(raiz_);
+    conectado_ = std::make_unique<teste::CelularConectado>(teste::celular_de_exemplo(raiz_));
+    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+  }
+  void TearDown() override {
+    driver_.reset();
+    conectado_.reset();
+    mudar_idioma(antes_);
+    PastaTemporaria::TearDown();
+  }
+  void iniciar() {
+    driver_ = std::make_unique<teste::Processo>(
+        PELORIN_DRIVER, std::vector<std::string>{},
+        std::map<std::string, std::optional<std::string>>{
+            {"PELORIN_IDIOMA", "pt-BR"},
+            {"ANDROID_ADB_SERVER_PORT", std::to_string(conectado_->servidor().porta())},
+            {"HOME", pasta_.string()},
+            {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
+            {"APPDATA", std::nullopt}});
+    ASSERT_TRUE(driver_->iniciou());
+  }
+  // One command and its answer; events met on the way go to `eventos`.
+  json comando(std::string_view cmd, const std::string& args = "{}", std::vector<json>* eventos = nullptr) {
+    driver_->escrever("{\"cmd\":\"" + std::string(cmd) + "\",\"args\":" + args + "}\n");
+    while (auto l = driver_->linha(120s)) {
+      json j = json::parse(*l);
+      if (j.contains("evento")) {
+        if (eventos) eventos->push_back(j);
+        continue;
+      }
+      return j;
+    }
+    ADD_FAILURE() << "no answer to " << cmd;
+    return {};
+  }
+  std::string escolha() const {
+    return "{\"escolha\":{\"tipo\":\"android\",\"serial\":\"" + conectado_->serial() + "\"}}";
+  }
+  std::map<std::string, std::string> arvore() const {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(raiz_))
+      if (e.is_regular_file()) {
+        std::ifstream f(e.path(), std::ios::binary);
+        m[e.path().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+      }
+    return m;
+  }
+
+  fs::path raiz_;
+  std::unique_ptr<teste::CelularConectado> conectado_;
+  std::unique_ptr<teste::Processo> driver_;
+  std::string_view antes_;
+};
+
+std::string base64(std::string_view b) {
+  static constexpr char A[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string s;
+  std::size_t i = 0;
+  for (; i + 2 < b.size(); i += 3) {
+    const unsigned v = static_cast<unsigned char>(b[i]) << 16 | static_cast<unsigned char>(b[i + 1]) << 8 |
+                       static_cast<unsigned char>(b[i + 2]);
+    s += {A[v >> 18], A[(v >> 12) & 63], A[(v >> 6) & 63], A[v & 63]};
+  }
+  if (i + 1 == b.size()) {
+    const unsigned v = static_cast<unsigned char>(b[i]) << 16;
+    s += {A[v >> 18], A[(v >> 12) & 63], '=', '='};
+  } else if (i + 2 == b.size()) {
+    const unsigned v = static_cast<unsigned char>(b[i]) << 16 | static_cast<unsigned char>(b[i + 1]) << 8;
+    s += {A[v >> 18], A[(v >> 12) & 63], A[(v >> 6) & 63], '='};
+  }
+  return s;
+}
+
+TEST_F(AndroidPeloDriver, ListaAnalisaPreviaMiniaturaESalvaTudo) {
+  const auto antes = arvore();
+  iniciar();
+  const json lista = comando("dispositivos");
+  ASSERT_TRUE(lista.contains("ok")) << lista.dump();
+  EXPECT_EQ(lista["ok"], json::parse("[{\"serial\":\"" + conectado_->serial() +
+                                     "\",\"estado\":\"device\",\"modelo\":\"SM A525F\",\"produto\":\"a52qnsxx\"}]"));
+
+  std::vector<json> eventos;
+  const json analise = comando("analisar", escolha(), &eventos);
+  ASSERT_TRUE(analise.contains("ok")) << analise.dump();
+  const json& ok = analise["ok"];
+  EXPECT_EQ(ok["fonte"], json::parse("{\"tipo\":\"android\",\"aparelho\":\"Samsung SM-A525F\",\"detalhe\":\"Android "
+                                     "14\",\"data\":null,\"origem\":\"" + conectado_->serial() + "\"}"));
+  // The expected summary, from the sample tree.
+  auto tam = [](std::initializer_list<const char*> ps) {
+    std::uint64_t n = 0;
+    for (const char* p : ps) n += teste::bytes_de(p).size();
+    return n;
+  };
+  struct Linha {
+    const char* categoria;
+    std::uint64_t itens, arquivos, bytes, apagados;
+  };
+  const Linha linhas[] = {
+      {"fotos", 4, 4,
+       tam({"/sdcard/DCIM/Camera/IMG_1.jpg", "/sdcard/DCIM/Camera/VID_2.mp4",
+            "/sdcard/DCIM/Camera/.trashed-1700000000-IMG_0.jpg", "/sdcard/Pictures/Screenshots/tela it's.png"}),
+       1},
+      {"mensagens", 2, 0, 0, 0},
+      {"whatsapp", 7, 7,
+       tam({"/sdcard/Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Images/Sent/IMG-1.jpg",
+            "/sdcard/Android/media/com.whatsapp/WhatsApp/Media/solto.jpg",
+            "/sdcard/Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Documents/report.PDF",
+            "/sdcard/Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Documents/backup.7z",
+            "/sdcard/Android/media/com.whatsapp/WhatsApp/Media/WhatsApp Voice Notes/PTT-1.opus",
+            "/sdcard/Android/media/com.whatsapp.w4b/WhatsApp Business/Media/WhatsApp Business Images/IMG-B.jpg",
+            "/sdcard/WhatsApp/Media/WhatsApp Audio/AUD-1.m4a"}),
+       0},
+      {"contatos", 2, 0, 0, 0},
+      {"chamadas", 2, 0, 0, 0},
+      {"gravacoes", 3, 3, tam({"/sdcard/Music/Recordings/Call/a.m4a", "/sdcard/Recordings/b.m4a", "/sdcard/Sounds/c.mp3"}),
+       0},
+      {"arquivos", 4, 4,
+       tam({"/sdcard/Download/photo.JPG", "/sdcard/Download/1/2/3/4/5/6/7/8/fundo.txt", "/sdcard/Documents/contrato.pdf",
+            "/sdcard/Documents/nome \xff\xfe.txt"}),
+       0},
+  };
+  ASSERT_EQ(ok["resumo"].size(), std::size(linhas)) << ok.dump();
+  for (std::size_t i = 0; i < std::size(linhas); ++i) {
+    const json& l = ok["resumo"][i];
+    SCOPED_TRACE(linhas[i].categoria);
+    EXPECT_EQ(l["categoria"], linhas[i].categoria);
+    EXPECT_EQ(l["nome"], traduzir(std::string("cat-") + linhas[i].categoria));
+    EXPECT_EQ(l["itens"], linhas[i].itens);
+    EXPECT_EQ(l["arquivos"], linhas[i].arquivos);
+    EXPECT_EQ(l["bytes"], linhas[i].bytes);
+    EXPECT_EQ(l["apagados"], linhas[i].apagados);
+  }
+  EXPECT_EQ(ok["avisos"], json::parse("[{\"chave\":\"whatsapp\",\"texto\":" + json_texto(traduzir("aviso-android-whatsapp")) + "}]"));
+  ASSERT_FALSE(eventos.empty());
+  EXPECT_EQ(eventos.front(), json::parse("{\"evento\":\"lendo\",\"dados\":\"/sdcard/DCIM\"}"));
+
+  // Preview and thumbnails.
+  const json fotos = comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":60})");
+  ASSERT_TRUE(fotos.contains("ok")) << fotos.dump();
+  EXPECT_EQ(fotos["ok"]["total"], 4);
+  std::optional<std::uint64_t> img1, video;
+  for (const json& item : fotos["ok"]["itens"]) {
+    if (item["nome"] == "IMG_1.jpg") img1 = item["indice"];
+    if (item["nome"] == "VID_2.mp4") video = item["indice"];
+    if (item["nome"] == "IMG_0.jpg") EXPECT_EQ(item["apagado"], true);
+  }
+  ASSERT_TRUE(img1 && video);
+  EXPECT_EQ(comando("miniatura", "{\"indice\":" + std::to_string(*img1) + "}")["ok"],
+            "data:image/jpeg;base64," + base64(teste::bytes_de("/sdcard/DCIM/Camera/IMG_1.jpg")));
+  EXPECT_EQ(comando("miniatura", "{\"indice\":" + std::to_string(*video) + "}")["ok"], nullptr);
+  const json conversas = comando("previa", R"({"categoria":"mensagens","inicio":0,"quantos":60})");
+  EXPECT_EQ(conversas["ok"]["itens"][1]["titulo"], "Ana Souza") << conversas.dump();
+
+  // Every category saved.
+  const fs::path destino = pasta_ / "Salvos";
+  const json salvo = comando("salvar", "{\"categorias\":[\"fotos\",\"mensagens\",\"whatsapp\",\"contatos\",\"chamadas\","
+                                       "\"gravacoes\",\"arquivos\"],\"destino\":" + json_texto(destino.string()) + "}");
+  ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+  EXPECT_EQ(salvo["ok"]["problemas"], json::array()) << salvo.dump();
+  const fs::path pasta_salva = salvo["ok"]["pasta"].get<std::string>();
+
+  // Every copied file is one of the phone's, byte for byte, and was checked on the phone.
+  std::ifstream rf(pasta_salva / "relatorio.json");
+  const json registro = json::parse(rf);
+  std::set<std::string> do_celular;
+  for (const auto& [caminho, bytes] : antes)
+    if (caminho.find("/sdcard/") != std::string::npos) do_celular.insert(sha256_hex(bytes));
+  std::size_t copiados = 0;
+  for (const json& a : registro["arquivos"]) {
+    if (!a["conferido_na_origem"].get<bool>()) continue;
+    ++copiados;
+    EXPECT_TRUE(do_celular.count(a["sha256"].get<std::string>())) << a.dump();
+  }
+  EXPECT_EQ(copiados, 4u + 7u + 3u + 4u);
+
+  // The independent checkers: pages, vCard, sheets, the record and every listed SHA-256.
+  EscritorJson j(2);
+  j.abrir_objeto().campo("pasta", pasta_salva.string()).campo("separador", std::string(";"));
+  j.campo("pasta_contatos", limpar_nome(nome(Categoria::Contatos)));
+  j.chave("contatos").abrir_lista();
+  j.abrir_objeto().campo("nome", "Ana Souza").chave("telefones").abrir_lista().texto("+55 11 98888-7777").fechar_lista();
+  j.chave("emails").abrir_lista().texto("ana@exemplo.com").fechar_lista().chave("organizacao").nulo().fechar_objeto();
+  j.abrir_objeto().campo("nome", "Padaria \"Pão\"").chave("telefones").abrir_lista().texto("11 3333-4444").fechar_lista();
+  j.chave("emails").abrir_lista().fechar_lista().campo("organizacao", "Padaria \"Pão\"").fechar_objeto();
+  j.fechar_lista().chave("chamadas").abrir_lista();
+  j.abrir_objeto().campo("data", formatar_data_hora(Data(1700000500))).campo("tipo", traduzir("chamada-perdida"));
+  j.campo("numero", "1133334444").chave("nome").nulo().campo("duracao_s", 0).fechar_objeto();
+  j.abrir_objeto().campo("data", formatar_data_hora(Data(1700000400))).campo("tipo", traduzir("chamada-recebida"));
+  j.campo("numero", "+5511988887777").campo("nome", "Ana Souza").campo("duracao_s", 65).fechar_objeto();
+  j.fechar_lista().fechar_objeto();
+  const fs::path esperado = pasta_ / "esperado.json";
+  std::ofstream(esperado) << j.saida();
+  const fs::path vnu = fs::path(PELORIN_RAIZ) / "ferramentas/node_modules/vnu-jar/build/dist/vnu.jar";
+  ASSERT_TRUE(fs::exists(vnu)) << "run scripts/dependencias.sh";
+  const std::string cmd = "/usr/bin/python3 '" + (fs::path(PELORIN_RAIZ) / "celular/tests/salvar_conferir.py").string() +
+                          "' '" + vnu.string() + "' '" + esperado.string() + "' 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string saida;
+  char buf[4096];
+  while (std::size_t k = std::fread(buf, 1, sizeof buf, p)) saida.append(buf, k);
+  const int estado = ::pclose(p);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << saida;
+
+  driver_->fechar_entrada();
+  EXPECT_EQ(driver_->esperar(60s), 0);
+  EXPECT_EQ(arvore(), antes);
+  EXPECT_EQ(conectado_->celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+TEST_F(AndroidPeloDriver, CelularQueSomeDaCodigoAdbECancelarDaCancelado) {
+  iniciar();
+  // An analysis that works, so there is an open source for the failures to leave alone.
+  teste::CelularFalso& celular = conectado_->celular();
+  ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+
+  std::vector<json> eventos;
+  celular.atrasar_lists(150ms);
+  driver_->escrever("{\"cmd\":\"analisar\",\"args\":" + escolha() + "}\n");
+  auto primeira = driver_->linha(60s);  // the first `lendo` goes out at once
+  ASSERT_TRUE(primeira.has_value());
+  EXPECT_EQ(json::parse(*primeira), json::parse("{\"evento\":\"lendo\",\"dados\":\"/sdcard/DCIM\"}"));
+  driver_->escrever("{\"cmd\":\"cancelar\"}\n");
+  json cancelada, cancelar;
+  while (auto l = driver_->linha(60s)) {
+    json j = json::parse(*l);
+    if (j.contains("evento")) continue;
+    if (j["cmd"] == "cancelar") cancelar = j;
+    else cancelada = j;
+    if (!cancelada.is_null() && !cancelar.is_null()) break;
+  }
+  EXPECT_EQ(cancelar, json::parse(R"({"cmd":"cancelar","ok":null})"));
+  EXPECT_EQ(cancelada["erro"]["codigo"], "cancelado") << cancelada.dump();
+  EXPECT_EQ(cancelada["erro"]["mensagem"], traduzir("erro-cancelado"));
+
+  celular.atrasar_lists(0ms);
+  celular.desligar_apos_lists(celular.contar("sync LIST") + 4);
+  const json caiu = comando("analisar", escolha());
+  EXPECT_EQ(caiu["erro"]["codigo"], "adb") << caiu.dump();
+  EXPECT_TRUE(caiu["erro"]["mensagem"].get<std::string>().starts_with(traduzir("erro-adb", {{"detalhe", ""}})))
+      << caiu.dump();
+  // The open source is still the first analysis.
+  EXPECT_EQ(comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":1})")["ok"]["total"], 4);
+  // And the phone is gone from the list.
+  const json lista = comando("dispositivos");
+  ASSERT_TRUE(lista.contains("ok")) << lista.dump();
+  for (const json& d : lista["ok"]) EXPECT_NE(d["estado"], "device") << d.dump();
+  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "celular/tests/apoio/canal_gravado.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -124,11 +125,13 @@ class TarefaAnalisar : public pelorin::teste::PastaTemporaria {
     fs::create_directories((pasta_ / rel).parent_path());
     std::ofstream(pasta_ / rel, std::ios::binary) << bytes;
   }
+  // No adb server on this port and no tools folder: nothing is started.
+  pelorin::ConfigAdb adb_{pelorin::EnderecoAdb{pelorin::teste::porta_livre()}, pasta_ / "sem-ferramentas"};
   auto analisar(Escolha e) {
     // The channel lives in the fixture: an aliasing handle that owns nothing.
     const pelorin::AmbienteAnalise ambiente{std::shared_ptr<pelorin::CanalEventos>(std::shared_ptr<void>(), &canal_),
                                             estado_.aberta, estado_.cancelado, estado_.temporarios,
-                                            relogio_.relogio()};
+                                            relogio_.relogio(), adb_};
     return tarefa_analisar(ambiente, std::move(e));
   }
   // Puts an open source with one item and a marked Fonte into the slot.
@@ -245,7 +248,7 @@ TEST_F(TarefaAnalisar, GuardarComTravaQuebradaDestroiANova) {
   EXPECT_TRUE(nova_destruida);
 }
 
-TEST_F(TarefaAnalisar, IphoneEAndroidAindaNaoExistem) {
+TEST_F(TarefaAnalisar, IphoneAindaNaoExisteEAndroidSemFerramentasDaAdb) {
   const std::string_view antes = pelorin::idioma_atual();
   abrir_anterior();
   struct Caso {
@@ -255,9 +258,7 @@ TEST_F(TarefaAnalisar, IphoneEAndroidAindaNaoExistem) {
   };
   const Caso casos[] = {
       {"pt-BR", Escolha::Iphone{pasta_.string(), std::nullopt}, "Esta versão do Pelorin ainda não lê backups de iPhone."},
-      {"pt-BR", Escolha::Android{"emulador-5554"}, "Esta versão do Pelorin ainda não lê celulares Android."},
       {"de", Escolha::Iphone{pasta_.string(), "senha"}, "Diese Version von Pelorin kann noch keine iPhone-Backups lesen."},
-      {"en", Escolha::Android{"x"}, "This version of Pelorin cannot read Android phones yet."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.mensagem);
@@ -267,6 +268,20 @@ TEST_F(TarefaAnalisar, IphoneEAndroidAindaNaoExistem) {
     EXPECT_EQ(r.erro().codigo, "outro");
     EXPECT_EQ(r.erro().mensagem, c.mensagem);
   }
+  // Android: the server cannot be started, so the answer is code "adb" with that text.
+  const char* path = std::getenv("PATH");
+  const std::string path_antes = path ? path : "";
+  ::setenv("PATH", "/nao-existe", 1);
+  adb_.pasta_ferramentas = pasta_ / "sem-ferramentas";
+  for (const char* idioma : {"pt-BR", "en"}) {
+    SCOPED_TRACE(idioma);
+    pelorin::mudar_idioma(idioma);
+    auto r = analisar(Escolha::Android{"emulador-5554"});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro().codigo, "adb");
+    EXPECT_EQ(r.erro().mensagem, pelorin::texto(Erro(Erro::Adb{traduzir("app-sem-ferramentas")})));
+  }
+  ::setenv("PATH", path_antes.c_str(), 1);
   pelorin::mudar_idioma(antes);
   EXPECT_EQ(itens_abertos(), 1u);
   EXPECT_TRUE(canal_.eventos().empty());

@@ -140,4 +140,3 @@ app-lendo-backup = جارٍ قراءة النسخة الاحتياطية…
 app-nada-aberto = لا يوجد شيء مفتوح.
 app-escolha-categoria = اختر فئة واحدة على الأقل.
 app-sem-iphone = لا يستطيع هذا الإصدار من Pelorin قراءة النسخ الاحتياطية لأجهزة iPhone بعد.
-app-sem-android = لا يستطيع هذا الإصدار من Pelorin قراءة هواتف أندرويد بعد.

@@ -160,4 +160,3 @@ app-lendo-backup = Backup wird gelesen…
 app-nada-aberto = Nichts geöffnet.
 app-escolha-categoria = Wähle mindestens eine Kategorie.
 app-sem-iphone = Diese Version von Pelorin kann noch keine iPhone-Backups lesen.
-app-sem-android = Diese Version von Pelorin kann noch keine Android-Handys lesen.

@@ -160,4 +160,3 @@ app-lendo-backup = Reading the backup…
 app-nada-aberto = Nothing is open.
 app-escolha-categoria = Choose at least one category.
 app-sem-iphone = This version of Pelorin cannot read iPhone backups yet.
-app-sem-android = This version of Pelorin cannot read Android phones yet.

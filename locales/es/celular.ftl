@@ -160,4 +160,3 @@ app-lendo-backup = Leyendo la copia de seguridad…
 app-nada-aberto = No hay nada abierto.
 app-escolha-categoria = Elige al menos una categoría.
 app-sem-iphone = Esta versión de Pelorin aún no lee copias de seguridad de iPhone.
-app-sem-android = Esta versión de Pelorin aún no lee móviles Android.

@@ -160,4 +160,3 @@ app-lendo-backup = Lecture de la sauvegarde…
 app-nada-aberto = Rien n’est ouvert.
 app-escolha-categoria = Choisissez au moins une catégorie.
 app-sem-iphone = Cette version de Pelorin ne sait pas encore lire les sauvegardes d’iPhone.
-app-sem-android = Cette version de Pelorin ne sait pas encore lire les téléphones Android.

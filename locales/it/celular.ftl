@@ -160,4 +160,3 @@ app-lendo-backup = Lettura del backup…
 app-nada-aberto = Niente di aperto.
 app-escolha-categoria = Scegli almeno una categoria.
 app-sem-iphone = Questa versione di Pelorin non legge ancora i backup di iPhone.
-app-sem-android = Questa versione di Pelorin non legge ancora i telefoni Android.

@@ -140,4 +140,3 @@ app-lendo-backup = バックアップを読み込んでいます…
 app-nada-aberto = 何も開いていません。
 app-escolha-categoria = カテゴリを 1 つ以上選んでください。
 app-sem-iphone = このバージョンの Pelorin は、iPhone のバックアップをまだ読み込めません。
-app-sem-android = このバージョンの Pelorin は、Android スマートフォンをまだ読み込めません。

@@ -160,4 +160,3 @@ app-lendo-backup = Lendo o backup…
 app-nada-aberto = Nada aberto.
 app-escolha-categoria = Escolha pelo menos uma categoria.
 app-sem-iphone = Esta versão do Pelorin ainda não lê backups de iPhone.
-app-sem-android = Esta versão do Pelorin ainda não lê celulares Android.

@@ -160,4 +160,3 @@ app-lendo-backup = A ler a cópia de segurança…
 app-nada-aberto = Nada aberto.
 app-escolha-categoria = Escolha pelo menos uma categoria.
 app-sem-iphone = Esta versão do Pelorin ainda não lê cópias de segurança de iPhone.
-app-sem-android = Esta versão do Pelorin ainda não lê telemóveis Android.

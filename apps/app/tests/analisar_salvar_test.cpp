@@ -7,6 +7,7 @@
 
 #include "apps/app/src/comandos/ler_escolha.hpp"
 #include "apps/app/tests/apoio/chamar.hpp"
+#include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -127,13 +128,22 @@ TEST_F(AnalisarSalvar, CodigosDeErro) {
   EXPECT_EQ(t.chamar("analisar", escolha_pasta(falta)), pelorin::rejeitar_json(j.saida()));
   EXPECT_FALSE(t.app.estado.cancelado->load());  // cleared before the job started
 
-  for (const char* escolha : {R"({"escolha":{"tipo":"iphone","pasta":"/b","senha":"x"}})",
-                              R"({"escolha":{"tipo":"android","serial":"R58M"}})"}) {
-    SCOPED_TRACE(escolha);
-    const Resposta r = t.chamar("analisar", escolha);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.json.rfind(R"({"codigo":"outro","mensagem":")", 0), 0u) << r.json;
-  }
+  const Resposta r = t.chamar("analisar", R"({"escolha":{"tipo":"iphone","pasta":"/b","senha":"x"}})");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.json.rfind(R"({"codigo":"outro","mensagem":")", 0), 0u) << r.json;
+
+  // Android with no adb server and no tools: nothing is started, the code is "adb".
+  t.app.adb.endereco.porta = pelorin::teste::porta_livre();
+  t.app.adb.pasta_ferramentas = pasta_ / "sem-ferramentas";
+  const char* path = std::getenv("PATH");
+  const std::string path_antes = path ? path : "";
+  ::setenv("PATH", "/nao-existe", 1);
+  const Resposta a = t.chamar("analisar", R"({"escolha":{"tipo":"android","serial":"R58M"}})");
+  ::setenv("PATH", path_antes.c_str(), 1);
+  pelorin::EscritorJson k;
+  k.abrir_objeto().campo("codigo", "adb");
+  k.campo("mensagem", pelorin::texto(pelorin::Erro(pelorin::Erro::Adb{traduzir("app-sem-ferramentas")}))).fechar_objeto();
+  EXPECT_EQ(a, pelorin::rejeitar_json(k.saida()));
 }
 
 TEST_F(AnalisarSalvar, AnalisaPastaESalva) {

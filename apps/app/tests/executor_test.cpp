@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
+#include <thread>
+
+#include "nucleo/tests/apoio/processo_filho.hpp"
 
 namespace {
 
@@ -58,6 +64,72 @@ TEST(Executor, TarefasNaoEsperamUmasPelasOutras) {
   EXPECT_EQ(primeira_f.get(), 1);
   e.esperar();
   EXPECT_EQ(e.em_andamento(), 0u);
+}
+
+std::size_t fios_do_processo() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// A burst (a thousand thumbnails asked while a save holds the open source) waits in line on a
+// bounded pool instead of making a thread each; every job is answered once the line moves.
+TEST(Executor, RajadaEsperaNaFila) {
+  const std::size_t antes = fios_do_processo();
+  std::promise<void> solta;
+  auto solta_f = solta.get_future().share();
+  std::atomic<int> respostas{0}, valores{0};
+  {
+    Executor e;
+    for (int i = 0; i < 1000; ++i)
+      e.executar<int>([solta_f, i] { solta_f.wait(); return i; }, [&](Desfecho<int> d) {
+        if (d.ok()) ++valores;
+        ++respostas;
+      });
+    EXPECT_LE(e.fios(), Executor::MAXIMO_DE_FIOS);
+    EXPECT_LE(fios_do_processo(), antes + Executor::MAXIMO_DE_FIOS);
+    EXPECT_EQ(e.em_andamento(), 1000u);
+    solta.set_value();
+    e.esperar();
+  }
+  EXPECT_EQ(respostas.load(), 1000);
+  EXPECT_EQ(valores.load(), 1000);
+}
+
+// The system refuses threads beyond the first two (a process limit): the jobs wait for those
+// two; none is answered with a failure.
+TEST(Executor, FiosRecusadosNaoRecusamTarefas) {
+  int iniciados = 0;
+  Executor e(Executor::MAXIMO_DE_FIOS,
+             [&](std::function<void()> corpo) -> pelorin::Resultado<std::thread, pelorin::ErroSistema> {
+               if (iniciados == 2) return pelorin::ErroSistema{EAGAIN};
+               ++iniciados;
+               return pelorin::iniciar_fio(std::move(corpo));
+             });
+  std::promise<void> solta;
+  auto solta_f = solta.get_future().share();
+  std::atomic<int> valores{0};
+  for (int i = 0; i < 100; ++i)
+    e.executar<int>([solta_f, i] { solta_f.wait(); return i; }, [&](Desfecho<int> d) { valores += d.ok(); });
+  solta.set_value();
+  e.esperar();
+  EXPECT_EQ(e.fios(), 2u);
+  EXPECT_EQ(valores.load(), 100);
+}
+
+// No thread can start at all: the job runs on the caller's thread and is answered with its
+// value, never with an untranslated failure to start a thread.
+TEST(Executor, SemNenhumFioOChamadorRoda) {
+  const std::string r = pelorin::teste::no_filho([]() -> std::string {
+    if (auto f = pelorin::teste::sem_novos_fios(); !f.empty()) return f;
+    Executor e;
+    const auto chamador = std::this_thread::get_id();
+    std::string resultado = "not answered";
+    e.executar<int>([chamador] { return std::this_thread::get_id() == chamador ? 7 : 0; },
+                    [&](Desfecho<int> d) { resultado = d.ok() ? std::to_string(d.valor()) : d.erro().texto; });
+    return resultado == "7" ? "" : resultado;
+  });
+  EXPECT_EQ(r, "");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "apps/app/src/comandos/argumentos.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "nucleo/tests/apoio/processo_filho.hpp"
 
 namespace {
 
@@ -120,6 +123,41 @@ TEST(JsonLido, MembrosRepetidos) {
   EXPECT_TRUE(duas.repetidos_em("/escolha").empty());
   EXPECT_FALSE(pelorin::ler_json("{\"a\":").ok());
   EXPECT_FALSE(pelorin::ler_json("\"\\ud800\"").ok());
+}
+
+// One deeply nested line: refused where it is read, in time and memory that grow only with its
+// length (depth 40,000 once took gigabytes), with the argument-error text; what is not read
+// does not matter, and a depth any command could use is read as usual.
+TEST(JsonLido, AninhamentoFundoDemais) {
+  const std::string r = pelorin::teste::no_filho([]() -> std::string {
+    const rlimit pouca{std::size_t{512} << 20, std::size_t{512} << 20};
+    if (::setrlimit(RLIMIT_AS, &pouca) != 0) return "setrlimit failed";
+    const std::size_t n = 40000;
+    for (const char* abre : {"[", "{\"a\":"}) {
+      const char* fecha = abre[0] == '[' ? "]" : "}";
+      std::string linha = R"({"cmd":"analisar","args":{"outro":1,"escolha":)";
+      for (std::size_t i = 0; i < n; ++i) linha += abre;
+      linha += "1";
+      for (std::size_t i = 0; i < n; ++i) linha += fecha;
+      linha += "}}";
+      auto lido = pelorin::ler_json(linha);
+      if (!lido.ok()) return "not read: " + lido.erro();
+      const LeitorArgumentos args("analisar", lido.valor(), "/args");
+      const auto escolha = args.membro("escolha");
+      if (escolha.ok()) return "read a value nested too deeply";
+      if (escolha.erro().texto != "invalid args `escolha` for command `analisar`: recursion limit exceeded")
+        return escolha.erro().texto;
+      if (!args.inteiro("outro").ok()) return "a member beside it was lost";
+    }
+    return "";
+  });
+  EXPECT_EQ(r, "");
+  std::string rasa;
+  for (int i = 0; i < 100; ++i) rasa += "[";
+  for (int i = 0; i < 100; ++i) rasa += "]";
+  const JsonLido lido = ler(R"({"x":)" + rasa + "}");
+  EXPECT_TRUE(lido.fundos.empty());
+  EXPECT_TRUE(LeitorArgumentos("c", lido).membro("x").ok());
 }
 
 TEST(TextoCitado, EscapesDoRuntime) {

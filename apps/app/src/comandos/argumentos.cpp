@@ -128,6 +128,7 @@ std::string LeitorArgumentos::falha(std::string_view chave, std::string_view mot
 }
 
 Resultado<const nlohmann::json*, Falha> LeitorArgumentos::membro(std::string_view chave) const {
+  if (lido_.fundo_demais(ponteiro_de(ponteiro_, chave))) return Falha{falha(chave, TEXTO_FUNDO_DEMAIS)};
   if (objeto_) {
     const auto it = objeto_->find(chave);
     if (it != objeto_->end()) return &*it;

@@ -17,6 +17,9 @@
 
 namespace pelorin {
 
+// The reason for an argument nested too deeply.
+inline constexpr std::string_view TEXTO_FUNDO_DEMAIS = "recursion limit exceeded";
+
 // A failure text, kept apart from text values so that a reader of texts cannot take one
 // for the other.
 struct Falha {

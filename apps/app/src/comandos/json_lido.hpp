@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "nucleo/src/erro/resultado.hpp"
 
@@ -19,8 +20,14 @@ struct JsonLido {
   // "/args/escolha" for a nested one) and those members' names.
   std::map<std::string, std::set<std::string>> repetidos;
 
+  // The places of values nested too deeply (more than 128 containers), which the reader drops
+  // unread: a few hundred levels are no command's, and building them would cost memory.
+  std::vector<std::string> fundos;
+
   // The names given twice in the object at `ponteiro` (empty when none).
   const std::set<std::string>& repetidos_em(const std::string& ponteiro) const;
+  // True when the value at `ponteiro`, or something inside it, was dropped for its depth.
+  bool fundo_demais(const std::string& ponteiro) const;
 };
 
 // Reads one JSON text. Fails with the reader's message when the text is not JSON (invalid

@@ -1,4 +1,4 @@
-// Test support for the save: an in-memory source, file helpers and the check for texts.
+// Test support for the save: an in-memory source and file helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -91,13 +91,5 @@ inline void escrever_arquivo(const std::filesystem::path& p, std::string_view co
   std::ofstream f(p, std::ios::binary);
   f << conteudo;
 }
-
-// True once the program's sentences are loaded (until then every lookup gives its key).
-inline bool textos_prontos() { return traduzir("cat-fotos") != "cat-fotos"; }
-
-#define PRECISA_DOS_TEXTOS()                                                         \
-  do {                                                                              \
-    if (!::pelorin::teste::textos_prontos()) GTEST_SKIP() << "textos ainda não carregados"; \
-  } while (0)
 
 }  // namespace pelorin::teste

@@ -107,7 +107,6 @@ TEST_F(Planilhas, LinhasDasChamadas) {
 }
 
 TEST_F(Planilhas, TextosEmPortugueseIngles) {
-  PRECISA_DOS_TEXTOS();
   EXPECT_EQ(cabecalho_csv("csv-contatos"), "\xEF\xBB\xBFNome;Empresa;Telefones;E-mails\r\n");
   EXPECT_EQ(cabecalho_csv("csv-chamadas"), "\xEF\xBB\xBF" "Data;Tipo;Número;Nome;Duração (s)\r\n");
   Chamada c;

@@ -55,7 +55,6 @@ TEST(LimparNome, NadaSobraOuSoPontosDaSemNome) {
 }
 
 TEST_F(LimparNomeEmPtBr, VazioDaSemNome) {
-  PRECISA_DOS_TEXTOS();
   EXPECT_EQ(limpar_nome("..."), "Sem nome");
   EXPECT_EQ(limpar_nome(".. ."), "Sem nome");
 }

@@ -140,7 +140,6 @@ TEST_F(Paginas, ConversaVaziaETitulos) {
 }
 
 TEST_F(Paginas, TextosEmPortugues) {
-  PRECISA_DOS_TEXTOS();
   Conversa c{"Ana", {msg("a"), msg("b"), msg("c")}, Categoria::Mensagens};
   EXPECT_NE(pagina_da_conversa(c, "Celular", {}).find("<p>3 mensagens · salvo do Celular pelo Pelorin</p>"),
             std::string::npos);

@@ -199,7 +199,6 @@ TEST_F(RelatorioSalvo, HtmlComLinhasProblemasEAvisos) {
 }
 
 TEST_F(RelatorioSalvo, TextosEmPortugues) {
-  PRECISA_DOS_TEXTOS();
   RegistroSalvamento s = salvamento();
   s.aparelho = "Celular";
   s.arquivos = {{"a", 1, "x", false}};

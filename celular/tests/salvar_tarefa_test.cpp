@@ -137,13 +137,13 @@ TEST_F(SalvarTudo, SalvamentoCompleto) {
   EXPECT_EQ(s.pasta.parent_path(), fs::path(destino_));
   EXPECT_TRUE(s.pasta.filename().string().starts_with("iPhone_ da Ana - 20"));
   EXPECT_EQ(s.aparelho, "iPhone: da Ana");
-  EXPECT_EQ(s.relatorio, s.pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html"));
+  EXPECT_EQ(s.relatorio, s.pasta / "Relatório.html");
 
-  const fs::path fotos = limpar_nome(nome(Categoria::Fotos));
-  const fs::path msgs = limpar_nome(nome(Categoria::Mensagens));
-  const fs::path zap = limpar_nome(nome(Categoria::Whatsapp));
-  const fs::path anexos = limpar_nome(traduzir("pasta-anexos"));
-  const std::string sem_nome = traduzir("sem-nome");
+  const fs::path fotos = "Fotos e vídeos";
+  const fs::path msgs = "Mensagens";
+  const fs::path zap = "WhatsApp";
+  const fs::path anexos = "anexos";
+  const std::string sem_nome = "Sem nome";
   const fs::path fora = fotos / sem_nome / sem_nome / sem_nome;  // "../../.." cleaned
 
   // The order of writing: photos; then messages (each conversation: its attachments, then
@@ -163,11 +163,11 @@ TEST_F(SalvarTudo, SalvamentoCompleto) {
       (zap / anexos / "Grupo da família" / "doc.pdf").string(),
       (zap / "Grupo da família.html").string(),
       (zap / "Media" / "Stickers" / "Sticker.webp").string(),
-      (msgs / (limpar_nome(traduzir("arquivo-todas-conversas")) + ".html")).string(),
-      (zap / (limpar_nome(traduzir("arquivo-todas-conversas")) + ".html")).string(),
-      (limpar_nome(nome(Categoria::Contatos)) + "/" + limpar_nome(traduzir("arquivo-contatos")) + ".vcf"),
-      (limpar_nome(nome(Categoria::Contatos)) + "/" + limpar_nome(traduzir("arquivo-contatos")) + ".csv"),
-      (limpar_nome(nome(Categoria::Chamadas)) + "/" + limpar_nome(traduzir("arquivo-chamadas")) + ".csv"),
+      (msgs / "Todas as conversas.html").string(),
+      (zap / "Todas as conversas.html").string(),
+      "Contatos/contatos.vcf",
+      "Contatos/contatos.csv",
+      "Chamadas/chamadas.csv",
   };
   EXPECT_EQ(caminhos, esperados);
   conferir_lista(s);
@@ -244,8 +244,8 @@ TEST_F(SalvarTudo, CategoriasVazias) {
   const std::string json = ler_arquivo(s.pasta / "relatorio.json");
   EXPECT_NE(json.find("\"por_categoria\": {},\n  \"arquivos\": [],\n  \"problemas\": []\n}"), std::string::npos);
   // Without InfoFonte the device is the translation of "celular".
-  EXPECT_EQ(s.aparelho, traduzir("celular"));
-  EXPECT_TRUE(s.pasta.filename().string().starts_with(limpar_nome(traduzir("celular")) + " - "));
+  EXPECT_EQ(s.aparelho, "Celular");
+  EXPECT_TRUE(s.pasta.filename().string().starts_with("Celular - "));
 }
 
 TEST_F(SalvarTudo, FonteQueFalhaEShaDiferente) {
@@ -256,7 +256,7 @@ TEST_F(SalvarTudo, FonteQueFalhaEShaDiferente) {
   const auto r = salvar({Categoria::Fotos, Categoria::Whatsapp});
   ASSERT_TRUE(r.ok());
   const RegistroSalvamento& s = r.valor();
-  const fs::path fotos = limpar_nome(nome(Categoria::Fotos));
+  const fs::path fotos = "Fotos e vídeos";
   EXPECT_FALSE(fs::exists(s.pasta / fotos / "2024-05" / "IMG_0001.JPG"));
   ASSERT_EQ(s.problemas.size(), 2u);
   EXPECT_EQ(s.problemas[0], (Problema{"IMG_0001.JPG", traduzir("problema-leitura-parou", {{"detalhe", "o cabo soltou"}})}));
@@ -292,7 +292,7 @@ TEST_F(SalvarTudo, ProblemasNaOrdemDasCopias) {
   std::vector<std::string> caminhos;
   for (const auto& a : s.arquivos) caminhos.push_back(fs::path(a.caminho).filename().string());
   EXPECT_EQ(caminhos, (std::vector<std::string>{"IMG_0001.JPG", "doc.pdf", "Grupo da família.html", "Sticker.webp",
-                                                limpar_nome(traduzir("arquivo-todas-conversas")) + ".html"}));
+                                                "Todas as conversas.html"}));
 }
 
 TEST_F(SalvarTudo, CanceladoAntesDeUmaEntrada) {
@@ -323,8 +323,8 @@ TEST_F(SalvarTudo, CanceladoEntreAnexos) {
   EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
   fs::path pasta;
   for (const auto& e : fs::directory_iterator(destino_)) pasta = e.path();
-  const fs::path msgs = limpar_nome(nome(Categoria::Mensagens));
-  const fs::path anexos = limpar_nome(traduzir("pasta-anexos"));
+  const fs::path msgs = "Mensagens";
+  const fs::path anexos = "anexos";
   // The page file is deleted; the attachment copied stays.
   EXPECT_EQ(arquivos_no_disco(pasta), (std::set<std::string>{(msgs / anexos / "Maria" / "foto.jpg").string()}));
 }
@@ -338,7 +338,7 @@ TEST_F(SalvarTudo, CanceladoNoUltimoAnexoGravaAPagina) {
   ASSERT_FALSE(r.ok());
   fs::path pasta;
   for (const auto& e : fs::directory_iterator(destino_)) pasta = e.path();
-  const fs::path msgs = limpar_nome(nome(Categoria::Mensagens));
+  const fs::path msgs = "Mensagens";
   EXPECT_TRUE(fs::is_regular_file(pasta / msgs / "Maria.html"));
   EXPECT_GT(fs::file_size(pasta / msgs / "Maria.html"), 0u);
   EXPECT_FALSE(fs::exists(pasta / msgs / "Maria (2).html"));
@@ -401,8 +401,7 @@ TEST_F(SalvarTudo, PlanilhaDeContatosFalhaEVcardFica) {
   EXPECT_EQ(s.por_categoria.count(Categoria::Contatos), 0u);
   conferir_lista(s);
   // The sheet stays on disk, partial and unlisted; the save succeeded all the same.
-  EXPECT_TRUE(fs::exists(s.pasta / limpar_nome(nome(Categoria::Contatos)) /
-                         (limpar_nome(traduzir("arquivo-contatos")) + ".csv")));
+  EXPECT_TRUE(fs::exists(s.pasta / "Contatos" / "contatos.csv"));
 }
 
 TEST_F(SalvarTudo, PaginaQueNaoPodeSerGravada) {
@@ -418,10 +417,10 @@ TEST_F(SalvarTudo, PaginaQueNaoPodeSerGravada) {
   ASSERT_EQ(s.problemas.size(), 1u);
   EXPECT_EQ(s.problemas[0], (Problema{"Longa", traduzir("problema-gravar-conversa",
                                                          {{"detalhe", ErroEs::do_sistema(EFBIG).texto()}})}));
-  const fs::path msgs = s.pasta / limpar_nome(nome(Categoria::Mensagens));
+  const fs::path msgs = s.pasta / "Mensagens";
   EXPECT_TRUE(fs::exists(msgs / "Longa.html"));  // stays, unlisted
   ASSERT_EQ(s.arquivos.size(), 2u);              // the short page and the index
-  EXPECT_EQ(s.arquivos[0].caminho, limpar_nome(nome(Categoria::Mensagens)) + "/Curta.html");
+  EXPECT_EQ(s.arquivos[0].caminho, "Mensagens/Curta.html");
   EXPECT_EQ(s.por_categoria.at(Categoria::Mensagens).itens, 1u);
   const std::string indice = ler_arquivo(s.pasta / s.arquivos[1].caminho);
   EXPECT_EQ(indice.find("Longa"), std::string::npos);
@@ -491,7 +490,6 @@ TEST_F(SalvarTudo, SeparadoresEDirecaoPorIdioma) {
 }
 
 TEST_F(SalvarTudo, TextosEmPortugues) {
-  PRECISA_DOS_TEXTOS();
   montar_celular();
   analise_.fonte.reset();
   const auto r = salvar({Categoria::Mensagens, Categoria::Contatos, Categoria::Chamadas});

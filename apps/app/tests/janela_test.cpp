@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using pelorin::teste::Processo;
 
-std::string ler_arquivo(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 class Janela : public pelorin::teste::PastaTemporaria {
  protected:
   // The environment of one run, with a home of its own so nothing of the user's is touched.
@@ -90,21 +83,19 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
   ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando definir_idioma ", 180s, erros)) << erros;
   EXPECT_TRUE(programa.esperar_nos_erros("pelorin: comando sobre\n", 30s, erros)) << erros;
 
-  // The first display under software rendering takes a while (longer on a busy machine): wait
-  // until two screenshots in a row are the same and show more than a blank screen.
+  // The program says when the page shows something (a snapshot of the view that is not one
+  // colour), however long a busy machine takes to draw it; the screen then shows it too.
+  ASSERT_TRUE(programa.esperar_nos_erros("pelorin: pagina desenhada\n", 600s, erros)) << erros;
   constexpr std::size_t TELA_EM_BRANCO = 20000;  // a blank 1600x1000 screen is a few KB of PNG
   const fs::path captura = fs::path(PELORIN_SAIDA_TESTES) / "janela_xvfb.png";
-  const fs::path anterior = pasta_ / "anterior.png";
-  std::string antes;
-  for (int i = 0; i < 30; ++i) {
-    std::this_thread::sleep_for(2s);
-    Processo import("/usr/bin/import", {"-display", tela, "-window", "root", anterior.string()});
+  const fs::path agora = pasta_ / "agora.png";
+  for (int i = 0; i < 50; ++i) {  // the screen shows what the view drew by its next frames
+    Processo import("/usr/bin/import", {"-display", tela, "-window", "root", agora.string()});
     ASSERT_EQ(import.esperar(60s), 0) << import.erros_ate_o_fim();
-    const std::string agora = ler_arquivo(anterior);
-    if (agora.size() > TELA_EM_BRANCO && agora == antes) break;
-    antes = agora;
+    if (fs::file_size(agora) > TELA_EM_BRANCO) break;
+    std::this_thread::sleep_for(200ms);
   }
-  fs::copy_file(anterior, captura, fs::copy_options::overwrite_existing);
+  fs::copy_file(agora, captura, fs::copy_options::overwrite_existing);
   EXPECT_GT(fs::file_size(captura), TELA_EM_BRANCO);  // a page, not a blank screen
 
   // The window carries the program's icon.

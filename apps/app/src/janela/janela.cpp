@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +39,10 @@ struct Janela {
   WebKitWebView* vista = nullptr;
   std::unique_ptr<Aplicacao> app;
   // Test support: the names (only the names) of the commands the page sends go to standard
-  // error, so a test can see that the page has started talking to the program.
+  // error, so a test can see that the page has started talking to the program; and one line
+  // once the page shows something, so a test looks at the screen only then.
   bool registrar_comandos = false;
+  bool pagina_desenhada = false;
 };
 
 // Runs `f` on the main thread: at once when called there, else at the loop's next turn, in
@@ -264,6 +267,49 @@ gboolean ao_receber(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMess
   return TRUE;
 }
 
+// Test support: whether a snapshot of the view holds more than one colour (a page drawn, not
+// the empty background of a page still starting).
+bool tem_conteudo(cairo_surface_t* imagem) {
+  if (!imagem || cairo_surface_get_type(imagem) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  cairo_surface_flush(imagem);
+  const unsigned char* dados = cairo_image_surface_get_data(imagem);
+  const int largura = cairo_image_surface_get_width(imagem), altura = cairo_image_surface_get_height(imagem);
+  const int passo = cairo_image_surface_get_stride(imagem);
+  if (!dados || largura <= 0 || altura <= 0) return false;
+  const auto primeiro = *reinterpret_cast<const std::uint32_t*>(dados);
+  for (int y = 0; y < altura; ++y) {
+    const auto* linha = reinterpret_cast<const std::uint32_t*>(dados + static_cast<std::ptrdiff_t>(y) * passo);
+    for (int x = 0; x < largura; ++x)
+      if (linha[x] != primeiro) return true;
+  }
+  return false;
+}
+
+// Test support: asks the view for a snapshot of what it shows until it holds a page, then says
+// so once on standard error ("pelorin: pagina desenhada").
+void conferir_desenho(Janela* j) {
+  if (!j->vista || j->pagina_desenhada) return;
+  webkit_web_view_get_snapshot(
+      j->vista, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      +[](GObject* vista, GAsyncResult* resultado, gpointer dados) {
+        auto* j = static_cast<Janela*>(dados);
+        g_autoptr(GError) erro = nullptr;
+        cairo_surface_t* imagem = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(vista), resultado, &erro);
+        const bool desenhada = tem_conteudo(imagem);
+        if (imagem) cairo_surface_destroy(imagem);
+        if (desenhada && !j->pagina_desenhada) {
+          j->pagina_desenhada = true;
+          std::fprintf(stderr, "pelorin: pagina desenhada\n");
+          return;
+        }
+        g_timeout_add(200, +[](gpointer dados) -> gboolean {
+          conferir_desenho(static_cast<Janela*>(dados));
+          return G_SOURCE_REMOVE;
+        }, j);
+      },
+      j);
+}
+
 // ---- The set-up step -----------------------------------------------------------------------
 
 class OperacoesGtk : public OperacoesJanela {
@@ -355,7 +401,7 @@ int rodar_janela(const ContextoApp& contexto) {
     return 101;
   }
 
-  auto* j = new Janela{contexto, nullptr, nullptr, nullptr, false};  // lives until the process ends
+  auto* j = new Janela{contexto, nullptr, nullptr, nullptr, false, false};  // lives until the process ends
   j->registrar_comandos = std::getenv("PELORIN_REGISTRAR_COMANDOS") != nullptr;
   j->app = std::make_unique<Aplicacao>(std::make_shared<CanalJanela>(j));
 
@@ -386,6 +432,12 @@ int rodar_janela(const ContextoApp& contexto) {
                    j);
 
   j->vista = criar_vista(j);
+  if (j->registrar_comandos) {
+    g_signal_connect(j->vista, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent evento, gpointer dados) {
+                       if (evento == WEBKIT_LOAD_FINISHED) conferir_desenho(static_cast<Janela*>(dados));
+                     }),
+                     j);
+  }
   gtk_container_add(GTK_CONTAINER(j->janela), GTK_WIDGET(j->vista));
   webkit_web_view_load_uri(j->vista, ENDERECO_INICIAL);
   gtk_widget_show_all(j->janela);

@@ -237,6 +237,31 @@ TEST_F(Driver, SobeOLimiteDeArquivosAoIniciar) {
   EXPECT_EQ(p->esperar(), 0);
 }
 
+// The suggested destination lies in the documents folder of the user's desktop (a Portuguese
+// desktop names it Documentos), and in ~/Documents only when the desktop names none.
+TEST_F(Driver, PastaSugeridaNosDocumentosDoUsuario) {
+  const fs::path casa = pasta_ / "casa";
+  fs::create_directories(casa / ".config");
+  std::ofstream(casa / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                       "XDG_DESKTOP_DIR=\"$HOME/Área de trabalho\"\n"
+                                                       "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n";
+  const fs::path outra = pasta_ / "outra";
+  fs::create_directories(outra);
+  for (const auto& [home, esperado] : {std::pair{casa, casa / "Documentos" / "Pelorin"},
+                                       std::pair{outra, outra / "Documents" / "Pelorin"}}) {
+    SCOPED_TRACE(home);
+    Processo p(PELORIN_DRIVER, {},
+               {{"HOME", home.string()}, {"XDG_CONFIG_HOME", std::nullopt}, {"USERPROFILE", std::nullopt}});
+    ASSERT_TRUE(p.iniciou());
+    pelorin::EscritorJson j;
+    j.abrir_objeto().campo("cmd", "sobre").chave("ok").abrir_objeto().campo("versao", "0.1.3");
+    j.campo("pasta_sugerida", esperado.string()).fechar_objeto().fechar_objeto();
+    EXPECT_EQ(comando(p, "sobre", "{}"), j.saida());
+    p.fechar_entrada();
+    EXPECT_EQ(p.esperar(), 0);
+  }
+}
+
 TEST_F(Driver, LinhasInvalidasEFimDaEntrada) {
   std::istringstream entrada(
       "\n"

@@ -45,6 +45,9 @@ TEST_F(Comandos, Sobre) {
   };
   const char* perfil_antes = getenv("USERPROFILE");
   const std::string home_antes = getenv("HOME") ? getenv("HOME") : "";
+  // No desktop's documents folder (user-dirs.dirs) here: the one of the desktop is the driver
+  // test's.
+  setenv("XDG_CONFIG_HOME", "/nonexistent/pelorin-config", 1);
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.pasta);
     if (c.perfil) setenv("USERPROFILE", c.perfil, 1);

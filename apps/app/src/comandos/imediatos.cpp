@@ -1,5 +1,7 @@
 // The immediate commands that need nothing of the analysis: sobre, abrir, definir_idioma,
 // cancelar, fechar.
+#include <glib.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,13 +14,21 @@
 
 namespace pelorin {
 
-// The suggested destination: $USERPROFILE, else $HOME, joined with "Documents" and
-// "Pelorin"; "Pelorin" alone without either. Nothing is created or tested on disk.
+// The suggested destination, "Pelorin" inside the user's documents folder: $USERPROFILE's
+// "Documents" when that variable is set; else the documents folder of the user's desktop
+// (XDG_DOCUMENTS_DIR of user-dirs.dirs, as GLib reads it: ~/Documentos on a Portuguese
+// desktop); else $HOME's "Documents"; "Pelorin" alone without any. Nothing is created or
+// tested on disk.
 void comando_sobre(Aplicacao&, const LeitorArgumentos&, const RespostaUnica& r) {
-  const char* base = std::getenv("USERPROFILE");
-  if (!base) base = std::getenv("HOME");
-  const std::filesystem::path pasta =
-      base ? std::filesystem::path(base) / "Documents" / "Pelorin" : std::filesystem::path("Pelorin");
+  namespace fs = std::filesystem;
+  fs::path pasta("Pelorin");
+  if (const char* perfil = std::getenv("USERPROFILE")) {
+    pasta = fs::path(perfil) / "Documents" / "Pelorin";
+  } else if (const char* documentos = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) {
+    pasta = fs::path(documentos) / "Pelorin";
+  } else if (const char* casa = std::getenv("HOME")) {
+    pasta = fs::path(casa) / "Documents" / "Pelorin";
+  }
   r(resolver(json_resposta_sobre(VERSAO, utf8_com_substituicao(pasta.native()))));
 }
 

@@ -11,7 +11,7 @@ PACOTES=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libplist-dev libzip-dev
   nlohmann-json3-dev libbrotli-dev libicu-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth x11-utils imagemagick adb
+  xvfb xauth x11-utils xdotool imagemagick adb
   libimage-exiftool-perl libheif-examples
   python3 python3-vobject python3-cryptography default-jre-headless openssl
   nodejs npm chromium fonts-noto-cjk fonts-noto-core

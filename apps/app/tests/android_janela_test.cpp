@@ -1,0 +1,123 @@
+// The real window under a virtual X display with the fake phone behind Debian's adb server on
+// a private port: the source screen lists the phone in its Android panel, and choosing it
+// analyses it. Screenshots of the source and analysis screens are kept in the build folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "apps/app/tests/apoio/processo.hpp"
+#include "celular/tests/apoio/arvore_celular.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using pelorin::teste::Processo;
+
+// Where the page puts the Android card and the button that goes on, as fractions of the
+// window (the window fills a 1600x1000 screen the same way every time).
+constexpr double FRACAO_X_ANDROID = 0.594, FRACAO_Y_CARTOES = 0.333;
+constexpr double FRACAO_X_SEGUIR = 0.88, FRACAO_Y_SEGUIR = 0.952;
+
+class JanelaAndroid : public pelorin::teste::PastaTemporaria {
+ protected:
+  void TearDown() override {
+    if (programa_) {
+      programa_->sinal(SIGTERM);
+      programa_->esperar(30s);
+    }
+    if (x_) {
+      x_->sinal(SIGTERM);
+      x_->esperar(30s);
+    }
+    conectado_.reset();
+    PastaTemporaria::TearDown();
+  }
+  // Runs an X tool on the display and gives its output.
+  std::string x(const std::string& programa, std::vector<std::string> args) {
+    Processo p(programa, args, {{"DISPLAY", tela_}});
+    std::string saida;
+    while (auto l = p.linha(30s)) saida += *l + "\n";
+    p.esperar(30s);
+    return saida;
+  }
+  void captura(const fs::path& onde) {
+    Processo p("/usr/bin/import", {"-display", tela_, "-window", "root", onde.string()});
+    ASSERT_EQ(p.esperar(60s), 0);
+  }
+  // Clicks at a point given as fractions of the window's size.
+  void clicar(double fx, double fy) {
+    const std::string geometria =
+        x("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "Pelorin", "getwindowgeometry", "--shell"});
+    std::istringstream g(geometria);
+    std::map<std::string, int> v;
+    for (std::string l; std::getline(g, l);)
+      if (auto i = l.find('='); i != std::string::npos) v[l.substr(0, i)] = std::atoi(l.c_str() + i + 1);
+    const int px = v["X"] + static_cast<int>(fx * v["WIDTH"]), py = v["Y"] + static_cast<int>(fy * v["HEIGHT"]);
+    ASSERT_GT(v["WIDTH"], 0) << geometria;
+    x("/usr/bin/xdotool", {"mousemove", std::to_string(px), std::to_string(py), "click", "1"});
+  }
+
+  std::string tela_;
+  std::unique_ptr<Processo> x_, programa_;
+  std::unique_ptr<pelorin::teste::CelularConectado> conectado_;
+};
+
+TEST_F(JanelaAndroid, ListaEAnalisaOCelular) {
+  for (const char* p : {"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool", pelorin::teste::ADB_DO_SISTEMA})
+    if (::access(p, X_OK) != 0) GTEST_SKIP() << p << " is not installed (scripts/dependencias.sh)";
+  fs::create_directories(pasta_ / "celular");
+  conectado_ = std::make_unique<pelorin::teste::CelularConectado>(pelorin::teste::celular_de_exemplo(pasta_ / "celular"));
+  ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+
+  x_ = std::make_unique<Processo>(
+      "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+      std::map<std::string, std::optional<std::string>>{}, true);
+  ASSERT_TRUE(x_->iniciou());
+  const auto numero = x_->ler_fd3(30s);
+  ASSERT_TRUE(numero.has_value());
+  tela_ = ":" + *numero;
+
+  programa_ = std::make_unique<Processo>(
+      PELORIN_EXECUTAVEL, std::vector<std::string>{},
+      std::map<std::string, std::optional<std::string>>{
+          {"DISPLAY", tela_},
+          {"WAYLAND_DISPLAY", std::nullopt},
+          {"HOME", pasta_.string()},
+          {"XDG_DATA_HOME", (pasta_ / "dados").string()},
+          {"XDG_CACHE_HOME", (pasta_ / "cache").string()},
+          {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
+          {"XDG_RUNTIME_DIR", std::nullopt},
+          {"NO_AT_BRIDGE", "1"},
+          {"PELORIN_IDIOMA", "pt-BR"},
+          {"ANDROID_ADB_SERVER_PORT", std::to_string(conectado_->servidor().porta())},
+          {"PELORIN_REGISTRAR_COMANDOS", "1"}});
+  ASSERT_TRUE(programa_->iniciou());
+  std::string erros;
+  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando sobre", 180s, erros)) << erros;
+  std::this_thread::sleep_for(3s);  // the first paint under software rendering
+  const fs::path saida(PELORIN_SAIDA_TESTES);
+  captura(saida / "janela_android_inicio.png");
+
+  // The Android card: the middle one of the three source cards.
+  clicar(FRACAO_X_ANDROID, FRACAO_Y_CARTOES);
+  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando dispositivos", 60s, erros)) << erros;
+  // The list comes back with the phone, which is chosen; the button then goes on.
+  std::this_thread::sleep_for(4s);
+  captura(saida / "janela_android_fonte.png");
+  clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
+  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando analisar", 60s, erros)) << erros;
+  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando previa", 60s, erros)) << erros;
+  std::this_thread::sleep_for(3s);
+  captura(saida / "janela_android_analise.png");
+  EXPECT_EQ(erros.find("CRITICAL"), std::string::npos) << erros;
+  EXPECT_GE(conectado_->celular().contar("sync LIST"), 10u);  // the walk ran
+  EXPECT_EQ(conectado_->celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -7,19 +7,15 @@ namespace {
 
 // The image, or null when its bytes are not an image the loaders read through to the end.
 GdkPixbuf* decodificar(const IconePng& icone) {
-  GdkPixbufLoader* leitor = gdk_pixbuf_loader_new();
-  GError* erro = nullptr;
-  const bool escrito =
-      gdk_pixbuf_loader_write(leitor, reinterpret_cast<const guchar*>(icone.png.data()), icone.png.size(), &erro);
-  g_clear_error(&erro);
+  g_autoptr(GdkPixbufLoader) leitor = gdk_pixbuf_loader_new();
+  g_autoptr(GError) erro_escrita = nullptr;
+  g_autoptr(GError) erro_fecho = nullptr;
+  const bool escrito = gdk_pixbuf_loader_write(leitor, reinterpret_cast<const guchar*>(icone.png.data()),
+                                               icone.png.size(), &erro_escrita);
   // Closed in any case: a loader must be closed before it goes.
-  const bool fechado = gdk_pixbuf_loader_close(leitor, &erro);
-  g_clear_error(&erro);
-  const bool ok = escrito && fechado;
-  GdkPixbuf* imagem = ok ? gdk_pixbuf_loader_get_pixbuf(leitor) : nullptr;
-  if (imagem) g_object_ref(imagem);
-  g_object_unref(leitor);
-  return imagem;
+  const bool fechado = gdk_pixbuf_loader_close(leitor, &erro_fecho);
+  GdkPixbuf* imagem = escrito && fechado ? gdk_pixbuf_loader_get_pixbuf(leitor) : nullptr;
+  return imagem ? GDK_PIXBUF(g_object_ref(imagem)) : nullptr;
 }
 
 }  // namespace

@@ -85,9 +85,8 @@ class CanalJanela : public CanalEventos {
 // ---- The embedded page -------------------------------------------------------------------
 
 void responder_nao_encontrado(WebKitURISchemeRequest* pedido) {
-  GError* erro = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+  g_autoptr(GError) erro = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
   webkit_uri_scheme_request_finish_error(pedido, erro);
-  g_error_free(erro);
 }
 
 void servir_pedido(WebKitURISchemeRequest* pedido, gpointer dados) {
@@ -95,26 +94,22 @@ void servir_pedido(WebKitURISchemeRequest* pedido, gpointer dados) {
   const char* uri = webkit_uri_scheme_request_get_uri(pedido);
   if (!uri || !g_str_has_prefix(uri, PREFIXO_DA_PAGINA)) return responder_nao_encontrado(pedido);
   const char* bruto = webkit_uri_scheme_request_get_path(pedido);
-  gchar* decodificado = bruto ? g_uri_unescape_string(bruto, nullptr) : nullptr;
+  g_autofree gchar* decodificado = bruto ? g_uri_unescape_string(bruto, nullptr) : nullptr;
   const std::string caminho = decodificado ? decodificado : (bruto ? bruto : "");
-  g_free(decodificado);
 
   std::optional<RespostaAtivo> r = servir_ativo(j->contexto.pagina, caminho);
   if (!r) return responder_nao_encontrado(pedido);
   auto* corpo = new std::string(std::move(r->corpo));
-  GBytes* bytes = g_bytes_new_with_free_func(corpo->data(), corpo->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, corpo);
-  GInputStream* fluxo = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* resposta =
+  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(corpo->data(), corpo->size(),
+                                                       [](gpointer p) { delete static_cast<std::string*>(p); }, corpo);
+  g_autoptr(GInputStream) fluxo = g_memory_input_stream_new_from_bytes(bytes);
+  g_autoptr(WebKitURISchemeResponse) resposta =
       webkit_uri_scheme_response_new(fluxo, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_content_type(resposta, r->tipo.c_str());
   SoupMessageHeaders* cabecalhos = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (r->politica) soup_message_headers_append(cabecalhos, "Content-Security-Policy", r->politica->c_str());
   webkit_uri_scheme_response_set_http_headers(resposta, cabecalhos);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(pedido, resposta);
-  g_object_unref(resposta);
-  g_object_unref(fluxo);
-  g_bytes_unref(bytes);
 }
 
 // Only the page's own origin is shown: other addresses (a link, a dropped file), new windows
@@ -151,9 +146,8 @@ Responder responder_pela_ponte(WebKitScriptMessageReply* resposta, JSCValue* val
   return [retorno](Resposta r) {
     no_laco_principal([retorno, r = std::move(r)] {
       const std::string texto = (r.ok ? "1" : "0") + r.json;
-      JSCValue* v = jsc_value_new_string(retorno->contexto, texto.c_str());
+      g_autoptr(JSCValue) v = jsc_value_new_string(retorno->contexto, texto.c_str());
       webkit_script_message_reply_return_value(retorno->resposta, v);
-      g_object_unref(v);
       webkit_script_message_reply_unref(retorno->resposta);
       g_object_unref(retorno->contexto);
     });
@@ -190,10 +184,8 @@ void escolher_pasta(Janela* j, const JsonLido& lido, const Responder& responder)
         const Responder& responder = *static_cast<Responder*>(dados);
         std::string json = "null";
         if (resposta == GTK_RESPONSE_ACCEPT) {
-          if (gchar* pasta = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-            json = json_texto(utf8_com_substituicao(pasta));
-            g_free(pasta);
-          }
+          g_autofree gchar* pasta = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d));
+          if (pasta) json = json_texto(utf8_com_substituicao(pasta));
         }
         responder(resolver(json));
         g_object_unref(d);
@@ -246,9 +238,8 @@ gboolean ao_receber(WebKitUserContentManager*, JSCValue* valor, WebKitScriptMess
       responder(rejeitar("invalid message"));
       return TRUE;
     }
-    gchar* texto = jsc_value_to_string(valor);
+    g_autofree gchar* texto = jsc_value_to_string(valor);
     auto lido = ler_json(texto ? texto : "");
-    g_free(texto);
     if (!lido.ok()) return responder(rejeitar("invalid message: " + lido.erro())), TRUE;
     const nlohmann::json& v = lido.valor().valor;
     if (!v.is_object() || !v.contains("cmd") || !v["cmd"].is_string()) return responder(rejeitar("invalid message")), TRUE;
@@ -370,17 +361,15 @@ WebKitWebView* criar_vista(Janela* j) {
   webkit_security_manager_register_uri_scheme_as_secure(seguranca, ESQUEMA);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(seguranca, ESQUEMA);
 
-  WebKitUserContentManager* conteudo = webkit_user_content_manager_new();
-  WebKitUserScript* ponte = webkit_user_script_new(PONTE_JS, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  g_autoptr(WebKitUserContentManager) conteudo = webkit_user_content_manager_new();
+  g_autoptr(WebKitUserScript) ponte = webkit_user_script_new(PONTE_JS, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(conteudo, ponte);
-  webkit_user_script_unref(ponte);
   g_signal_connect(conteudo, "script-message-with-reply-received::pelorin", G_CALLBACK(ao_receber), j);
   webkit_user_content_manager_register_script_message_handler_with_reply(conteudo, "pelorin", nullptr);
 
   auto* vista = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexto, "user-content-manager", conteudo, nullptr));
-  g_object_unref(conteudo);
   g_signal_connect(vista, "decide-policy", G_CALLBACK(decidir), j);
   g_signal_connect(vista, "create", G_CALLBACK(nova_janela_recusada), j);
   // Files dropped on the window are not taken: the page has no drop target.

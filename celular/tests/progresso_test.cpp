@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "celular/tests/apoio/canal_gravado.hpp"
+#include "celular/tests/apoio/progresso_gravado.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-using pelorin::teste::CanalGravado;
+using pelorin::AndamentoSalvar;
+using pelorin::teste::ProgressoGravado;
 using pelorin::teste::RelogioManual;
 
 TEST(EmissorLendo, PrimeiroVaiNaHoraDepoisSoApos150ms) {
-  CanalGravado canal;
+  ProgressoGravado progresso;
   RelogioManual r;
-  pelorin::EmissorLendo lendo(canal, r.relogio());
+  pelorin::EmissorLendo lendo(progresso, r.relogio());
   lendo("a");          // first: at once
   r.avancar(100ms);
   lendo("b");          // dropped
@@ -25,39 +26,34 @@ TEST(EmissorLendo, PrimeiroVaiNaHoraDepoisSoApos150ms) {
   lendo("e\"");        // 151: sent
   r.avancar(-10s);
   lendo("f");          // clock went back: no time passed
-  const auto ev = canal.eventos();
+  const auto ev = progresso.eventos();
   ASSERT_EQ(ev.size(), 2u);
-  EXPECT_EQ(ev[0], std::make_pair(std::string("lendo"), std::string("\"a\"")));
-  EXPECT_EQ(ev[1].second, "\"e\\\"\"");
+  EXPECT_EQ(ev[0], std::make_pair(std::string("lendo"), ProgressoGravado::Valor(std::string("a"))));
+  EXPECT_EQ(ev[1].second, ProgressoGravado::Valor(std::string("e\"")));
 }
 
 TEST(EmissorSalvando, IntervaloDe120msEFinalSempre) {
-  CanalGravado canal;
+  ProgressoGravado progresso;
   RelogioManual r;
-  pelorin::EmissorSalvando salvando(canal, r.relogio());
+  pelorin::EmissorSalvando salvando(progresso, r.relogio());
   r.avancar(3ms);
   salvando({0, 10, 0, "a"});    // too soon after the start
   r.avancar(121ms);
   salvando({1, 10, 5, "b"});    // sent
   r.avancar(5ms);
   salvando({10, 10, 50, "c"});  // complete: always sent
-  const auto ev = canal.eventos();
+  const auto ev = progresso.eventos();
   ASSERT_EQ(ev.size(), 2u);
-  EXPECT_EQ(ev[0].second, R"({"feitos":1,"total":10,"bytes":5,"atual":"b"})");
-  EXPECT_EQ(ev[1].second, R"({"feitos":10,"total":10,"bytes":50,"atual":"c"})");
+  EXPECT_EQ(ev[0].second, ProgressoGravado::Valor(AndamentoSalvar{1, 10, 5, "b"}));
+  EXPECT_EQ(ev[1].second, ProgressoGravado::Valor(AndamentoSalvar{10, 10, 50, "c"}));
 }
 
 TEST(EmissorSalvando, ListaVaziaMandaZeroDeZero) {
-  CanalGravado canal;
+  ProgressoGravado progresso;
   RelogioManual r;
-  pelorin::EmissorSalvando salvando(canal, r.relogio());
+  pelorin::EmissorSalvando salvando(progresso, r.relogio());
   salvando({0, 0, 0, ""});
-  ASSERT_EQ(canal.eventos().size(), 1u);
-}
-
-TEST(AndamentoBaixar, TotalNulo) {
-  EXPECT_EQ(pelorin::json_de(pelorin::AndamentoBaixar{65536, std::nullopt}), R"({"feitos":65536,"total":null})");
-  EXPECT_EQ(pelorin::json_de(pelorin::AndamentoBaixar{1, 9}), R"({"feitos":1,"total":9})");
+  ASSERT_EQ(progresso.eventos().size(), 1u);
 }
 
 }  // namespace

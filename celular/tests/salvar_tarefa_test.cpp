@@ -12,7 +12,7 @@
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/src/salvar/nomes_de_arquivo.hpp"
 #include "celular/src/salvar/texto_html.hpp"
-#include "celular/tests/apoio/canal_gravado.hpp"
+#include "celular/tests/apoio/progresso_gravado.hpp"
 #include "celular/tests/salvar_apoio.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
@@ -663,21 +663,21 @@ TEST(ItensASalvar, OrdemDasCategoriasEConversasPrimeiro) {
 class TarefaSalvar : public SalvarTudo {
  protected:
   Estado estado_;
-  teste::CanalGravado canal_;
+  teste::ProgressoGravado progresso_;
   teste::RelogioManual relogio_;
 };
 
 TEST_F(TarefaSalvar, NadaAberto) {
-  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), traduzir("app-nada-aberto"));
   EXPECT_FALSE(fs::exists(destino_));
-  EXPECT_TRUE(canal_.eventos().empty());
+  EXPECT_TRUE(progresso_.eventos().empty());
 }
 
 TEST_F(TarefaSalvar, TravaQuebrada) {
   estado_.aberta->quebrar();
-  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), "poisoned lock: another task failed inside");
 }
@@ -690,7 +690,7 @@ TEST_F(TarefaSalvar, ResultadoEEventos) {
     auto g = estado_.aberta->travar();
     **g = FonteAberta{analise_, std::move(fonte)};
   }
-  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado,
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado,
                                {{Categoria::Fotos, Categoria::Mensagens, Categoria::Whatsapp, Categoria::Contatos}, destino_},
                                relogio_.relogio());
   ASSERT_TRUE(r.ok()) << r.erro();
@@ -704,10 +704,10 @@ TEST_F(TarefaSalvar, ResultadoEEventos) {
   ASSERT_EQ(res.problemas.size(), 1u);
   EXPECT_EQ(res.problemas[0].item, "Sticker.webp");
   // The clock never moved: only the closing event (feitos == total) went out.
-  const auto ev = canal_.eventos();
+  const auto ev = progresso_.eventos();
   ASSERT_EQ(ev.size(), 1u);
   EXPECT_EQ(ev[0].first, "salvando");
-  EXPECT_EQ(ev[0].second, "{\"feitos\":13,\"total\":13,\"bytes\":10900,\"atual\":\"Sticker.webp\"}");
+  EXPECT_EQ(ev[0].second, teste::ProgressoGravado::Valor(AndamentoSalvar{13, 13, 10900, "Sticker.webp"}));
   // The lock was released and the source is still open.
   auto g = estado_.aberta->travar();
   ASSERT_TRUE(g);
@@ -723,7 +723,7 @@ TEST_F(TarefaSalvar, Cancelado) {
     auto g = estado_.aberta->travar();
     **g = FonteAberta{analise_, std::move(fonte)};
   }
-  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), texto(Erro(Erro::Cancelado{})));
 }
@@ -738,7 +738,7 @@ TEST_F(TarefaSalvar, SemFiosParaAcabarAsCopias) {
   }
   const std::string r = teste::no_filho([&]() -> std::string {
     if (auto f = teste::sem_novos_fios(pasta_); !f.empty()) return f;
-    const auto salvo = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado,
+    const auto salvo = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado,
                                      {{Categoria::Fotos, Categoria::Mensagens}, destino_}, relogio_.relogio());
     if (!salvo.ok()) return "save: " + salvo.erro();
     if (!salvo.valor().problemas.empty()) return "problem: " + salvo.valor().problemas[0].motivo;
@@ -755,7 +755,7 @@ TEST_F(TarefaSalvar, PastaQueNaoPodeSerCriada) {
     **g = FonteAberta{analise_, std::make_unique<FonteFalsa>()};
   }
   teste::escrever_arquivo(pasta_ / "arquivo", "x");
-  const auto r = tarefa_salvar(canal_, estado_.aberta, estado_.cancelado,
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado,
                                {{Categoria::Fotos}, (pasta_ / "arquivo").string()}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), texto(Erro(ErroEs::do_sistema(ENOTDIR))));

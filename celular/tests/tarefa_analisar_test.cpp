@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "celular/tests/apoio/canal_gravado.hpp"
+#include "celular/tests/apoio/progresso_gravado.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
@@ -128,8 +128,8 @@ class TarefaAnalisar : public pelorin::teste::PastaTemporaria {
   // No adb server on this port and no tools folder: nothing is started.
   pelorin::ConfigAdb adb_{pelorin::EnderecoAdb{pelorin::teste::porta_livre()}, pasta_ / "sem-ferramentas"};
   auto analisar(Escolha e) {
-    // The channel lives in the fixture: an aliasing handle that owns nothing.
-    const pelorin::AmbienteAnalise ambiente{std::shared_ptr<pelorin::CanalEventos>(std::shared_ptr<void>(), &canal_),
+    // The progress sink lives in the fixture: an aliasing handle that owns nothing.
+    const pelorin::AmbienteAnalise ambiente{std::shared_ptr<pelorin::Progresso>(std::shared_ptr<void>(), &progresso_),
                                             estado_.aberta, estado_.cancelado, estado_.temporarios,
                                             relogio_.relogio(), adb_};
     return tarefa_analisar(ambiente, std::move(e));
@@ -157,7 +157,7 @@ class TarefaAnalisar : public pelorin::teste::PastaTemporaria {
 
   std::string_view antes_;
   pelorin::Estado estado_;
-  pelorin::teste::CanalGravado canal_;
+  pelorin::teste::ProgressoGravado progresso_;
   pelorin::teste::RelogioManual relogio_;
   bool anterior_destruida_ = false;
 };
@@ -284,7 +284,7 @@ TEST_F(TarefaAnalisar, IphoneAindaNaoExisteEAndroidSemFerramentasDaAdb) {
   ::setenv("PATH", path_antes.c_str(), 1);
   pelorin::mudar_idioma(antes);
   EXPECT_EQ(itens_abertos(), 1u);
-  EXPECT_TRUE(canal_.eventos().empty());
+  EXPECT_TRUE(progresso_.eventos().empty());
 }
 
 TEST_F(TarefaAnalisar, PrimeiroLendoSaiNaHoraEOsSeguintesA150ms) {
@@ -292,10 +292,10 @@ TEST_F(TarefaAnalisar, PrimeiroLendoSaiNaHoraEOsSeguintesA150ms) {
   auto r = analisar(Escolha::Pasta{pasta_.string()});
   ASSERT_TRUE(r.ok());
   // The clock never moves: only the first of the four texts goes out.
-  const auto eventos = canal_.eventos();
+  const auto eventos = progresso_.eventos();
   ASSERT_EQ(eventos.size(), 1u);
   EXPECT_EQ(eventos[0].first, "lendo");
-  EXPECT_EQ(eventos[0].second, "\"" + (pasta_ / "p").string() + "\"");
+  EXPECT_EQ(eventos[0].second, pelorin::teste::ProgressoGravado::Valor((pasta_ / "p").string()));
 }
 
 }  // namespace

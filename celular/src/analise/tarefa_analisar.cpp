@@ -45,7 +45,7 @@ Resultado<void, Erro> guardar_fonte_aberta(SlotAberta& aberta, FonteAberta nova)
 }
 
 Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(const AmbienteAnalise& ambiente, Escolha escolha) {
-  EmissorLendo lendo(*ambiente.canal, ambiente.relogio);
+  EmissorLendo lendo(*ambiente.progresso, ambiente.relogio);
   const AoLer andamento = [&lendo](std::string_view texto) { lendo(texto); };
 
   auto lido = abrir_fonte(escolha, ContextoLeitura{andamento, *ambiente.cancelado, ambiente.temporarios, ambiente.adb});

@@ -58,7 +58,7 @@ Resultado<void, Erro> guardar_fonte_aberta(SlotAberta& aberta, FonteAberta nova)
 
 // What the analysis job needs of the program around it; the shell makes one per job.
 struct AmbienteAnalise {
-  std::shared_ptr<CanalEventos> canal;              // where `lendo` goes
+  std::shared_ptr<Progresso> progresso;             // where `lendo` goes
   std::shared_ptr<SlotAberta> aberta;               // the open source's slot
   std::shared_ptr<std::atomic<bool>> cancelado;     // read by the readers, never written
   std::shared_ptr<RegistroTemporarios> temporarios; // notes the readers' temporary files
@@ -68,7 +68,7 @@ struct AmbienteAnalise {
 
 // The blocking job of `analisar`, run on the pool for blocking work. Consumes `escolha`.
 //
-//  1. Makes its `lendo` sender (EmissorLendo over the channel with the clock: the first text
+//  1. Makes its `lendo` sender (EmissorLendo over `progresso` with the clock: the first text
 //     goes out at once, later ones only after more than 150 ms) and hands it to the reader.
 //  2. Reads the source with the reader of its kind (abrir_fonte):
 //     - Pasta: varrer_pasta with the folder and the cancel flag (read every 200 files);

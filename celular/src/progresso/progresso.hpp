@@ -1,5 +1,6 @@
-// Progress towards the page: the event channel the shell provides, and the two senders that
-// keep the events `lendo` and `salvando` to a few per second.
+// Progress of the long jobs: the interface through which they report it (the shell implements
+// it and turns it into the page's events), and the two senders that keep the reading and
+// saving progress to a few calls a second.
 #pragma once
 
 #include <chrono>
@@ -11,14 +12,6 @@
 
 namespace pelorin {
 
-// Delivers one named event with its JSON payload to every page of the application. A
-// failed delivery is the channel's to drop: callers never learn of it.
-class CanalEventos {
- public:
-  virtual ~CanalEventos() = default;
-  virtual void emitir(std::string_view evento, std::string json) = 0;
-};
-
 // The monotonic clock, injectable in tests.
 using Relogio = std::function<std::chrono::steady_clock::time_point()>;
 Relogio relogio_do_sistema();
@@ -26,49 +19,63 @@ Relogio relogio_do_sistema();
 // The reading-progress callback that the analysis passes down to the readers.
 using AoLer = std::function<void(std::string_view)>;
 
+// Where a save stands: entries done of the work list, bytes of the copies written, the entry
+// being worked on.
 struct AndamentoSalvar {
   std::uint64_t feitos = 0;
   std::uint64_t total = 0;
   std::uint64_t bytes = 0;
   std::string atual;
+  bool operator==(const AndamentoSalvar&) const = default;
 };
-// {"feitos":..,"total":..,"bytes":..,"atual":".."}
-std::string json_de(const AndamentoSalvar& a);
 
+// Where a download stands: bytes received, of the length announced (when one was).
 struct AndamentoBaixar {
   std::uint64_t feitos = 0;
   std::optional<std::uint64_t> total;
+  bool operator==(const AndamentoBaixar&) const = default;
 };
-// {"feitos":..,"total":..|null}
-std::string json_de(const AndamentoBaixar& a);
+
+// Where the jobs' progress goes: implemented by the shell, which names and writes the page's
+// events; recorded in tests. Called on the job's own thread; never fails towards its caller
+// and never stops the job.
+class Progresso {
+ public:
+  virtual ~Progresso() = default;
+  // What the analysis reads now (a folder, a step); passed on as it is.
+  virtual void lendo(std::string_view texto) = 0;
+  virtual void salvando(const AndamentoSalvar& andamento) = 0;
+  // After every piece of a download, without any interval.
+  virtual void baixando(const AndamentoBaixar& andamento) = 0;
+};
 
 inline constexpr std::chrono::milliseconds INTERVALO_LENDO{150};
 inline constexpr std::chrono::milliseconds INTERVALO_SALVANDO{120};
 
 // emitir_lendo: the first text of a job goes out at once; later ones only when more than
-// 150 whole milliseconds have passed since the last sending (a clock that went backwards
-// counts as no time). The instant is taken again after each sending, failed or not.
+// 150 whole milliseconds have passed since the last one that went out (a clock that went
+// backwards counts as no time). The instant is taken again after each one that goes out.
 class EmissorLendo {
  public:
-  explicit EmissorLendo(CanalEventos& canal, Relogio relogio = relogio_do_sistema());
+  explicit EmissorLendo(Progresso& progresso, Relogio relogio = relogio_do_sistema());
   void operator()(std::string_view texto);
 
  private:
-  CanalEventos& canal_;
+  Progresso& progresso_;
   Relogio relogio_;
   std::optional<std::chrono::steady_clock::time_point> ultimo_;
 };
 
 // emitir_salvando: its clock starts when it is made (just before the save starts); a call
-// goes out when more than 120 whole milliseconds have passed since the last sending, or
-// whenever feitos equals total.
+// goes out when more than 120 whole milliseconds have passed since the last one that went
+// out, or whenever feitos equals total.
 class EmissorSalvando {
  public:
-  explicit EmissorSalvando(CanalEventos& canal, Relogio relogio = relogio_do_sistema());
+  explicit EmissorSalvando(Progresso& progresso, Relogio relogio = relogio_do_sistema());
   void operator()(const AndamentoSalvar& andamento);
 
  private:
-  CanalEventos& canal_;
+  Progresso& progresso_;
   Relogio relogio_;
   std::chrono::steady_clock::time_point ultimo_;
 };

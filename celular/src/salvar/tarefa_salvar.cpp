@@ -282,7 +282,7 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
   return std::move(s).entregar();
 }
 
-Resultado<ResultadoSalvar, std::string> tarefa_salvar(CanalEventos& canal, std::shared_ptr<SlotAberta> aberta,
+Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std::shared_ptr<SlotAberta> aberta,
                                                       std::shared_ptr<std::atomic<bool>> cancelado,
                                                       PedidoSalvar pedido, Relogio relogio) {
   auto guarda = aberta->travar();
@@ -290,7 +290,7 @@ Resultado<ResultadoSalvar, std::string> tarefa_salvar(CanalEventos& canal, std::
   std::optional<FonteAberta>& slot = **guarda;
   if (!slot || !slot->fonte) return traduzir("app-nada-aberto");
 
-  EmissorSalvando emissor(canal, std::move(relogio));
+  EmissorSalvando emissor(progresso, std::move(relogio));
   const AoSalvar ao_salvar = [&emissor](const AndamentoSalvar& a) { emissor(a); };
   auto salvo = salvar_categorias(slot->analise, *slot->fonte, pedido, *cancelado, ao_salvar);
   if (!salvo) return texto(salvo.erro());

@@ -59,13 +59,13 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
                                                       const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar);
 
 // The blocking job of the command `salvar`: holds the lock of the open source for the whole
-// save and sends `salvando` events through `canal` (EmissorSalvando on `relogio`, started
+// save and reports `salvando` through `progresso` (EmissorSalvando on `relogio`, started
 // just before the save). Failure texts, in the current language:
 //  - TEXTO_TRAVA_QUEBRADA when an earlier holder of the lock failed inside;
 //  - the translation of "app-nada-aberto" when no source is open;
 //  - the text of the Erro that ended the save ("erro-io" with the system error when the
 //    destination or the save folder cannot be created, "erro-cancelado" when cancelled).
-Resultado<ResultadoSalvar, std::string> tarefa_salvar(CanalEventos& canal, std::shared_ptr<SlotAberta> aberta,
+Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std::shared_ptr<SlotAberta> aberta,
                                                       std::shared_ptr<std::atomic<bool>> cancelado,
                                                       PedidoSalvar pedido, Relogio relogio = relogio_do_sistema());
 

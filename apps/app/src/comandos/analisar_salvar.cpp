@@ -20,7 +20,7 @@ void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const Respos
   app.estado.cancelado->store(false);
   using Saida = Resultado<RespostaAnalise, ErroComCodigo>;
   app.executor.executar<Saida>(
-      [ambiente = AmbienteAnalise{app.canal, app.estado.aberta, app.estado.cancelado, app.estado.temporarios,
+      [ambiente = AmbienteAnalise{app.progresso, app.estado.aberta, app.estado.cancelado, app.estado.temporarios,
                                   app.relogio, app.adb},
        escolha = std::move(escolha).valor()]() mutable { return tarefa_analisar(ambiente, std::move(escolha)); },
       [r](Desfecho<Saida> d) {
@@ -43,9 +43,9 @@ void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const Resposta
   app.estado.cancelado->store(false);
   using Saida = Resultado<ResultadoSalvar, std::string>;
   app.executor.executar<Saida>(
-      [canal = app.canal, aberta = app.estado.aberta, cancelado = app.estado.cancelado, relogio = app.relogio,
+      [progresso = app.progresso, aberta = app.estado.aberta, cancelado = app.estado.cancelado, relogio = app.relogio,
        pedido = PedidoSalvar{std::move(categorias).valor(), std::move(destino).valor()}]() mutable {
-        return tarefa_salvar(*canal, aberta, cancelado, std::move(pedido), relogio);
+        return tarefa_salvar(*progresso, aberta, cancelado, std::move(pedido), relogio);
       },
       [r](Desfecho<Saida> d) {
         if (!d.ok()) return r(rejeitar(d.erro().texto));

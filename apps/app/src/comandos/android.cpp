@@ -32,9 +32,9 @@ void comando_dispositivos(Aplicacao& app, const LeitorArgumentos&, const Respost
 
 // The download job: `baixando` {feitos, total} after every piece written, no throttling;
 // nothing cancels it. Succeeds with nothing, or fails with the Erro's text.
-Resultado<void, std::string> tarefa_baixar_ferramentas(CanalEventos& canal, const std::filesystem::path& pasta) {
-  auto r = baixar_e_instalar_ferramentas(pasta, [&canal](std::uint64_t feitos, std::optional<std::uint64_t> total) {
-    canal.emitir("baixando", json_de(AndamentoBaixar{feitos, total}));
+Resultado<void, std::string> tarefa_baixar_ferramentas(Progresso& progresso, const std::filesystem::path& pasta) {
+  auto r = baixar_e_instalar_ferramentas(pasta, [&progresso](std::uint64_t feitos, std::optional<std::uint64_t> total) {
+    progresso.baixando(AndamentoBaixar{feitos, total});
   });
   if (!r.ok()) return texto(r.erro());
   return {};
@@ -44,7 +44,9 @@ Resultado<void, std::string> tarefa_baixar_ferramentas(CanalEventos& canal, cons
 void comando_baixar_ferramentas(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
   using Saida = Resultado<void, std::string>;
   app.executor.executar<Saida>(
-      [canal = app.canal, pasta = app.adb.pasta_ferramentas] { return tarefa_baixar_ferramentas(*canal, pasta); },
+      [progresso = app.progresso, pasta = app.adb.pasta_ferramentas] {
+        return tarefa_baixar_ferramentas(*progresso, pasta);
+      },
       [r](Desfecho<Saida> d) {
         if (!d.ok()) return r(rejeitar(d.erro().texto));
         const Saida& s = d.valor();

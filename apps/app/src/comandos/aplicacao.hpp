@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "apps/app/src/eventos/canal_eventos.hpp"
+#include "apps/app/src/eventos/progresso_da_pagina.hpp"
 #include "apps/app/src/tarefas/executor.hpp"
 #include "celular/src/android/servidor_adb.hpp"
 #include "celular/src/estado/estado.hpp"
@@ -23,12 +25,14 @@ Resultado<void, std::string> abrir_com_gio(const std::string& uri);
 
 struct Aplicacao {
   explicit Aplicacao(std::shared_ptr<CanalEventos> c, AbrirEndereco abrir = abrir_com_gio)
-      : canal(std::move(c)), abrir_endereco(std::move(abrir)) {}
+      : canal(std::move(c)), progresso(std::make_shared<ProgressoDaPagina>(canal)), abrir_endereco(std::move(abrir)) {}
   Aplicacao(const Aplicacao&) = delete;
   Aplicacao& operator=(const Aplicacao&) = delete;
 
   Estado estado;
   std::shared_ptr<CanalEventos> canal;
+  // The jobs report their progress here; it becomes the page's events on `canal`.
+  std::shared_ptr<Progresso> progresso;
   AbrirEndereco abrir_endereco;
   // The monotonic clock of the progress senders (a manual one in tests).
   Relogio relogio = relogio_do_sistema();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/app/src/eventos/canal_eventos.hpp"
 #include "celular/src/progresso/progresso.hpp"
 
 namespace pelorin::teste {

@@ -13,6 +13,7 @@
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -22,8 +23,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 TEST(NomeDoAparelho, Regras) {
-  const std::string antes(idioma_atual());
-  mudar_idioma("pt-BR");
+  const teste::IdiomaGuardado idioma("pt-BR");
   using O = std::optional<std::string>;
   const std::tuple<O, O, std::string> casos[] = {
       {"samsung", "SM-A525F", "Samsung SM-A525F"},
@@ -39,7 +39,6 @@ TEST(NomeDoAparelho, Regras) {
     SCOPED_TRACE(nome);
     EXPECT_EQ(nome_do_aparelho(f, m), nome);
   }
-  mudar_idioma(antes);
 }
 
 class AnaliseAndroid : public teste::PastaTemporaria {
@@ -47,12 +46,9 @@ class AnaliseAndroid : public teste::PastaTemporaria {
   void SetUp() override {
     PastaTemporaria::SetUp();
     if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
-    antes_ = idioma_atual();
-    mudar_idioma("pt-BR");
   }
   void TearDown() override {
     conectado_.reset();
-    mudar_idioma(antes_);
     PastaTemporaria::TearDown();
   }
   void conectar(teste::CelularFalso::Config c) {
@@ -76,7 +72,7 @@ class AnaliseAndroid : public teste::PastaTemporaria {
   std::unique_ptr<teste::CelularConectado> conectado_;
   std::atomic<bool> cancelado_{false};
   std::vector<std::string> lidos_;
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 
 TEST_F(AnaliseAndroid, CelularCompleto) {

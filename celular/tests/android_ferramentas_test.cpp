@@ -17,6 +17,7 @@
 #include "celular/tests/apoio/servidor_https.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -132,15 +133,12 @@ class Ferramentas : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    antes_ = idioma_atual();
-    mudar_idioma("pt-BR");
     pasta_f_ = pasta_ / "dados" / "ferramentas";
     if (const char* p = std::getenv("PATH")) path_ = p;
   }
   void TearDown() override {
     if (path_) ::setenv("PATH", path_->c_str(), 1);
     else ::unsetenv("PATH");
-    mudar_idioma(antes_);
     PastaTemporaria::TearDown();
   }
   void instalacao_anterior() { gravar(pasta_f_ / "platform-tools" / "adb", "antigo"); }
@@ -153,7 +151,7 @@ class Ferramentas : public teste::PastaTemporaria {
   }
   fs::path pasta_f_;
   std::optional<std::string> path_;
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 
 TEST_F(Ferramentas, AcharAdb) {

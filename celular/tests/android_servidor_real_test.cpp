@@ -6,6 +6,7 @@
 #include "celular/tests/apoio/celular_conectado.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -28,12 +29,9 @@ class ServidorReal : public teste::PastaTemporaria {
   void SetUp() override {
     PastaTemporaria::SetUp();
     if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed (scripts/dependencias.sh)";
-    antes_ = idioma_atual();
-    mudar_idioma("pt-BR");
   }
   void TearDown() override {
     conectado_.reset();
-    mudar_idioma(antes_);
     PastaTemporaria::TearDown();
   }
   void conectar(teste::CelularFalso::Config c = {}) {
@@ -43,7 +41,7 @@ class ServidorReal : public teste::PastaTemporaria {
     ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
   }
   std::unique_ptr<teste::CelularConectado> conectado_;
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 
 TEST_F(ServidorReal, ShellPropriedadesESha256) {

@@ -15,6 +15,7 @@
 #include "celular/tests/apoio/servidor_roteirizado.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -58,8 +59,6 @@ class InicioDoServidor : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    antes_ = idioma_atual();
-    mudar_idioma("pt-BR");
     if (const char* p = std::getenv("PATH")) path_ = p;
     ::setenv("PATH", "/nao-existe", 1);
     config_.pasta_ferramentas = pasta_ / "ferramentas";
@@ -68,7 +67,6 @@ class InicioDoServidor : public teste::PastaTemporaria {
   }
   void TearDown() override {
     if (path_) ::setenv("PATH", path_->c_str(), 1);
-    mudar_idioma(antes_);
     PastaTemporaria::TearDown();
   }
   void adb_falso(const std::string& corpo) {
@@ -81,7 +79,7 @@ class InicioDoServidor : public teste::PastaTemporaria {
 
   ConfigAdb config_;
   std::optional<std::string> path_;
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 
 TEST_F(InicioDoServidor, SemAdbEmLugarNenhum) {

@@ -13,6 +13,7 @@
 #include "celular/tests/salvar_apoio.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -72,7 +73,7 @@ std::string esperado_json(const RegistroSalvamento& s, const Analise& a) {
   EscritorJson j(2);
   j.abrir_objeto();
   j.campo("pasta", s.pasta.string());
-  j.campo("separador", std::string(1, idioma_atual() == "en" || idioma_atual() == "ja" ? ',' : ';'));
+  j.campo("separador", std::string(1, separador_de_planilha(idioma_atual())));
   j.campo("pasta_contatos", limpar_nome(nome(Categoria::Contatos)));
   j.chave("contatos").abrir_lista();
   for (const Contato& c : a.contatos) {
@@ -95,11 +96,7 @@ std::string esperado_json(const RegistroSalvamento& s, const Analise& a) {
 
 class SalvarConferidores : public teste::PastaTemporaria {
  protected:
-  void TearDown() override {
-    mudar_idioma(antes_);
-    PastaTemporaria::TearDown();
-  }
-  std::string_view antes_ = idioma_atual();
+  teste::IdiomaGuardado idioma_;
 };
 
 TEST_F(SalvarConferidores, PaginasPlanilhasVcardERegistro) {

@@ -16,6 +16,7 @@
 #include "celular/tests/salvar_apoio.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/processo_filho.hpp"
 #include "celular/src/analise/previa.hpp"
@@ -57,13 +58,7 @@ class SalvarTudo : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    idioma_antes_ = idioma_atual();
-    mudar_idioma("pt-BR");
     destino_ = (pasta_ / "novo" / "destino").string();
-  }
-  void TearDown() override {
-    mudar_idioma(idioma_antes_);
-    PastaTemporaria::TearDown();
   }
 
   // A small phone: photos (one in a month folder, one whose folder tries to climb out), two
@@ -118,7 +113,7 @@ class SalvarTudo : public teste::PastaTemporaria {
     return r;
   }
 
-  std::string_view idioma_antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
   std::string destino_;
   Analise analise_;
   FonteFalsa fonte_;
@@ -481,7 +476,7 @@ TEST_F(SalvarTudo, SeparadoresEDirecaoPorIdioma) {
     EXPECT_NE(ler_arquivo(s.pasta / limpar_nome(nome(Categoria::Mensagens)) / "Maria.html").find(html), std::string::npos);
     const std::string csv = ler_arquivo(s.pasta / limpar_nome(nome(Categoria::Contatos)) /
                                         (limpar_nome(traduzir("arquivo-contatos")) + ".csv"));
-    const char sep = std::string(idioma) == "en" ? ',' : ';';
+    const char sep = separador_de_planilha(idioma);
     EXPECT_NE(csv.find(std::string("Bia") + sep + sep + "11 1111-1111" + sep + "\r\n"), std::string::npos);
     // 6200 bytes of photos: a decimal comma in German, a point in English and Arabic.
     EXPECT_NE(ler_arquivo(s.relatorio).find(std::string(idioma) == "de" ? "<td>6,1 KB</td>" : "<td>6.1 KB</td>"),

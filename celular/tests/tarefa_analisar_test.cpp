@@ -10,6 +10,7 @@
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -112,15 +113,6 @@ class FonteMarcada : public pelorin::Fonte {
 
 class TarefaAnalisar : public pelorin::teste::PastaTemporaria {
  protected:
-  void SetUp() override {
-    PastaTemporaria::SetUp();
-    antes_ = pelorin::idioma_atual();
-    pelorin::mudar_idioma("pt-BR");
-  }
-  void TearDown() override {
-    pelorin::mudar_idioma(antes_);
-    PastaTemporaria::TearDown();
-  }
   void criar(const std::string& rel, const std::string& bytes = "x") {
     fs::create_directories((pasta_ / rel).parent_path());
     std::ofstream(pasta_ / rel, std::ios::binary) << bytes;
@@ -155,7 +147,7 @@ class TarefaAnalisar : public pelorin::teste::PastaTemporaria {
     ASSERT_TRUE(estado_.aberta->quebrada());
   }
 
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
   pelorin::Estado estado_;
   pelorin::teste::ProgressoGravado progresso_;
   pelorin::teste::RelogioManual relogio_;
@@ -249,7 +241,7 @@ TEST_F(TarefaAnalisar, GuardarComTravaQuebradaDestroiANova) {
 }
 
 TEST_F(TarefaAnalisar, IphoneAindaNaoExisteEAndroidSemFerramentasDaAdb) {
-  const std::string_view antes = pelorin::idioma_atual();
+  const pelorin::teste::IdiomaGuardado idioma;
   abrir_anterior();
   struct Caso {
     const char* idioma;
@@ -282,7 +274,6 @@ TEST_F(TarefaAnalisar, IphoneAindaNaoExisteEAndroidSemFerramentasDaAdb) {
     EXPECT_EQ(r.erro().mensagem, pelorin::texto(Erro(Erro::Adb{traduzir("app-sem-ferramentas")})));
   }
   ::setenv("PATH", path_antes.c_str(), 1);
-  pelorin::mudar_idioma(antes);
   EXPECT_EQ(itens_abertos(), 1u);
   EXPECT_TRUE(progresso_.eventos().empty());
 }

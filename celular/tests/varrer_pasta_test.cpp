@@ -15,6 +15,7 @@
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/processo_filho.hpp"
 #include "nucleo/tests/apoio/sem_leitura_privilegiada.hpp"
@@ -47,14 +48,8 @@ class VarrerPasta : public pelorin::teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    antes_ = pelorin::idioma_atual();
-    pelorin::mudar_idioma("pt-BR");
     raiz_ = pasta_ / "Cartão";
     fs::create_directories(raiz_);
-  }
-  void TearDown() override {
-    pelorin::mudar_idioma(antes_);
-    PastaTemporaria::TearDown();
   }
 
   // Creates raiz_/rel with the bytes and, when given, the last-write time.
@@ -83,7 +78,7 @@ class VarrerPasta : public pelorin::teste::PastaTemporaria {
     return m;
   }
 
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
   fs::path raiz_;
   std::atomic<bool> cancelado_{false};
   std::vector<std::string> andamentos_;

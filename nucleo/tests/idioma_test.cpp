@@ -1,4 +1,5 @@
 #include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,30 @@ TEST(NormalizarIdioma, Casos) {
 }
 
 TEST(MudarIdioma, GuardaOCodigoNormalizado) {
-  const auto antes = pelorin::idioma_atual();
+  const pelorin::teste::IdiomaGuardado idioma;
   EXPECT_EQ(pelorin::mudar_idioma("fr_CA"), "fr");
   EXPECT_EQ(pelorin::idioma_atual(), "fr");
-  pelorin::mudar_idioma(antes);
+}
+
+// What the saved files take from each of the nine languages.
+TEST(Idioma, SeparadorMarcaDecimalEDirecao) {
+  struct Caso {
+    const char* codigo;
+    char separador, marca;
+    const char* direcao;
+  };
+  const Caso casos[] = {
+      {"pt-BR", ';', ',', "ltr"}, {"pt-PT", ';', ',', "ltr"}, {"en", ',', '.', "ltr"},
+      {"es", ';', ',', "ltr"},    {"fr", ';', ',', "ltr"},    {"de", ';', ',', "ltr"},
+      {"it", ';', ',', "ltr"},    {"ja", ',', '.', "ltr"},    {"ar", ';', '.', "rtl"},
+  };
+  ASSERT_EQ(std::size(casos), pelorin::IDIOMAS.size());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    EXPECT_EQ(pelorin::separador_de_planilha(c.codigo), c.separador);
+    EXPECT_EQ(pelorin::marca_decimal(c.codigo), c.marca);
+    EXPECT_EQ(pelorin::direcao_do_texto(c.codigo), c.direcao);
+  }
 }
 
 }  // namespace

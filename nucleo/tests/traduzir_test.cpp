@@ -14,6 +14,7 @@
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/textos_ftl.hpp"
 #include "nucleo/src/idioma/traducoes.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 
 namespace {
 
@@ -23,9 +24,7 @@ using pelorin::traduzir;
 // The current language is process-wide: every test that sets it puts it back.
 class Traduzir : public ::testing::Test {
  protected:
-  void SetUp() override { antes_ = pelorin::idioma_atual(); }
-  void TearDown() override { pelorin::mudar_idioma(antes_); }
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_;
 };
 
 TEST_F(Traduzir, TextosDoPtBr) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "nucleo/src/texto/ascii.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,12 +31,6 @@ struct Arquivo {
 
 bool termina_com(const std::string& t, const std::string& fim) {
   return t.size() >= fim.size() && t.compare(t.size() - fim.size(), fim.size(), fim) == 0;
-}
-
-std::string minusculas(std::string t) {
-  for (char& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return t;
 }
 
 bool ler(const fs::path& p, std::string& saida) {
@@ -71,7 +67,7 @@ std::string hash_csp(const std::string& dados) {
 // The contents of the inline <script> elements of an HTML file (those without src).
 std::vector<std::string> scripts_em_linha(const std::string& html) {
   std::vector<std::string> r;
-  const std::string baixo = minusculas(html);
+  const std::string baixo = pelorin::minusculas_ascii(html);
   std::size_t pos = 0;
   while ((pos = baixo.find("<script", pos)) != std::string::npos) {
     const std::size_t fim_tag = baixo.find('>', pos);
@@ -151,7 +147,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> globais;
   std::vector<std::pair<std::string, std::vector<std::string>>> por_pagina;
   for (Arquivo& a : arquivos) {
-    const std::string nome = minusculas(a.caminho);
+    const std::string nome = pelorin::minusculas_ascii(a.caminho);
     const bool texto = termina_com(nome, ".html") || termina_com(nome, ".js") || termina_com(nome, ".mjs") ||
                        termina_com(nome, ".css") || termina_com(nome, ".svg") || termina_com(nome, ".json");
     if (!comprimir(a.plano, texto, a.comprimido)) {

@@ -11,6 +11,7 @@
 #include "celular/src/erro/erro.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -74,14 +75,8 @@ class AnalisarSalvar : public pelorin::teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    antes_ = pelorin::idioma_atual();
-    pelorin::mudar_idioma("pt-BR");
     origem_ = pasta_ / "Cartão";
     destino_ = pasta_ / "destino";
-  }
-  void TearDown() override {
-    pelorin::mudar_idioma(antes_);
-    PastaTemporaria::TearDown();
   }
   void criar(const std::string& rel, const std::string& bytes = "x") {
     fs::create_directories((origem_ / rel).parent_path());
@@ -99,7 +94,7 @@ class AnalisarSalvar : public pelorin::teste::PastaTemporaria {
     return std::move(j).saida();
   }
 
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
   fs::path origem_, destino_;
 };
 

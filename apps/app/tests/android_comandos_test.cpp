@@ -13,6 +13,7 @@
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -29,8 +30,6 @@ class ComandosAndroid : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    antes_ = idioma_atual();
-    mudar_idioma("pt-BR");
     if (const char* p = std::getenv("PATH")) path_ = p;
     ::setenv("PATH", "/nao-existe", 1);
     t.app.adb.endereco = EnderecoAdb{teste::porta_livre(), 3000ms, 20000ms};
@@ -38,12 +37,11 @@ class ComandosAndroid : public teste::PastaTemporaria {
   }
   void TearDown() override {
     if (path_) ::setenv("PATH", path_->c_str(), 1);
-    mudar_idioma(antes_);
     PastaTemporaria::TearDown();
   }
   teste::AppDeTeste t;
   std::optional<std::string> path_;
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 
 TEST_F(ComandosAndroid, Ferramentas) {

@@ -23,6 +23,7 @@
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -37,8 +38,6 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
   void SetUp() override {
     PastaTemporaria::SetUp();
     if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
-    antes_ = idioma_atual();
-    mudar_idioma("pt-BR");
     raiz_ = pasta_ / "celular";
     fs::create_directories(raiz_);
     conectado_ = std::make_unique<teste::CelularConectado>(teste::celular_de_exemplo(raiz_));
@@ -47,7 +46,6 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
   void TearDown() override {
     driver_.reset();
     conectado_.reset();
-    mudar_idioma(antes_);
     PastaTemporaria::TearDown();
   }
   void iniciar() {
@@ -91,7 +89,7 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
   fs::path raiz_;
   std::unique_ptr<teste::CelularConectado> conectado_;
   std::unique_ptr<teste::Processo> driver_;
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 
 std::string base64(std::string_view b) {

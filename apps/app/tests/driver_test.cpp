@@ -15,6 +15,7 @@
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "apps/app/src/comandos/json_lido.hpp"
 
@@ -29,14 +30,8 @@ class Driver : public pelorin::teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    antes_ = pelorin::idioma_atual();
-    pelorin::mudar_idioma("pt-BR");  // the expected texts; the driver gets PELORIN_IDIOMA
     cartao_ = pasta_ / "Cartão SD";
     destino_ = pasta_ / "Salvos";
-  }
-  void TearDown() override {
-    pelorin::mudar_idioma(antes_);
-    PastaTemporaria::TearDown();
   }
   void criar(const fs::path& base, const std::string& rel, const std::string& bytes) {
     fs::create_directories((base / rel).parent_path());
@@ -74,7 +69,7 @@ class Driver : public pelorin::teste::PastaTemporaria {
     return "";
   }
 
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};  // the expected texts; the driver gets PELORIN_IDIOMA
   fs::path cartao_, destino_;
 };
 

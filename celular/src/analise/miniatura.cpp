@@ -177,13 +177,9 @@ Resultado<std::optional<std::string>, TravaQuebrada> miniatura_entre(SlotAberta&
 }  // namespace
 
 std::optional<std::string_view> tipo_da_miniatura(std::string_view nome) {
-  const auto ext = extensao_minuscula(nome);
-  if (!ext) return std::nullopt;
-  if (*ext == "jpg" || *ext == "jpeg") return "image/jpeg";
-  if (*ext == "png") return "image/png";
-  if (*ext == "gif") return "image/gif";
-  if (*ext == "webp") return "image/webp";
-  return std::nullopt;
+  const Extensao* e = extensao_conhecida(nome);
+  if (!e || e->midia != Midia::Foto || e->tipo_web.empty()) return std::nullopt;
+  return e->tipo_web;
 }
 
 std::string base64(std::string_view bytes) {

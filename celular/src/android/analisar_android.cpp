@@ -1,8 +1,5 @@
 #include "celular/src/android/analisar_android.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -13,40 +10,14 @@
 #include "celular/src/comum/midia.hpp"
 #include "celular/src/pasta/lixeira.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/ascii.hpp"
+#include "nucleo/src/texto/caixa_unicode.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
 namespace pelorin {
 namespace {
 
-std::string minusculas(const std::string& t) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(t);
-  u.toLower(icu::Locale::getRoot());
-  std::string s;
-  u.toUTF8String(s);
-  return s;
-}
-
-std::string primeira_maiuscula(const std::string& t) {
-  if (t.empty()) return t;
-  std::size_t pos = 0;
-  ler_codigo(t, pos);
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(t.substr(0, pos));
-  u.toUpper(icu::Locale::getRoot());
-  std::string s;
-  u.toUTF8String(s);
-  return s + t.substr(pos);
-}
-
-bool e_miniaturas(std::string_view nome) {
-  constexpr std::string_view M = "thumbnails";
-  if (nome.size() != M.size()) return false;
-  for (std::size_t i = 0; i < M.size(); ++i) {
-    char c = nome[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != M[i]) return false;
-  }
-  return true;
-}
+bool e_miniaturas(std::string_view nome) { return igual_sem_caixa_ascii(nome, "thumbnails"); }
 
 struct Entrada {
   std::string nome;  // raw bytes as listed
@@ -199,7 +170,7 @@ class Percurso {
 std::string nome_do_aparelho(const std::optional<std::string>& fabricante, const std::optional<std::string>& modelo) {
   if (!modelo) return traduzir("celular-android");
   if (!fabricante) return *modelo;
-  if (minusculas(*modelo).starts_with(minusculas(*fabricante))) return *modelo;
+  if (minusculas_unicode(*modelo).starts_with(minusculas_unicode(*fabricante))) return *modelo;
   return primeira_maiuscula(*fabricante) + " " + *modelo;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "nucleo/src/texto/ascii.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
 namespace pelorin {
@@ -40,7 +41,7 @@ std::optional<std::string> hash_da_saida(std::string_view saida) {
   std::string palavra(saida.substr(inicio, fim - inicio));
   if (palavra.size() != 64) return std::nullopt;
   for (char& c : palavra) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = minuscula_ascii(c);
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
   }
   return palavra;

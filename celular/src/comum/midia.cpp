@@ -1,24 +1,31 @@
 #include "celular/src/comum/midia.hpp"
 
-#include <algorithm>
-#include <array>
 
 #include "celular/src/exif/calendario.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/ascii.hpp"
 
 namespace pelorin {
 namespace {
 
-constexpr std::array<std::string_view, 15> FOTOS_E_VIDEOS = {
-    "jpg", "jpeg", "heic", "heif", "png", "gif", "webp", "dng",
-    "tif", "tiff", "mov",  "mp4",  "m4v", "3gp", "avi"};
-constexpr std::array<std::string_view, 8> AUDIOS = {"m4a", "aac", "mp3", "wav",
-                                                    "caf", "amr", "ogg", "opus"};
+constexpr Extensao EXTENSOES[] = {
+    {"jpg", Midia::Foto, "image/jpeg"}, {"jpeg", Midia::Foto, "image/jpeg"}, {"png", Midia::Foto, "image/png"},
+    {"gif", Midia::Foto, "image/gif"},  {"webp", Midia::Foto, "image/webp"}, {"heic", Midia::Foto, ""},
+    {"heif", Midia::Foto, ""},          {"dng", Midia::Foto, ""},            {"tif", Midia::Foto, ""},
+    {"tiff", Midia::Foto, ""},          {"mov", Midia::Video, "video/quicktime"},
+    {"mp4", Midia::Video, "video/mp4"}, {"m4v", Midia::Video, "video/x-m4v"}, {"3gp", Midia::Video, ""},
+    {"avi", Midia::Video, ""},          {"m4a", Midia::Audio, ""},           {"aac", Midia::Audio, ""},
+    {"mp3", Midia::Audio, ""},          {"wav", Midia::Audio, ""},           {"caf", Midia::Audio, ""},
+    {"amr", Midia::Audio, ""},          {"ogg", Midia::Audio, ""},           {"opus", Midia::Audio, ""},
+    {"pdf", Midia::Documento, ""},      {"doc", Midia::Documento, ""},       {"xls", Midia::Documento, ""},
+    {"ppt", Midia::Documento, ""},      {"odt", Midia::Documento, ""},       {"ods", Midia::Documento, ""},
+    {"txt", Midia::Documento, ""},      {"csv", Midia::Documento, ""},       {"rtf", Midia::Documento, ""},
+    {"docx", Midia::Documento, ""},     {"xlsx", Midia::Documento, ""},      {"pptx", Midia::Documento, ""},
+};
 
-template <std::size_t N>
-bool na_lista(std::string_view nome, const std::array<std::string_view, N>& lista) {
-  const auto ext = extensao_minuscula(nome);
-  return ext && std::find(lista.begin(), lista.end(), *ext) != lista.end();
+bool de_midia(std::string_view nome, Midia m1, Midia m2) {
+  const Extensao* e = extensao_conhecida(nome);
+  return e && (e->midia == m1 || e->midia == m2);
 }
 
 constexpr std::int64_t ANO_MINIMO = -262144;
@@ -29,14 +36,21 @@ constexpr std::int64_t ANO_MAXIMO = 262143;
 std::optional<std::string> extensao_minuscula(std::string_view nome) {
   const auto ponto = nome.rfind('.');
   if (ponto == std::string_view::npos || ponto + 1 == nome.size()) return std::nullopt;
-  std::string ext(nome.substr(ponto + 1));
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext;
+  return minusculas_ascii(std::string(nome.substr(ponto + 1)));
 }
 
-bool e_foto_ou_video(std::string_view nome) { return na_lista(nome, FOTOS_E_VIDEOS); }
-bool e_audio(std::string_view nome) { return na_lista(nome, AUDIOS); }
+const Extensao* extensao_conhecida(std::string_view nome) noexcept {
+  const std::size_t ponto = nome.rfind('.');
+  if (ponto == std::string_view::npos) return nullptr;
+  const std::string_view ext = nome.substr(ponto + 1);
+  for (const Extensao& e : EXTENSOES)
+    if (igual_sem_caixa_ascii(ext, e.nome)) return &e;
+  return nullptr;
+}
+
+bool e_foto_ou_video(std::string_view nome) { return de_midia(nome, Midia::Foto, Midia::Video); }
+bool e_audio(std::string_view nome) { return de_midia(nome, Midia::Audio, Midia::Audio); }
+bool e_documento(std::string_view nome) { return de_midia(nome, Midia::Documento, Midia::Documento); }
 
 std::string pasta_do_mes(Data data) {
   if (!data) return traduzir("pasta-sem-data");

@@ -1,30 +1,12 @@
 #include "celular/src/comum/ordem_contatos.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <numeric>
 
+#include "nucleo/src/texto/ascii.hpp"
+#include "nucleo/src/texto/caixa_unicode.hpp"
+
 namespace pelorin {
-namespace {
-
-std::string minusculas_unicode(const std::string& texto) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(texto);
-  u.toLower(icu::Locale::getRoot());
-  std::string saida;
-  u.toUTF8String(saida);
-  return saida;
-}
-
-std::string minusculas_ascii(std::string_view texto) {
-  std::string s(texto);
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
 
 void ordenar_contatos(std::vector<Contato>& contatos) {
   if (contatos.size() < 2) return;
@@ -46,7 +28,7 @@ IndiceContatos indice_de_contatos(const std::vector<Contato>& contatos) {
   for (const Contato& c : contatos) {
     for (const auto& telefone : c.telefones)
       if (auto k = chave_telefone(telefone)) indice.try_emplace(std::move(*k), c.nome);
-    for (const auto& email : c.emails) indice.try_emplace(minusculas_ascii(email), c.nome);
+    for (const auto& email : c.emails) indice.try_emplace(minusculas_ascii(std::string(email)), c.nome);
   }
   return indice;
 }
@@ -64,7 +46,7 @@ std::optional<std::string> nome_do_contato(std::string_view identificador, const
   if (auto k = chave_telefone(identificador)) {
     if (auto it = indice.find(*k); it != indice.end()) return it->second;
   }
-  if (auto it = indice.find(minusculas_ascii(identificador)); it != indice.end()) return it->second;
+  if (auto it = indice.find(minusculas_ascii(std::string(identificador))); it != indice.end()) return it->second;
   return std::nullopt;
 }
 

@@ -19,13 +19,12 @@
 #include "nucleo/src/arquivos/abrir_abaixo.hpp"
 #include "nucleo/src/arquivos/descritor.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/ascii.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
 namespace pelorin {
 namespace {
 
-constexpr std::array<std::string_view, 12> DOCUMENTOS = {"pdf", "doc", "xls", "ppt",  "odt",  "ods",
-                                                         "txt", "csv", "rtf", "docx", "xlsx", "pptx"};
 constexpr std::uint64_t A_CADA = 200;
 // Folders the walk has left but still holds open for the batches that use them. Beyond this
 // many the batch is handed over early so that they can be closed: with the folders on the way
@@ -70,8 +69,6 @@ struct Quadro {
   Pasta dir;
   std::size_t tam_relativo;
 };
-
-char minuscula_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether `texto` lower-cased contains `agulha` (lower-case ASCII). No character outside ASCII
 // lower-cases to one of the letters w, h, a, t, s, p (the only such mappings give 'k' and
@@ -123,11 +120,6 @@ std::string aparelho_da_pasta(const std::string& texto) {
   }
   if (ultimo.empty() || ultimo == "..") return texto;
   return std::string(ultimo);
-}
-
-bool e_documento(std::string_view nome) {
-  const auto ext = extensao_minuscula(nome);
-  return ext && std::find(DOCUMENTOS.begin(), DOCUMENTOS.end(), *ext) != DOCUMENTOS.end();
 }
 
 Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::atomic<bool>& cancelado,

@@ -15,9 +15,6 @@ namespace pelorin {
 // The key of the warning of a scan that could not read everything (also the Aviso's chave).
 inline constexpr std::string_view AVISO_PASTA_ILEGIVEL = "aviso-pasta-ilegivel";
 
-// pdf doc xls ppt odt ods txt csv rtf docx xlsx pptx, by the extension rule of the media kinds.
-bool e_documento(std::string_view nome);
-
 // The name a folder source is shown under: the last component of the chosen path as text;
 // the whole path when it has none (the root "/", ".", a path ending in ".."). Trailing "/"
 // and "." components do not count, so "/media/x/Cartão/" gives "Cartão".

@@ -1,6 +1,5 @@
 #include "celular/src/salvar/contatos_e_chamadas.hpp"
 
-#include <charconv>
 
 #include "celular/src/salvar/datas_locais.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
@@ -59,10 +58,7 @@ std::string contatos_vcf(const std::vector<Contato>& contatos) {
   return r;
 }
 
-char separador_csv() {
-  const std::string_view idioma = idioma_atual();
-  return (idioma == "en" || idioma == "ja") ? ',' : ';';
-}
+char separador_csv() { return separador_de_planilha(idioma_atual()); }
 
 std::string campo_csv(std::string_view texto) {
   if (texto.find_first_of("\n\r\",;") == std::string_view::npos) return std::string(texto);
@@ -75,6 +71,14 @@ std::string campo_csv(std::string_view texto) {
   return r;
 }
 
+void acrescentar_linha_csv(std::string& saida, const std::vector<std::string>& campos, char separador) {
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    if (i) saida += separador;
+    saida += campo_csv(campos[i]);
+  }
+  saida += CRLF;
+}
+
 std::string cabecalho_csv(std::string_view chave) {
   const std::string texto = traduzir(chave);
   std::vector<std::string> partes;
@@ -82,29 +86,21 @@ std::string cabecalho_csv(std::string_view chave) {
   for (;;) {
     const std::size_t barra = texto.find('|', inicio);
     const std::string_view parte = std::string_view(texto).substr(inicio, barra == std::string::npos ? std::string::npos : barra - inicio);
-    partes.push_back(campo_csv(aparar(parte)));
+    partes.emplace_back(aparar(parte));
     if (barra == std::string::npos) break;
     inicio = barra + 1;
   }
   std::string r(BOM);
-  r += juntar(partes, std::string(1, separador_csv()));
-  r += CRLF;
+  acrescentar_linha_csv(r, partes, separador_csv());
   return r;
 }
 
 std::string contatos_csv(const std::vector<Contato>& contatos) {
   std::string r = cabecalho_csv("csv-contatos");
   const char sep = separador_csv();
-  for (const Contato& c : contatos) {
-    r += campo_csv(c.nome);
-    r += sep;
-    r += campo_csv(c.organizacao.value_or(""));
-    r += sep;
-    r += campo_csv(juntar(c.telefones, " / "));
-    r += sep;
-    r += campo_csv(juntar(c.emails, " / "));
-    r += CRLF;
-  }
+  for (const Contato& c : contatos)
+    acrescentar_linha_csv(r, {c.nome, c.organizacao.value_or(""), juntar(c.telefones, " / "), juntar(c.emails, " / ")},
+                          sep);
   return r;
 }
 
@@ -112,18 +108,10 @@ std::string chamadas_csv(const std::vector<Chamada>& chamadas) {
   std::string r = cabecalho_csv("csv-chamadas");
   const char sep = separador_csv();
   for (const Chamada& c : chamadas) {
-    r += campo_csv(formatar_data_hora(c.data));
-    r += sep;
-    r += campo_csv(traduzir(std::string("chamada-") + std::string(chave(c.sentido))));
-    r += sep;
-    r += campo_csv(c.numero);
-    r += sep;
-    r += campo_csv(c.nome.value_or(""));
-    r += sep;
-    char buf[24];
-    const auto fim = std::to_chars(buf, buf + sizeof buf, c.duracao_s).ptr;
-    r.append(buf, fim);
-    r += CRLF;
+    acrescentar_linha_csv(r,
+                          {formatar_data_hora(c.data), traduzir(std::string("chamada-") + std::string(chave(c.sentido))),
+                           c.numero, c.nome.value_or(""), std::to_string(c.duracao_s)},
+                          sep);
   }
   return r;
 }

@@ -18,10 +18,12 @@ std::string contatos_vcf(const std::vector<Contato>& contatos);
 // LF or a lone CR) written as "\n", so that a card line is never broken.
 std::string escapar_vcard(std::string_view texto);
 
-// "," for "en" and "ja", ";" for every other language (read at the call).
+// The sheets' separator of the current language (separador_de_planilha, read at the call).
 char separador_csv();
 // A field quoted (and its quotes doubled) when it holds a line break, a quote, "," or ";".
 std::string campo_csv(std::string_view texto);
+// One row of a sheet: every field through campo_csv, joined by `separador`, ended by CR LF.
+void acrescentar_linha_csv(std::string& saida, const std::vector<std::string>& campos, char separador);
 // Byte order mark, then the translated header of `chave` split at "|" and joined with the
 // separator, then CR LF.
 std::string cabecalho_csv(std::string_view chave);

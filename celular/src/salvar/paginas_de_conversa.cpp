@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "celular/src/comum/midia.hpp"
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/src/salvar/texto_html.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
@@ -38,18 +39,17 @@ namespace {
 
 enum class TipoAnexo { Imagem, Video, Audio, Outro };
 
+// A picture or video a browser shows goes inline, every sound gets a player, anything else a
+// link.
 TipoAnexo tipo_do_anexo(std::string_view nome) {
-  const std::size_t ponto = nome.rfind('.');
-  std::string ext;
-  if (ponto != std::string_view::npos) {
-    for (const char c : nome.substr(ponto + 1)) ext += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  const Extensao* e = extensao_conhecida(nome);
+  if (!e) return TipoAnexo::Outro;
+  switch (e->midia) {
+    case Midia::Foto: return e->tipo_web.empty() ? TipoAnexo::Outro : TipoAnexo::Imagem;
+    case Midia::Video: return e->tipo_web.empty() ? TipoAnexo::Outro : TipoAnexo::Video;
+    case Midia::Audio: return TipoAnexo::Audio;
+    case Midia::Documento: return TipoAnexo::Outro;
   }
-  for (const std::string_view e : {"jpg", "jpeg", "png", "gif", "webp"})
-    if (ext == e) return TipoAnexo::Imagem;
-  for (const std::string_view e : {"mp4", "mov", "m4v"})
-    if (ext == e) return TipoAnexo::Video;
-  for (const std::string_view e : {"m4a", "mp3", "aac", "ogg", "wav", "amr", "caf", "opus"})
-    if (ext == e) return TipoAnexo::Audio;
   return TipoAnexo::Outro;
 }
 
@@ -84,7 +84,7 @@ std::string pagina_html(std::string_view titulo, std::string_view subtitulo, std
   p += "<!doctype html><html lang=\"";
   p += idioma;
   p += "\" dir=\"";
-  p += idioma == "ar" ? "rtl" : "ltr";
+  p += direcao_do_texto(idioma);
   p += "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>";
   acrescentar_html(p, titulo);
   p += "</title><style>";

@@ -36,11 +36,9 @@ std::string formatar_tamanho(std::uint64_t bytes) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed, 1);
   std::string numero(buf, r.ptr);
-  const std::string_view idioma = idioma_atual();
-  if (idioma != "en" && idioma != "ja" && idioma != "ar") {
-    for (char& c : numero)
-      if (c == '.') c = ',';
-  }
+  const char marca = marca_decimal(idioma_atual());
+  for (char& c : numero)
+    if (c == '.') c = marca;
   return numero + " " + std::string(UNIDADES[u]);
 }
 
@@ -50,7 +48,7 @@ std::string relatorio_html(const RegistroSalvamento& s, const Analise& analise) 
   p += "<!doctype html><html lang=\"";
   p += idioma;
   p += "\" dir=\"";
-  p += idioma == "ar" ? "rtl" : "ltr";
+  p += direcao_do_texto(idioma);
   p += "\"><head><meta charset=\"utf-8\"><title>";
   acrescentar_html(p, traduzir("rel-titulo", {{"aparelho", s.aparelho}}));
   p += "</title><style>";

@@ -1,19 +1,15 @@
-// The current language is process-wide: tests that set it restore it.
+// Tests whose texts are those of pt-BR.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-
-#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 
 namespace pelorin::teste {
 
 class EmPtBr : public ::testing::Test {
  protected:
-  void SetUp() override { antes_ = idioma_atual(); mudar_idioma("pt-BR"); }
-  void TearDown() override { mudar_idioma(antes_); }
-  std::string_view antes_;
+  IdiomaGuardado idioma_{"pt-BR"};
 };
 
 }  // namespace pelorin::teste

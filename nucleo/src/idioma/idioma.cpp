@@ -4,6 +4,7 @@
 #include <shared_mutex>
 #include <string>
 
+#include "nucleo/src/texto/ascii.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
 namespace pelorin {
@@ -19,7 +20,7 @@ std::string_view normalizar_idioma(std::string_view tag) noexcept {
   std::string t(aparar(tag));
   for (char& c : t) {
     if (c == '_') c = '-';
-    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    else c = minuscula_ascii(c);
   }
   const std::size_t traco = t.find('-');
   const std::string_view todo(t);
@@ -45,6 +46,16 @@ std::string_view mudar_idioma(std::string_view tag) {
   IDIOMA_ATUAL = codigo;
   return codigo;
 }
+
+char separador_de_planilha(std::string_view codigo) noexcept {
+  return codigo == "en" || codigo == "ja" ? ',' : ';';
+}
+
+char marca_decimal(std::string_view codigo) noexcept {
+  return codigo == "en" || codigo == "ja" || codigo == "ar" ? '.' : ',';
+}
+
+std::string_view direcao_do_texto(std::string_view codigo) noexcept { return codigo == "ar" ? "rtl" : "ltr"; }
 
 std::string_view idioma_atual() {
   std::shared_lock trava(trava_idioma);

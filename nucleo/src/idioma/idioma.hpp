@@ -22,4 +22,13 @@ std::string_view mudar_idioma(std::string_view tag);
 // A copy of the current language code (read lock held only for the copy); "pt-BR" at start.
 std::string_view idioma_atual();
 
+// What the saved files take from a language code (one of the nine):
+// the separator of the sheets: "," for "en" and "ja", ";" for every other language (where the
+// comma is the decimal mark, spreadsheets split at ";");
+char separador_de_planilha(std::string_view codigo) noexcept;
+// the decimal mark of the report's sizes: "." for "en", "ja" and "ar", "," for every other;
+char marca_decimal(std::string_view codigo) noexcept;
+// the direction of the pages: "rtl" for "ar", "ltr" for every other.
+std::string_view direcao_do_texto(std::string_view codigo) noexcept;
+
 }  // namespace pelorin

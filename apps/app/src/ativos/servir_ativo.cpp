@@ -4,18 +4,13 @@
 
 #include <algorithm>
 
+#include "nucleo/src/texto/ascii.hpp"
+
 namespace pelorin {
 namespace {
 
 bool termina_com(std::string_view t, std::string_view fim) {
   return t.size() >= fim.size() && t.substr(t.size() - fim.size()) == fim;
-}
-
-std::string minusculas(std::string_view t) {
-  std::string r(t);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ std::string_view tipo_de_conteudo(std::string_view caminho) noexcept {
       {".webp", "image/webp"},       {".woff2", "font/woff2"},      {".woff", "font/woff"},
       {".ttf", "font/ttf"},          {".json", "application/json"}, {".txt", "text/plain; charset=utf-8"},
   };
-  const std::string baixo = minusculas(caminho);
+  const std::string baixo = minusculas_ascii(std::string(caminho));
   for (const Par& p : TIPOS)
     if (termina_com(baixo, p.fim)) return p.tipo;
   return "application/octet-stream";

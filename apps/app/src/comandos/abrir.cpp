@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "apps/app/src/comandos/aplicacao.hpp"
+#include "nucleo/src/texto/ascii.hpp"
 
 namespace pelorin {
 namespace {
@@ -25,10 +26,7 @@ std::optional<std::string> esquema_de(std::string_view t) {
   std::size_t i = 1;
   while (i < t.size() && (letra(t[i]) || digito(t[i]) || t[i] == '+' || t[i] == '-' || t[i] == '.')) ++i;
   if (i >= t.size() || t[i] != ':') return std::nullopt;
-  std::string e(t.substr(0, i));
-  for (char& c : e)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return e;
+  return minusculas_ascii(std::string(t.substr(0, i)));
 }
 
 AlvoAbrir endereco_para_abrir(std::string_view caminho) {

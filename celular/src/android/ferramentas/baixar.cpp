@@ -11,6 +11,7 @@
 #include "celular/src/android/ferramentas/instalar.hpp"
 #include "nucleo/src/arquivos/descritor.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/ascii.hpp"
 
 namespace pelorin {
 namespace fs = std::filesystem;
@@ -78,10 +79,7 @@ std::size_t ao_cabecalho(char* dados, std::size_t, std::size_t n, void* p) {
   }
   const std::size_t dois_pontos = linha.find(':');
   if (dois_pontos == std::string_view::npos) return n;
-  std::string nome(linha.substr(0, dois_pontos));
-  for (char& c : nome)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (nome != "content-length") return n;
+  if (!igual_sem_caixa_ascii(linha.substr(0, dois_pontos), "content-length")) return n;
   std::string_view valor = linha.substr(dois_pontos + 1);
   // The header's own framing: optional blanks around the value, then CR LF.
   while (!valor.empty() && (valor.back() == '\n' || valor.back() == '\r')) valor.remove_suffix(1);

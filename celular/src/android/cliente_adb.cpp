@@ -90,14 +90,11 @@ Resultado<void, ErroEs> ConexaoAdb::enviar(std::string_view bytes) const {
 }
 
 Resultado<std::size_t, ErroEs> ConexaoAdb::ler(void* destino, std::size_t n) const {
-  for (;;) {
-    const ssize_t r = ::recv(fd_.get(), destino, n, 0);
-    if (r >= 0) return static_cast<std::size_t>(r);
-    if (errno == EINTR) continue;
-    // SO_RCVTIMEO ran out: the system's time-out, as the caller should read it.
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return ErroEs::do_sistema(ETIMEDOUT);
-    return ErroEs::do_errno();
-  }
+  auto r = fd_.ler(destino, n);
+  if (r) return r.valor();
+  // SO_RCVTIMEO ran out: the system's time-out, as the caller should read it.
+  if (r.erro().codigo == EAGAIN || r.erro().codigo == EWOULDBLOCK) return ErroEs::do_sistema(ETIMEDOUT);
+  return ErroEs(r.erro());
 }
 
 Resultado<void, ErroEs> ConexaoAdb::ler_exato(void* destino, std::size_t n) const {

@@ -37,6 +37,35 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
     throw new Error("the page's clock could not be held");
   };
   const soltar_relogio = () => pagina.clock.resume();
+  // A screen never slides sideways. Whatever brings a control into view (a click that had to
+  // wait, find, a screen reader) scrolls the scrollers around it, to the control's start or
+  // end edge; with nothing past a screen's sides every one stays at its start.
+  const sem_deslizar = async (quando) => {
+    const achados = await pagina.evaluate(() => {
+      const nome = (e) => (e === document.scrollingElement ? "the document" : `${e.tagName.toLowerCase()}.${e.className}`);
+      const fora = new Set();
+      const olhar = () => {
+        for (const e of [document.scrollingElement, ...document.querySelectorAll("*")]) {
+          if (e.scrollLeft !== 0) fora.add(`${nome(e)}: scrollLeft ${e.scrollLeft}`);
+        }
+      };
+      olhar();
+      const telas = [...document.querySelectorAll(".scroll")];
+      const alturas = telas.map((e) => e.scrollTop);
+      for (const el of document.querySelectorAll(".screen.active button, .screen.active input")) {
+        for (const inline of ["start", "end"]) {
+          el.scrollIntoView({ block: "nearest", inline });
+          olhar();
+        }
+      }
+      telas.forEach((e, i) => (e.scrollTop = alturas[i]));
+      for (const e of telas) {
+        if (e.scrollWidth > e.clientWidth) fora.add(`${nome(e)}: ${e.scrollWidth - e.clientWidth} px past its sides`);
+      }
+      return [...fora];
+    });
+    assert.deepEqual(achados, [], quando);
+  };
 
   await pagina.clock.install();
   await pagina.goto(ctx.endereco + "/");
@@ -68,6 +97,7 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   assert.equal(await pagina.locator("form").count(), 0);
   // (The field takes the focus as it appears; checked inside the program, where runs are not side by side.)
   await capturar("fonte-iphone");
+  await sem_deslizar("the iPhone panel with its backups");
 
   // Without a password nothing can start: the next button is off and Enter does nothing.
   assert.ok(await seguir.isDisabled());
@@ -196,6 +226,7 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   await pagina.locator(".disk").nth(1).click();
   const consent = pagina.locator(".consent");
   await consent.waitFor();
+  await sem_deslizar("after a click on the Android card");
   const baixar = pagina.locator(".fonte-painel .btn-primary");
   assert.ok(await baixar.isDisabled());
   await consent.focus();
@@ -213,6 +244,7 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   assert.equal(await pagina.locator(".lista .chip.ok").count(), 1);
   assert.equal(await texto_de(".lista .linha-t b"), "SM-A546E");
   await capturar("android-celulares");
+  await sem_deslizar("the Android panel with its phone");
   await seguir.click();
   await pagina.waitForSelector(".avisos .nota");
   assert.equal(await pagina.locator(".avisos .nota").count(), 2);
@@ -228,6 +260,7 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   assert.equal(await texto_de(".fonte-painel .pathbox"), "/media/ana/CARTAO-SD");
   assert.equal(await texto_de(".fonte-painel .btn-outline"), t("pasta-escolher-outra"));
   await capturar("fonte-pasta");
+  await sem_deslizar("the folder panel with its folder");
   await seguir.click();
   await pagina.waitForSelector(".cats");
   assert.equal(await texto_de(".srcbadge small"), t("origem-so-leitura"));
@@ -263,4 +296,17 @@ export async function passeio_demonstracao(pagina, contexto, ctx) {
   }));
   assert.deepEqual(baixo, { lead: "none", h1: "22px", foot: "64px", step: "46px", largura: 1024 });
   await capturar("janela-baixa");
+
+  // In the smallest window the source screen still never slides: each card clicked, its panel
+  // filled in (the phone list asked again), then the card focused.
+  const paineis = [".fonte-painel .lista .linha", ".fonte-painel .lista .chip.ok", ".fonte-painel .btn-outline"];
+  for (const [i, painel] of paineis.entries()) {
+    await pagina.locator(".disk").nth(i).click();
+    await pagina.waitForSelector(painel);
+    await sem_deslizar(`small window, after a click on source card ${i + 1}`);
+    await pagina.clock.runFor(3000);
+    await sem_deslizar(`small window, source card ${i + 1}, its panel asked again`);
+    await pagina.locator(".disk").nth(i).focus();
+    await sem_deslizar(`small window, source card ${i + 1} focused`);
+  }
 }

@@ -68,47 +68,49 @@ export function TelaFonte({ erroSenha, escolhaAnterior, onLer }: PropsTelaFonte)
   return (
     <section class="screen active">
       <div class="scroll">
-        <div class="wrap" style={{ position: "relative" }}>
-          <div class="welcome-glow" aria-hidden="true" />
-          <div class="eyebrow">{t("passo-n", { n: 1 })}</div>
-          <h1 class="h1">{t("fonte-titulo")}</h1>
-          <p class="lead">{t("fonte-lead")}</p>
-          <div class="disks" role="radiogroup" aria-label={t("origem")}>
-            {CARTOES.map((c) => (
-              <button
-                type="button"
-                key={c.id}
-                class="disk"
-                role="radio"
-                aria-checked={cartao === c.id ? "true" : "false"}
-                onClick={() => setCartao(c.id)}
-              >
-                <div class="disk-top">
-                  <span class="disk-ic">
-                    <Icone icone={c.icone} tamanho={22} />
-                  </span>
-                  <div class="disk-txt">
-                    <div class="disk-name">{t(c.titulo)}</div>
-                    <div class="disk-sub">{t(c.sub)}</div>
+        <div class="recorte-lateral">
+          <div class="wrap" style={{ position: "relative" }}>
+            <div class="welcome-glow" aria-hidden="true" />
+            <div class="eyebrow">{t("passo-n", { n: 1 })}</div>
+            <h1 class="h1">{t("fonte-titulo")}</h1>
+            <p class="lead">{t("fonte-lead")}</p>
+            <div class="disks" role="radiogroup" aria-label={t("origem")}>
+              {CARTOES.map((c) => (
+                <button
+                  type="button"
+                  key={c.id}
+                  class="disk"
+                  role="radio"
+                  aria-checked={cartao === c.id ? "true" : "false"}
+                  onClick={() => setCartao(c.id)}
+                >
+                  <div class="disk-top">
+                    <span class="disk-ic">
+                      <Icone icone={c.icone} tamanho={22} />
+                    </span>
+                    <div class="disk-txt">
+                      <div class="disk-name">{t(c.titulo)}</div>
+                      <div class="disk-sub">{t(c.sub)}</div>
+                    </div>
+                    <span class="radio" aria-hidden="true">
+                      <Icone icone={Check} tamanho={12} traco={3} />
+                    </span>
                   </div>
-                  <span class="radio" aria-hidden="true">
-                    <Icone icone={Check} tamanho={12} traco={3} />
-                  </span>
-                </div>
-              </button>
-            ))}
-          </div>
-          <div class="fonte-painel">
-            {cartao === "iphone" && (
-              <PainelIphone
-                erro={erroSenha}
-                anterior={escolhaAnterior?.tipo === "iphone" ? escolhaAnterior : null}
-                onPronta={setPronta}
-                onLer={onLer}
-              />
-            )}
-            {cartao === "android" && <PainelAndroid onPronta={setPronta} />}
-            {cartao === "pasta" && <PainelPasta onPronta={setPronta} />}
+                </button>
+              ))}
+            </div>
+            <div class="fonte-painel">
+              {cartao === "iphone" && (
+                <PainelIphone
+                  erro={erroSenha}
+                  anterior={escolhaAnterior?.tipo === "iphone" ? escolhaAnterior : null}
+                  onPronta={setPronta}
+                  onLer={onLer}
+                />
+              )}
+              {cartao === "android" && <PainelAndroid onPronta={setPronta} />}
+              {cartao === "pasta" && <PainelPasta onPronta={setPronta} />}
+            </div>
           </div>
         </div>
       </div>

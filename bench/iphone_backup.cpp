@@ -28,24 +28,19 @@
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
 #include "celular/src/iphone/cripto/keybag.hpp"
 #include "celular/src/iphone/cripto/primitivas.hpp"
+#include "bench/medir.hpp"
 #include "celular/tests/apoio/plist_bytes.hpp"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace pelorin;
-using Relogio = std::chrono::steady_clock;
+using namespace pelorin::bench;
 
 constexpr std::uint32_t DPIC = 10'000'000;
 constexpr std::uint32_t ITER = 10'000;
 constexpr std::uint64_t GIB = 1ULL << 30;
 constexpr int LINHAS = 150'000;
-
-double segundos_desde(Relogio::time_point t) {
-  return std::chrono::duration<double>(Relogio::now() - t).count();
-}
 
 std::string hex(const std::string& b) {
   static constexpr char D[] = "0123456789abcdef";
@@ -62,36 +57,6 @@ std::string be32(std::uint32_t v) {
 }
 std::string rec(std::string_view tag, std::string_view valor) {
   return std::string(tag) + be32(static_cast<std::uint32_t>(valor.size())) + std::string(valor);
-}
-
-// Runs a program and answers its wall time in seconds and its peak memory in KiB, or -1.
-struct Medida {
-  double s = -1;
-  long kib = 0;
-};
-Medida rodar(const std::vector<std::string>& args, bool silencio = true) {
-  std::vector<char*> argv;
-  std::vector<std::string> copia = args;
-  for (auto& a : copia) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t acoes;
-  posix_spawn_file_actions_init(&acoes);
-  if (silencio) posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
-  const auto t = Relogio::now();
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ) != 0) return {};
-  posix_spawn_file_actions_destroy(&acoes);
-  int estado = 0;
-  rusage uso{};
-  wait4(pid, &estado, 0, &uso);
-  Medida m{segundos_desde(t), uso.ru_maxrss};
-  if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) m.s = -1;
-  return m;
-}
-
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // ---- 1. The password derivation ------------------------------------------------------------
@@ -125,7 +90,7 @@ void desbloqueio() {
                                          "hexsalt:" + hex(salt), "-kdfopt", "iter:" + std::to_string(ITER), "PBKDF2"};
   std::vector<double> nosso, deles;
   for (int i = 0; i < 3; ++i) {
-    const auto t = Relogio::now();
+    const auto t = Cronometro::now();
     auto k = ler_keybag(bag);
     if (!k.ok() || !k.valor().destravar(senha).ok()) {
       std::printf("o desbloqueio falhou\n");
@@ -169,7 +134,7 @@ void decifrar(const fs::path& pasta) {
     const auto nulo = Descritor::abrir("/dev/null", O_WRONLY);
     LeitorDescritor leitor(fd.valor());
     EscritorDescritor escritor(nulo.valor());
-    const auto t = Relogio::now();
+    const auto t = Cronometro::now();
     const auto r = decifrar_cbc(chave, leitor, escritor, GIB);
     nosso.push_back(segundos_desde(t));
     if (!r.ok() || r.valor() != GIB) {
@@ -266,7 +231,7 @@ fs::path backup_grande(const fs::path& pasta) {
 }
 
 int abrir_uma_vez(const char* pasta) {
-  const auto t = Relogio::now();
+  const auto t = Cronometro::now();
   auto r = abrir_backup(pasta, std::nullopt, [](std::string_view) {}, nullptr);
   const double s = segundos_desde(t);
   if (!r.ok()) return 1;
@@ -274,37 +239,26 @@ int abrir_uma_vez(const char* pasta) {
   return 0;
 }
 
-void abrir_grande(const fs::path& pasta, const char* eu) {
+void abrir_grande(const fs::path& pasta, const std::string& eu) {
   const fs::path b = backup_grande(pasta);
   const auto tamanho = fs::file_size(b / "Manifest.db");
-  std::vector<double> tempos;
+  std::vector<double> tempos, so_abrir;
   long pico = 0;
+  std::size_t linhas = 0;
   for (int i = 0; i < 5; ++i) {
     const Medida m = rodar({eu, "abrir", b.string()});
-    if (m.s < 0) {
+    double s = 0;  // the time of the opening itself, printed by the child
+    if (m.s < 0 || std::sscanf(m.saida.c_str(), "%lf %zu", &s, &linhas) != 2) {
       std::printf("a abertura falhou\n");
       std::exit(1);
     }
     tempos.push_back(m.s);
+    so_abrir.push_back(s);
     pico = std::max(pico, m.kib);
   }
-  // The time of the opening itself, printed by the child.
-  FILE* p = popen((std::string(eu) + " abrir '" + b.string() + "'").c_str(), "r");
-  double so_abrir = 0;
-  std::size_t linhas = 0;
-  if (p && std::fscanf(p, "%lf %zu", &so_abrir, &linhas) != 2) so_abrir = -1;
-  if (p) pclose(p);
   std::printf("abrir um backup de %d linhas no manifesto (%zu arquivos, Manifest.db %.1f MiB): abertura %.3f s, processo %.3f s "
               "(meta < 1.5 s), pico de memória %.1f MiB (%.2f× o manifesto; meta <= 3)\n",
-              LINHAS, linhas, tamanho / 1048576.0, so_abrir, mediana(tempos), pico / 1024.0, pico * 1024.0 / tamanho);
-}
-
-// The load averages of the last 1, 5 and 15 minutes.
-std::string carga() {
-  std::ifstream f("/proc/loadavg");
-  std::string a, b, c;
-  f >> a >> b >> c;
-  return a + " " + b + " " + c;
+              LINHAS, linhas, tamanho / 1048576.0, mediana(so_abrir), mediana(tempos), pico / 1024.0, pico * 1024.0 / tamanho);
 }
 
 }  // namespace
@@ -314,9 +268,7 @@ int main(int argc, char** argv) {
   const char* e = std::getenv("PELORIN_BENCH_IPHONE");
   const fs::path pasta = e ? e : "/tmp/pelorin-bench-iphone";
   fs::create_directories(pasta);
-  char eu[4096];
-  const ssize_t n = readlink("/proc/self/exe", eu, sizeof eu - 1);
-  eu[n > 0 ? n : 0] = '\0';
+  const std::string eu = este_programa();
   std::printf("carga média no início: %s\n", carga().c_str());
   abrir_grande(pasta, eu);
   decifrar(pasta);

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Runs the EXIF fuzzing target for a bounded time on the committed sample photos.
-# Usage: rodar_fuzz.sh <fuzzer> <seconds>
+# Runs a fuzzing target for a bounded time from committed seed files, in a corpus folder of
+# its own that is removed afterwards.
+# Usage: rodar_fuzz.sh <fuzzer> <seconds> <dictionary> <max_len> <seed file>...
 set -euo pipefail
 alvo=$1
-segundos=${2:-45}
-aqui=$(cd "$(dirname "$0")" && pwd)
+segundos=$2
+dicionario=$3
+maximo=$4
+shift 4
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-cp "$aqui"/../tests/fixtures/exif/*.{jpg,png,tif,heic,webp} "$corpus"/
-"$alvo" -max_total_time="$segundos" -timeout=5 -rss_limit_mb=2048 -max_len=16384 \
-  -dict="$aqui/data_exif.dict" -print_final_stats=1 "$corpus"
+cp "$@" "$corpus"/
+"$alvo" -max_total_time="$segundos" -timeout=5 -rss_limit_mb=2048 -max_len="$maximo" \
+  -dict="$dicionario" -print_final_stats=1 "$corpus"

@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <map>
 
-#include "celular/tests/apoio/arvore.hpp"
-#include "celular/tests/apoio/backup_de_teste.hpp"
-#include "celular/tests/apoio/idioma_fixo.hpp"
+#include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -21,34 +19,10 @@ using namespace pelorin;
 using teste::fixtures_iphone;
 using teste::SENHA_DE_TESTE;
 
-class EscritorMemoria final : public Escritor {
- public:
-  Resultado<std::size_t, ErroEs> escrever(std::string_view b) override {
-    bytes += b;
-    return b.size();
-  }
-  Resultado<void, ErroEs> descarregar() override { return {}; }
-  std::string bytes;
-};
+using teste::EscritorMemoria;
 
-// Each test opens backups with its own registry of temporary files and checks, at the end,
-// that the backup folders it read are unchanged and no temporary file is left.
-class AbrirBackup : public teste::EmPtBr {
+class AbrirBackup : public teste::LeituraDeBackup {
  protected:
-  void SetUp() override {
-    EmPtBr::SetUp();
-    antes_ = teste::foto_da_arvore(fixtures_iphone());
-  }
-  void TearDown() override {
-    EXPECT_TRUE(registro_->registrados().empty());
-    EXPECT_EQ(teste::foto_da_arvore(fixtures_iphone()), antes_);
-    EmPtBr::TearDown();
-  }
-  Resultado<std::unique_ptr<BackupIphone>, Erro> abrir(const char* caso, std::optional<std::string> senha = std::nullopt) {
-    textos_.clear();
-    return abrir_backup((fixtures_iphone() / caso).string(), senha,
-                        [this](std::string_view t) { textos_.emplace_back(t); }, registro_);
-  }
   static std::string copia(BackupIphone& b, const ArquivoManifesto& a) {
     EscritorMemoria e;
     const auto r = copiar_arquivo_backup(b, a, e);
@@ -65,9 +39,6 @@ class AbrirBackup : public teste::EmPtBr {
     return copiar_arquivo_backup(b, *a, e);
   }
 
-  std::shared_ptr<RegistroTemporarios> registro_ = std::make_shared<RegistroTemporarios>();
-  std::vector<std::string> textos_;
-  std::map<std::string, std::string> antes_;
 };
 
 TEST_F(AbrirBackup, ErrosDeAbertura) {

@@ -18,7 +18,7 @@
 
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
 #include "celular/src/iphone/cripto/primitivas.hpp"
-#include "celular/tests/apoio/idioma_fixo.hpp"
+#include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -313,17 +313,7 @@ class LeitorEmPedacos final : public Leitor {
   std::size_t pos_ = 0;
 };
 
-class EscritorMemoria final : public Escritor {
- public:
-  Resultado<std::size_t, ErroEs> escrever(std::string_view b) override {
-    if (limite && bytes.size() + b.size() > *limite) return ErroEs::de_texto(TipoErroEs::Outro, "cheio");
-    bytes += b;
-    return b.size();
-  }
-  Resultado<void, ErroEs> descarregar() override { return {}; }
-  std::string bytes;
-  std::optional<std::size_t> limite;
-};
+using teste::EscritorMemoria;
 
 class Decifrar : public teste::EmPtBr {};
 

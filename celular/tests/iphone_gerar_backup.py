@@ -262,6 +262,145 @@ def celular_simples(b):
     b.pasta_manifesto(CAMERA, "Media/DCIM/100APPLE")
 
 
+# ---- A whole phone ------------------------------------------------------------------------
+
+MEMOS = "AppDomainGroup-group.com.apple.VoiceMemos.shared"
+MEDIA = "MediaDomain"
+WHATSAPP = "AppDomainGroup-group.net.whatsapp.WhatsApp.shared"
+WHATSAPP_SMB = "AppDomainGroup-group.net.whatsapp.WhatsAppSMB.shared"
+
+
+def corpo_rico(texto):
+    """An archived rich-text blob holding `texto` as this program reads it."""
+    t = texto.encode()
+    tamanho = bytes([len(t)]) if len(t) < 0x80 else b"\x81" + struct.pack("<H", len(t))
+    return b"\x04\x0bstreamtyped\x81\xe8\x03\x84\x01@\x84\x84\x84\x12NSAttributedString\x00\x84\x84\x08NSObject\x00\x85\x92\x84\x84\x84\x08NSString\x01\x94\x84\x01+" + tamanho + t + b"\x86\x84\x02iI\x01\x05\x92"
+
+
+def texto_sql(v):
+    return "NULL" if v is None else "'" + v.replace("'", "''") + "'"
+
+
+def celular_completo(b):
+    """Every category, with the cases the summary and the save must carry."""
+    # Photos: dated by the library (seconds, nanoseconds), one in the trash, one outside it.
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.PNG", png(64, 48, (30, 90, 170)), modificado=1600000000)
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.AAE", b"<plist/>", modificado=1600000000)
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0002.PNG", png(48, 64, (170, 40, 40)), modificado=1600000000)
+    b.arquivo(CAMERA, "Media/DCIM/101APPLE/IMG_0003.MOV", b"\x00\x00\x00\x18ftypqt  " + bytes(200), modificado=1600000000)
+    b.arquivo(CAMERA, "Media/DCIM/101APPLE/IMG_0004.HEIC", b"\x00\x00\x00\x18ftypheic" + bytes(300), modificado=1709251200)
+    b.arquivo(CAMERA, "Media/PhotoData/Thumbnails/V2/IMG_0001.JPG", b"miniatura")
+    b.arquivo(CAMERA, "Media/PhotoData/Photos.sqlite", banco(
+        "CREATE TABLE ZASSET (Z_PK INTEGER PRIMARY KEY, ZDIRECTORY VARCHAR, ZFILENAME VARCHAR, ZDATECREATED TIMESTAMP,"
+        " ZTRASHEDSTATE INTEGER);"
+        "INSERT INTO ZASSET VALUES (1, 'DCIM/100APPLE', 'IMG_0001.PNG', 700000000.5, 0);"
+        "INSERT INTO ZASSET VALUES (2, 'DCIM/100APPLE', 'IMG_0002.PNG', 710000000, 1);"
+        "INSERT INTO ZASSET VALUES (3, 'DCIM/101APPLE', 'IMG_0003.MOV', 720000000000000000, 0);"
+        "INSERT INTO ZASSET VALUES (4, 'DCIM/100APPLE', 'IMG_9999.PNG', 700000000, 0);", wal=True))
+    # Recordings: one labelled, one not, one of the older place.
+    b.arquivo(MEMOS, "Recordings/20230308 101010.M4A", b"\x00\x00\x00\x20ftypM4A " + bytes(100), modificado=1678270210)
+    b.arquivo(MEMOS, "Recordings/20230309 090000.m4a", b"\x00\x00\x00\x20ftypM4A " + bytes(50), modificado=1678352400)
+    b.arquivo(MEDIA, "Media/Recordings/antiga.m4a", b"\x00\x00\x00\x20ftypM4A " + bytes(20), modificado=1500000000)
+    b.arquivo(MEMOS, "Recordings/CloudRecordings.db", banco(
+        "CREATE TABLE ZCLOUDRECORDING (Z_PK INTEGER PRIMARY KEY, ZPATH VARCHAR, ZCUSTOMLABEL VARCHAR);"
+        "INSERT INTO ZCLOUDRECORDING VALUES (1, '/var/mobile/Media/Recordings/20230308 101010.M4A', 'Reunião: 12/03');"
+        "INSERT INTO ZCLOUDRECORDING VALUES (2, '20230309 090000.m4a', '   ');"))
+    # Contacts.
+    b.arquivo(HOME, "Library/AddressBook/AddressBook.sqlitedb", banco(
+        "CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY, First TEXT, Last TEXT, Organization TEXT);"
+        "CREATE TABLE ABMultiValue (UID INTEGER PRIMARY KEY, record_id INTEGER, property INTEGER, label INTEGER, value TEXT);"
+        "INSERT INTO ABPerson VALUES (1, 'Maria', 'Souza', NULL);"
+        "INSERT INTO ABPerson VALUES (2, 'Bruno', NULL, '');"
+        "INSERT INTO ABPerson VALUES (3, NULL, ' ', 'Padaria Central');"
+        "INSERT INTO ABPerson VALUES (4, NULL, NULL, NULL);"
+        "INSERT INTO ABPerson VALUES (5, NULL, NULL, NULL);"
+        "INSERT INTO ABMultiValue VALUES (1, 1, 3, 1, '+55 (11) 98765-4321');"
+        "INSERT INTO ABMultiValue VALUES (2, 1, 4, 1, 'Maria@Exemplo.com');"
+        "INSERT INTO ABMultiValue VALUES (3, 2, 3, 1, '11 3333-4444');"
+        "INSERT INTO ABMultiValue VALUES (4, 3, 3, 1, '0800 123 4567');"
+        "INSERT INTO ABMultiValue VALUES (5, 4, 4, 1, 'ze@exemplo.com');"
+        "INSERT INTO ABMultiValue VALUES (6, 4, 5, 1, 'http://nao.conta');"
+        "INSERT INTO ABMultiValue VALUES (7, 9, 3, 1, '999999999');"))
+    # Messages: a chat named by the contacts, a group, a chat whose only message is blank.
+    b.arquivo(MEDIA, "Library/SMS/Attachments/ab/01/IMG_5001.PNG", png(40, 40, (20, 140, 60)), modificado=1678307300)
+    b.arquivo(MEDIA, "Library/SMS/Attachments/cd/02/audio.caf", b"caff" + bytes(60), modificado=1678307400)
+    b.arquivo(MEDIA, "Library/SMS/Attachments/ef/03/orfao.jpg", b"orfao", modificado=1678307500)
+    rico = corpo_rico("Tudo ótimo!").hex()
+    b.arquivo(HOME, "Library/SMS/sms.db", banco(
+        "CREATE TABLE chat (ROWID INTEGER PRIMARY KEY, guid TEXT, chat_identifier TEXT, display_name TEXT);"
+        "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY, id TEXT);"
+        "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, guid TEXT, text TEXT, attributedBody BLOB, date INTEGER,"
+        " is_from_me INTEGER, handle_id INTEGER);"
+        "CREATE TABLE chat_message_join (chat_id INTEGER, message_id INTEGER);"
+        "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY, filename TEXT, transfer_name TEXT);"
+        "CREATE TABLE message_attachment_join (message_id INTEGER, attachment_id INTEGER);"
+        "INSERT INTO chat VALUES (1, 'g1', '+5511987654321', '');"
+        "INSERT INTO chat VALUES (2, 'g2', 'chat123456', 'Família');"
+        "INSERT INTO chat VALUES (3, 'g3', '+5511000000000', NULL);"
+        "INSERT INTO handle VALUES (1, '+5511987654321');"
+        "INSERT INTO handle VALUES (2, '+551133334444');"
+        "INSERT INTO handle VALUES (3, 'tio@exemplo.com');"
+        "INSERT INTO handle VALUES (4, '+5511000000000');"
+        "INSERT INTO message VALUES (1, 'm1', 'Oi, tudo bem?', NULL, 700000000, 0, 1);"
+        f"INSERT INTO message VALUES (2, 'm2', NULL, x'{rico}', 700000100000000000, 1, 0);"
+        "INSERT INTO message VALUES (3, 'm3', '\uFFFC', NULL, 700000200, 0, 1);"
+        "INSERT INTO message VALUES (4, 'm4', 'Bom dia <b>família</b> & \"todos\"', NULL, 700000300, 0, 2);"
+        "INSERT INTO message VALUES (5, 'm5', 'Olá a todos', NULL, 700000400, 0, 3);"
+        "INSERT INTO message VALUES (6, 'm6', 'Oi!', NULL, 700000500, 1, 0);"
+        "INSERT INTO message VALUES (7, 'm7', NULL, NULL, 700000600, 0, 2);"
+        "INSERT INTO message VALUES (8, 'm8', '   ', NULL, 700000700, 0, 4);"
+        "INSERT INTO message VALUES (9, 'm9', 'fora de qualquer conversa', NULL, 700000800, 0, 4);"
+        "INSERT INTO chat_message_join VALUES (1, 1), (1, 2), (1, 3), (2, 4), (2, 5), (2, 6), (2, 7), (3, 8);"
+        "INSERT INTO attachment VALUES (1, '~/Library/SMS/Attachments/ab/01/IMG_5001.PNG', 'foto.png');"
+        "INSERT INTO attachment VALUES (2, '/var/mobile/Library/SMS/Attachments/cd/02/audio.caf', NULL);"
+        "INSERT INTO attachment VALUES (3, '/private/var/mobile/Library/SMS/Attachments/ef/03/orfao.jpg', 'orfao.jpg');"
+        "INSERT INTO attachment VALUES (4, '~/Library/SMS/Attachments/99/99/sumiu.jpg', 'sumiu.jpg');"
+        "INSERT INTO message_attachment_join VALUES (3, 1), (7, 2), (9, 3), (8, 4);"))
+    # WhatsApp: a chat with a media file, a group, a chat with nothing to keep.
+    b.arquivo(WHATSAPP, "Message/Media/5511987654321@s.whatsapp.net/a/b/foto-wa.png", png(32, 24, (200, 160, 20)))
+    b.arquivo(WHATSAPP, "ChatStorage.sqlite", banco(
+        "CREATE TABLE ZWACHATSESSION (Z_PK INTEGER PRIMARY KEY, ZCONTACTJID VARCHAR, ZPARTNERNAME VARCHAR);"
+        "CREATE TABLE ZWAMEDIAITEM (Z_PK INTEGER PRIMARY KEY, ZMEDIALOCALPATH VARCHAR, ZTITLE VARCHAR);"
+        "CREATE TABLE ZWAGROUPMEMBER (Z_PK INTEGER PRIMARY KEY, ZCONTACTNAME VARCHAR);"
+        "CREATE TABLE ZWAMESSAGE (Z_PK INTEGER PRIMARY KEY, ZCHATSESSION INTEGER, ZISFROMME INTEGER, ZTEXT VARCHAR,"
+        " ZMESSAGEDATE TIMESTAMP, ZMEDIAITEM INTEGER, ZFROMJID VARCHAR, ZPUSHNAME VARCHAR, ZGROUPMEMBER INTEGER);"
+        "INSERT INTO ZWACHATSESSION VALUES (1, '5511987654321@s.whatsapp.net', 'Maria');"
+        "INSERT INTO ZWACHATSESSION VALUES (2, '123-456@g.us', 'Amigos');"
+        "INSERT INTO ZWACHATSESSION VALUES (3, NULL, NULL);"
+        "INSERT INTO ZWAMEDIAITEM VALUES (1, '/Media/5511987654321@s.whatsapp.net/a/b/foto-wa.png', NULL);"
+        "INSERT INTO ZWAMEDIAITEM VALUES (2, 'Media/123-456@g.us/doc.pdf', 'contrato.pdf');"
+        "INSERT INTO ZWAGROUPMEMBER VALUES (1, 'Carlos');"
+        "INSERT INTO ZWAMESSAGE VALUES (1, 1, 0, 'Oi', 700000000.9, NULL, '5511987654321@s.whatsapp.net', 'Mari', NULL);"
+        "INSERT INTO ZWAMESSAGE VALUES (2, 1, 1, NULL, 700000050, 1, NULL, NULL, NULL);"
+        "INSERT INTO ZWAMESSAGE VALUES (3, 2, 0, 'E aí', 700000100, NULL, '123-456@g.us', 'Cadu', 1);"
+        "INSERT INTO ZWAMESSAGE VALUES (4, 2, 0, 'Tudo certo', 700000200, NULL, '123-456@g.us', 'Dani', NULL);"
+        "INSERT INTO ZWAMESSAGE VALUES (5, 2, 1, NULL, 700000300, 2, NULL, NULL, NULL);"
+        "INSERT INTO ZWAMESSAGE VALUES (6, 3, 0, '   ', 700000400, NULL, NULL, NULL, NULL);"))
+    # The business app: a database without its messages table (one warning).
+    b.arquivo(WHATSAPP_SMB, "ChatStorage.sqlite", banco(
+        "CREATE TABLE ZWACHATSESSION (Z_PK INTEGER PRIMARY KEY, ZCONTACTJID VARCHAR, ZPARTNERNAME VARCHAR);"))
+    # Calls.
+    b.arquivo(HOME, "Library/CallHistoryDB/CallHistory.storedata", banco(
+        "CREATE TABLE ZCALLRECORD (Z_PK INTEGER PRIMARY KEY, ZADDRESS, ZDATE TIMESTAMP, ZDURATION FLOAT,"
+        " ZORIGINATED INTEGER, ZANSWERED INTEGER, ZNAME VARCHAR);"
+        "INSERT INTO ZCALLRECORD VALUES (1, '+55 11 98765-4321', 700000000, 65.7, 1, 1, NULL);"
+        "INSERT INTO ZCALLRECORD VALUES (2, '11 3333-4444', 700001000, 0, 0, 0, NULL);"
+        "INSERT INTO ZCALLRECORD VALUES (3, CAST(x'30383030313233000000' AS BLOB), 700002000, 12, 0, 1, 'Padaria');"
+        "INSERT INTO ZCALLRECORD VALUES (4, '+1 555 0100', NULL, 3, 0, 1, '  ');"))
+
+
+def caso_celular(d):
+    b = Backup(aparelho="iPhone da Ana")
+    celular_completo(b)
+    b.escrever(d)
+
+
+def caso_celular_cifrado(d):
+    b = Backup(aparelho="iPhone da Ana")
+    celular_completo(b)
+    b.escrever(d, senha=SENHA)
+
+
 def caso_simples(d):
     b = Backup()
     celular_simples(b)
@@ -416,6 +555,8 @@ def casos_de_descricao(d):
 
 
 CASOS = {
+    "celular": caso_celular,
+    "celular_cifrado": caso_celular_cifrado,
     "simples": caso_simples,
     "cifrado": caso_cifrado,
     "so_info": caso_so_info,

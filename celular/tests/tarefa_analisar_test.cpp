@@ -240,26 +240,9 @@ TEST_F(TarefaAnalisar, GuardarComTravaQuebradaDestroiANova) {
   EXPECT_TRUE(nova_destruida);
 }
 
-TEST_F(TarefaAnalisar, IphoneAindaNaoExisteEAndroidSemFerramentasDaAdb) {
+TEST_F(TarefaAnalisar, AndroidSemFerramentasDaAdb) {
   const pelorin::teste::IdiomaGuardado idioma;
   abrir_anterior();
-  struct Caso {
-    const char* idioma;
-    Escolha escolha;
-    const char* mensagem;
-  };
-  const Caso casos[] = {
-      {"pt-BR", Escolha::Iphone{pasta_.string(), std::nullopt}, "Esta versão do Pelorin ainda não lê backups de iPhone."},
-      {"de", Escolha::Iphone{pasta_.string(), "senha"}, "Diese Version von Pelorin kann noch keine iPhone-Backups lesen."},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.mensagem);
-    pelorin::mudar_idioma(c.idioma);
-    auto r = analisar(c.escolha);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.erro().codigo, "outro");
-    EXPECT_EQ(r.erro().mensagem, c.mensagem);
-  }
   // Android: the server cannot be started, so the answer is code "adb" with that text.
   const char* path = std::getenv("PATH");
   const std::string path_antes = path ? path : "";

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "apps/app/src/driver/driver.hpp"
+#include "apps/app/tests/apoio/driver.hpp"
 #include "apps/app/tests/apoio/processo.hpp"
 #include "celular/src/comum/categoria.hpp"
 #include "celular/src/comum/midia.hpp"
@@ -44,11 +45,7 @@ class Driver : public pelorin::teste::PastaTemporaria {
     EXPECT_TRUE(p->iniciou());
     return p;
   }
-  static std::string linha(std::string_view cmd, std::string_view args) {
-    pelorin::EscritorJson j;
-    j.abrir_objeto().campo("cmd", cmd).chave("args").bruto(args).fechar_objeto();
-    return std::move(j).saida() + "\n";
-  }
+  static std::string linha(std::string_view cmd, std::string_view args) { return pelorin::teste::linha_do_driver(cmd, args); }
   static std::string escolha(const fs::path& p) {
     pelorin::EscritorJson j;
     j.abrir_objeto().chave("escolha").abrir_objeto().campo("tipo", "pasta").campo("pasta", p.string()).fechar_objeto();
@@ -57,16 +54,7 @@ class Driver : public pelorin::teste::PastaTemporaria {
   }
   // Sends one command and reads up to its answer; the events met on the way go to `eventos`.
   std::string comando(Processo& p, std::string_view cmd, std::string_view args, std::vector<std::string>* eventos = nullptr) {
-    p.escrever(linha(cmd, args));
-    while (auto l = p.linha()) {
-      if (l->starts_with("{\"evento\":")) {
-        if (eventos) eventos->push_back(*l);
-        continue;
-      }
-      return *l;
-    }
-    ADD_FAILURE() << "no answer to " << cmd;
-    return "";
+    return pelorin::teste::comando_no_driver(p, cmd, args, eventos);
   }
 
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};  // the expected texts; the driver gets PELORIN_IDIOMA

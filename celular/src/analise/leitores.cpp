@@ -3,8 +3,9 @@
 #include <variant>
 
 #include "celular/src/android/analisar_android.hpp"
+#include "celular/src/iphone/backup/backup_iphone.hpp"
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
 #include "celular/src/pasta/varrer_pasta.hpp"
-#include "nucleo/src/idioma/traduzir.hpp"
 
 namespace pelorin {
 namespace {
@@ -20,7 +21,15 @@ struct Leitor {
   const ContextoLeitura& c;
 
   Aberta operator()(const Escolha::Pasta& p) const { return de(varrer_pasta(p.pasta, c.cancelado, c.andamento)); }
-  Aberta operator()(const Escolha::Iphone&) const { return ErroComCodigo{"outro", texto_sem_iphone()}; }
+  // The backup opened (it sends "app-abrindo-backup" and "app-lendo-backup"), analysed, and
+  // kept as the source's Fonte with its temporary copies. Never reads the cancel flag.
+  Aberta operator()(const Escolha::Iphone& e) const {
+    auto aberto = abrir_backup(e.pasta, e.senha, c.andamento, c.temporarios);
+    if (!aberto) return erro_com_codigo(std::move(aberto).erro());
+    std::unique_ptr<BackupIphone> backup = std::move(aberto).valor();
+    Analise analise = analisar_iphone(*backup);
+    return FonteAberta{std::move(analise), std::move(backup)};
+  }
   // The server first (started when none answers; its failure text becomes Erro::Adb), then
   // the phone.
   Aberta operator()(const Escolha::Android& a) const {
@@ -31,8 +40,6 @@ struct Leitor {
 };
 
 }  // namespace
-
-std::string texto_sem_iphone() { return traduzir("app-sem-iphone"); }
 
 Resultado<FonteAberta, ErroComCodigo> abrir_fonte(const Escolha& escolha, const ContextoLeitura& contexto) {
   return std::visit(Leitor{contexto}, escolha.v);

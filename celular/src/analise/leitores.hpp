@@ -28,8 +28,4 @@ struct ContextoLeitura {
 // nothing but what the reader keeps; never touches the shared state.
 Resultado<FonteAberta, ErroComCodigo> abrir_fonte(const Escolha& escolha, const ContextoLeitura& contexto);
 
-// The text of the source this version cannot read yet, in the current language: the answer
-// of the analysis that waits for its reader.
-std::string texto_sem_iphone();
-
 }  // namespace pelorin

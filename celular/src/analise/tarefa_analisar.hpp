@@ -75,14 +75,16 @@ struct AmbienteAnalise {
 //     - Android: garantir_servidor_adb with the environment's adb settings (its failure
 //       text becomes Erro::Adb, codigo "adb"), then analisar_android with the server's
 //       address, the serial and the cancel flag (read before each root and each listing);
-//     - Iphone: not available in this version: fails with codigo "outro" and the text of
-//       "app-sem-iphone" in the current language, without touching anything.
+//     - Iphone: abrir_backup with the folder and the password (it sends the texts of
+//       "app-abrindo-backup" and "app-lendo-backup"), then analisar_iphone; the backup becomes
+//       the Fonte, its temporary copies noted in `temporarios`. The cancel flag is never read.
 //  3. Builds the RespostaAnalise (resumir_analise, copies of fonte and avisos) without the lock.
 //  4. Stores the new FonteAberta with guardar_fonte_aberta.
 //
 // Answers the RespostaAnalise, or the ErroComCodigo of the Erro that ended the job
 // (erro_com_codigo, in the language current then): a missing folder "outro", a cancelled
-// scan "cancelado", a broken lock "outro". Every failure leaves the open source as it was,
+// scan "cancelado", an incomplete backup "incompleto", an encrypted one without a password
+// "pede_senha" or with a wrong one "senha_errada", a broken lock "outro". Every failure leaves the open source as it was,
 // and whatever the failed road built is released before the job answers. The job never
 // writes the cancel flag. Exceptions (such as running out of memory) are not caught here: the
 // shell's catch-all answers them, and one thrown while the lock is held leaves its broken

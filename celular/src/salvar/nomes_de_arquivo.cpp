@@ -6,45 +6,10 @@
 namespace pelorin {
 namespace {
 
-bool proibido(char32_t c) noexcept {
-  if (c <= 0x1F || (c >= 0x7F && c <= 0x9F)) return true;
-  switch (c) {
-    case '<': case '>': case ':': case '/': case '\\': case '|': case '?': case '*': case '"':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Steps 1 and 2 of limpar_nome: no cut, and an empty result stays empty.
-std::string limpar_sem_cortar(std::string_view texto) {
-  const std::string valido = utf8_com_substituicao(texto);
-  std::string trocado;
-  trocado.reserve(valido.size());
-  for (std::size_t pos = 0; pos < valido.size();) {
-    const char32_t c = ler_codigo(valido, pos);
-    if (proibido(c)) {
-      trocado += '_';
-    } else {
-      acrescentar_codigo(trocado, c);
-    }
-  }
-  std::string_view t = aparar(trocado);
-  while (!t.empty() && t.back() == '.') t.remove_suffix(1);
-  return std::string(aparar(t));
-}
-
 // "." and ".." name the folder itself and its parent: never a name of ours.
 bool vazio_ou_ponto(std::string_view s) noexcept { return s.empty() || s == "." || s == ".."; }
 
 }  // namespace
-
-std::string limpar_nome(std::string_view texto) {
-  std::string limpo = limpar_sem_cortar(texto);
-  limpo = std::string(prefixo_de_caracteres(limpo, MAXIMO_CARACTERES_NOME));
-  if (vazio_ou_ponto(limpo)) return traduzir("sem-nome");
-  return limpo;
-}
 
 NomeDividido dividir_nome(std::string_view nome) {
   const std::size_t ponto = nome.rfind('.');
@@ -55,7 +20,7 @@ NomeDividido dividir_nome(std::string_view nome) {
 }
 
 NomeDividido limpar_nome_de_arquivo(std::string_view nome) {
-  std::string limpo = limpar_sem_cortar(nome);
+  std::string limpo = limpar_nome_sem_cortar(nome);
   if (vazio_ou_ponto(limpo)) limpo = traduzir("sem-nome");
   if (contar_caracteres(limpo) <= MAXIMO_CARACTERES_NOME) return dividir_nome(limpo);
   NomeDividido d = dividir_nome(limpo);

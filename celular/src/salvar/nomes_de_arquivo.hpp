@@ -7,21 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "celular/src/comum/limpar_nome.hpp"
+
 namespace pelorin {
 
 // The longest name (one path component) that the file systems we write to accept, in bytes.
 inline constexpr std::size_t MAXIMO_BYTES_NOME = 255;
-// The longest cleaned name, in characters.
-inline constexpr std::size_t MAXIMO_CARACTERES_NOME = 80;
-
-// A file or folder name made from any text, never empty and never "." or "..":
-//  1. control characters (U+0000..U+001F, U+007F..U+009F) and < > : / \ | ? * " become "_";
-//  2. white space is trimmed at both ends, then every trailing "." is removed, then white
-//     space is trimmed again;
-//  3. only the first 80 characters are kept (the cut may leave a trailing blank or dot);
-//  4. nothing left, or only "." or "..", gives the translation of "sem-nome".
-// Bytes that are not UTF-8 become U+FFFD first. Never fails.
-std::string limpar_nome(std::string_view texto);
 
 // A name split at its extension: the part after the last "." when that dot is not the first
 // byte and fewer than 6 bytes follow it ("jpeg", "HEIC", "html" but not "backup"); else

@@ -35,23 +35,6 @@ inline std::string ler(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// A keyed archive as the manifest keeps it: {"$top": {"root": UID 1}, "$objects": ["$null",
-// {Size, LastModified}]}.
-inline std::string blob_de_teste(std::optional<std::int64_t> tamanho, std::optional<std::int64_t> modificado) {
-  plist_t raiz = plist_new_dict();
-  if (tamanho) plist_dict_set_item(raiz, "Size", plist_new_uint(static_cast<std::uint64_t>(*tamanho)));
-  if (modificado) plist_dict_set_item(raiz, "LastModified", plist_new_uint(static_cast<std::uint64_t>(*modificado)));
-  plist_t objetos = plist_new_array();
-  plist_array_append_item(objetos, plist_new_string("$null"));
-  plist_array_append_item(objetos, raiz);
-  plist_t topo = plist_new_dict();
-  plist_dict_set_item(topo, "root", plist_new_uid(1));
-  plist_t arquivo = plist_new_dict();
-  plist_dict_set_item(arquivo, "$top", topo);
-  plist_dict_set_item(arquivo, "$objects", objetos);
-  return bytes_do_plist_bin(arquivo);
-}
-
 // The bytes of a new SQLite database made by `sql` (several statements).
 inline std::string bytes_de_banco(const std::string& sql) {
   char modelo[] = "/tmp/pelorin-banco-XXXXXX";
@@ -61,6 +44,7 @@ inline std::string bytes_de_banco(const std::string& sql) {
   std::filesystem::remove(modelo);
   sqlite3* b = nullptr;
   EXPECT_EQ(sqlite3_open(modelo, &b), SQLITE_OK);
+  sqlite3_exec(b, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   char* erro = nullptr;
   EXPECT_EQ(sqlite3_exec(b, sql.c_str(), nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "") << "\n" << sql;
   sqlite3_free(erro);
@@ -78,12 +62,22 @@ struct LinhaDeTeste {
   std::optional<std::string> dados;  // none: no file on disk
 };
 
+// The file identifier BackupDeTeste gives a file: 40 hexadecimal digits.
+inline std::string id_de(const std::string& dominio, const std::string& caminho) {
+  return sha256_hex(dominio + "-" + caminho).substr(0, 40);
+}
+
 class BackupDeTeste {
  public:
   BackupDeTeste& arquivo(const std::string& dominio, const std::string& caminho, const std::string& dados,
                          std::optional<std::int64_t> modificado = 1700000000) {
-    linhas_.push_back({sha256_hex(dominio + "-" + caminho).substr(0, 40), dominio, caminho, 1,
+    linhas_.push_back({id_de(dominio, caminho), dominio, caminho, 1,
                        blob_de_teste(static_cast<std::int64_t>(dados.size()), modificado), dados});
+    return *this;
+  }
+  // A file the manifest lists but the folder lacks.
+  BackupDeTeste& faltando(const std::string& dominio, const std::string& caminho) {
+    linhas_.push_back({id_de(dominio, caminho), dominio, caminho, 1, blob_de_teste(10, 1700000000), std::nullopt});
     return *this;
   }
   BackupDeTeste& banco(const std::string& dominio, const std::string& caminho, const std::string& sql) {
@@ -111,6 +105,7 @@ class BackupDeTeste {
 
     sqlite3* b = nullptr;
     ASSERT_EQ(sqlite3_open((pasta / "Manifest.db").c_str(), &b), SQLITE_OK);
+    sqlite3_exec(b, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(b, "CREATE TABLE Files (fileID TEXT, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
@@ -128,6 +123,7 @@ class BackupDeTeste {
         gravar(pasta / l.id.substr(0, 2) / l.id, *l.dados);
     }
     sqlite3_finalize(s);
+    sqlite3_exec(b, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(b);
   }
 

@@ -45,7 +45,7 @@ class [[nodiscard]] Resultado<void, E> {
   Resultado() = default;
   template <class F>
     requires std::convertible_to<F, E>
-  Resultado(F falha) : e_(E(std::move(falha))) {}
+  Resultado(F falha) : e_(std::in_place, std::move(falha)) {}
 
   bool ok() const noexcept { return !e_.has_value(); }
   explicit operator bool() const noexcept { return ok(); }

@@ -1,9 +1,11 @@
 #include "apps/app/src/janela/janela.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -441,6 +443,13 @@ int rodar_janela(const ContextoApp& contexto) {
     return G_SOURCE_REMOVE;
   }, j);
 
+  // A request to end (the session closing, an interrupt) ends the loop like closing the
+  // window, so the temporary files are deleted below all the same.
+  for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(sinal, +[](gpointer) -> gboolean {
+      gtk_main_quit();
+      return G_SOURCE_CONTINUE;
+    }, nullptr);
   gtk_main();
   j->app->estado.temporarios->apagar_todos();
   return 0;

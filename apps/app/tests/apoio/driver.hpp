@@ -1,0 +1,40 @@
+// Talking to the headless driver run as a child process: one command line, then the lines up
+// to its answer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/app/tests/apoio/processo.hpp"
+#include "nucleo/src/json/escritor_json.hpp"
+
+namespace pelorin::teste {
+
+// {"cmd": cmd, "args": args} and a line break.
+inline std::string linha_do_driver(std::string_view cmd, std::string_view args) {
+  EscritorJson j;
+  j.abrir_objeto().campo("cmd", cmd).chave("args").bruto(args).fechar_objeto();
+  return std::move(j).saida() + "\n";
+}
+
+// Sends one command and reads up to its answer; the events met on the way go to `eventos`.
+inline std::string comando_no_driver(Processo& p, std::string_view cmd, std::string_view args,
+                                     std::vector<std::string>* eventos = nullptr,
+                                     std::chrono::milliseconds limite = std::chrono::seconds(60)) {
+  p.escrever(linha_do_driver(cmd, args));
+  while (auto l = p.linha(limite)) {
+    if (l->starts_with("{\"evento\":")) {
+      if (eventos) eventos->push_back(*l);
+      continue;
+    }
+    return *l;
+  }
+  ADD_FAILURE() << "no answer to " << cmd;
+  return "";
+}
+
+}  // namespace pelorin::teste

@@ -1,0 +1,81 @@
+// A virtual X display of a test's own (Xvfb), and screenshots of it taken once what it shows
+// has settled.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "apps/app/tests/apoio/processo.hpp"
+
+namespace pelorin::teste {
+
+class TelaVirtual {
+ public:
+  // Starts Xvfb with a 1600x1000 screen; tela() is none when it is not installed or did not
+  // start.
+  TelaVirtual() {
+    using namespace std::chrono_literals;
+    if (::access("/usr/bin/Xvfb", X_OK) != 0) return;
+    x_ = std::make_unique<Processo>(
+        "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+        std::map<std::string, std::optional<std::string>>{}, true);
+    if (!x_->iniciou()) return;
+    if (const auto numero = x_->ler_fd3(30s)) tela_ = ":" + *numero;
+  }
+  TelaVirtual(const TelaVirtual&) = delete;
+  TelaVirtual& operator=(const TelaVirtual&) = delete;
+  ~TelaVirtual() {
+    if (x_) {
+      x_->sinal(SIGTERM);
+      x_->esperar(std::chrono::seconds(30));
+    }
+  }
+
+  const std::optional<std::string>& tela() const { return tela_; }
+  std::string erros() { return x_ ? x_->erros_agora() : ""; }
+
+ private:
+  std::unique_ptr<Processo> x_;
+  std::optional<std::string> tela_;
+};
+
+inline std::string ler_bytes(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A blank 1600x1000 screen is a few KB of PNG.
+inline constexpr std::size_t TELA_EM_BRANCO = 20000;
+
+// Takes screenshots of the whole display into `destino` until two in a row are the same and
+// show more than a blank screen (the first display under software rendering takes a while),
+// at most 30 times.
+inline void capturar_tela_estavel(const std::string& tela, const std::filesystem::path& destino,
+                                  std::chrono::milliseconds intervalo = std::chrono::seconds(2)) {
+  using namespace std::chrono_literals;
+  const std::filesystem::path anterior = destino.string() + ".tmp.png";
+  std::string antes;
+  for (int i = 0; i < 30; ++i) {
+    std::this_thread::sleep_for(intervalo);
+    Processo import("/usr/bin/import", {"-display", tela, "-window", "root", anterior.string()});
+    ASSERT_EQ(import.esperar(60s), 0) << import.erros_ate_o_fim();
+    const std::string agora = ler_bytes(anterior);
+    if (agora.size() > TELA_EM_BRANCO && agora == antes) break;
+    antes = agora;
+  }
+  std::filesystem::rename(anterior, destino);
+  EXPECT_GT(std::filesystem::file_size(destino), TELA_EM_BRANCO);  // a page, not a blank screen
+}
+
+}  // namespace pelorin::teste

@@ -1,0 +1,293 @@
+// An encrypted iPhone backup end to end through the headless driver: the password answers,
+// the summary and its warning, a preview page of every category, a thumbnail, and a save of
+// every category checked by the independent tools of the save tests, every copied file
+// holding the decrypted bytes. The backup folder is left as it was, and no decrypted copy
+// outlives `fechar` or the driver.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <set>
+
+#include "apps/app/src/comandos/json_lido.hpp"
+#include "apps/app/tests/apoio/driver.hpp"
+#include "apps/app/tests/apoio/processo.hpp"
+#include "celular/src/comum/categoria.hpp"
+#include "celular/src/comum/limpar_nome.hpp"
+#include "celular/src/salvar/datas_locais.hpp"
+#include "celular/tests/apoio/arvore.hpp"
+#include "celular/tests/apoio/backup_de_teste.hpp"
+#include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/json/escritor_json.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pelorin::EscritorJson;
+using pelorin::teste::Processo;
+
+std::string sha1_hex(const std::string& texto) {
+  unsigned char d[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(texto.data(), texto.size(), d, &n, EVP_sha1(), nullptr);
+  static constexpr char H[] = "0123456789abcdef";
+  std::string r;
+  for (unsigned int i = 0; i < n; ++i) {
+    r += H[d[i] >> 4];
+    r += H[d[i] & 15];
+  }
+  return r;
+}
+
+std::string base64(const std::string& bytes) {
+  std::string r(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()),
+                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  r.resize(static_cast<std::size_t>(n));
+  return r;
+}
+
+class IphoneNoDriver : public pelorin::teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    antes_ = pelorin::idioma_atual();
+    pelorin::mudar_idioma("pt-BR");
+    backup_ = pasta_ / "Backup" / "00008110-000A1234ABCD801E";
+    fs::create_directories(backup_.parent_path());
+    fs::copy(pelorin::teste::fixtures_iphone() / "celular_cifrado", backup_, fs::copy_options::recursive);
+    temporarios_ = pasta_ / "tmp";
+    fs::create_directories(temporarios_);
+    destino_ = pasta_ / "Salvos";
+  }
+  void TearDown() override {
+    pelorin::mudar_idioma(antes_);
+    PastaTemporaria::TearDown();
+  }
+  // The plain twin of the encrypted backup: the decrypted bytes of a file.
+  static std::string claro(const std::string& dominio, const std::string& caminho) {
+    const std::string id = sha1_hex(dominio + "-" + caminho);
+    return pelorin::teste::ler(pelorin::teste::fixtures_iphone() / "celular" / id.substr(0, 2) / id);
+  }
+  static std::string comando(Processo& p, std::string_view cmd, const std::string& args,
+                             std::vector<std::string>* eventos = nullptr) {
+    return pelorin::teste::comando_no_driver(p, cmd, args, eventos, std::chrono::seconds(120));
+  }
+  std::string escolha(std::optional<std::string> senha) const {
+    EscritorJson j;
+    j.abrir_objeto().chave("escolha").abrir_objeto().campo("tipo", "iphone").campo("pasta", backup_.string());
+    if (senha) j.campo("senha", *senha);
+    j.fechar_objeto().fechar_objeto();
+    return j.saida();
+  }
+  std::vector<fs::path> copias_decifradas() const {
+    std::vector<fs::path> r;
+    for (const auto& e : fs::directory_iterator(temporarios_)) r.push_back(e.path());
+    return r;
+  }
+
+  std::string_view antes_;
+  fs::path backup_, temporarios_, destino_;
+};
+
+TEST_F(IphoneNoDriver, SenhaResumoPreviaMiniaturaESalvar) {
+  const auto arvore = pelorin::teste::foto_da_arvore(backup_);
+  Processo p(PELORIN_DRIVER, {}, {{"PELORIN_IDIOMA", "pt-BR"}, {"TMPDIR", temporarios_.string()}});
+  ASSERT_TRUE(p.iniciou());
+
+  // The password: none, then a wrong one, then the right one.
+  std::vector<std::string> eventos;
+  EXPECT_EQ(comando(p, "analisar", escolha(std::nullopt), &eventos),
+            R"({"cmd":"analisar","erro":{"codigo":"pede_senha","mensagem":"Este backup é criptografado. Digite a senha que foi escolhida ao ativar a criptografia."}})");
+  EXPECT_EQ(comando(p, "analisar", escolha("senha errada"), &eventos),
+            R"({"cmd":"analisar","erro":{"codigo":"senha_errada","mensagem":"A senha não abre este backup. Confira maiúsculas e minúsculas e tente de novo."}})");
+  EXPECT_EQ(eventos, std::vector<std::string>(2, R"({"evento":"lendo","dados":"Abrindo o backup…"})"));
+  EXPECT_TRUE(copias_decifradas().empty());
+  eventos.clear();
+  const std::string analise = comando(p, "analisar", escolha(pelorin::teste::SENHA_DE_TESTE), &eventos);
+  ASSERT_FALSE(eventos.empty());
+  EXPECT_EQ(eventos[0], R"({"evento":"lendo","dados":"Abrindo o backup…"})");
+  for (std::size_t i = 1; i < eventos.size(); ++i) EXPECT_EQ(eventos[i], R"({"evento":"lendo","dados":"Lendo o backup…"})");
+
+  const char* camera = "CameraRollDomain";
+  const char* memos = "AppDomainGroup-group.com.apple.VoiceMemos.shared";
+  const char* media = "MediaDomain";
+  const char* zap = "AppDomainGroup-group.net.whatsapp.WhatsApp.shared";
+  auto tamanho = [](std::initializer_list<std::pair<const char*, const char*>> arquivos) {
+    std::uint64_t t = 0;
+    for (const auto& [d, c] : arquivos) t += claro(d, c).size();
+    return t;
+  };
+  {
+    EscritorJson j;
+    j.abrir_objeto().campo("cmd", "analisar").chave("ok").abrir_objeto().chave("fonte").abrir_objeto();
+    j.campo("tipo", "iphone").campo("aparelho", "iPhone da Ana").campo("detalhe", "iPhone 13 · iOS 17.2");
+    j.campo("data", std::int64_t{1709294400}).campo("origem", backup_.string()).fechar_objeto();
+    j.chave("resumo").abrir_lista();
+    auto linha = [&](const char* cat, int itens, int arquivos, std::uint64_t bytes, int apagados) {
+      j.abrir_objeto().campo("categoria", cat).campo("nome", pelorin::traduzir(std::string("cat-") + cat));
+      j.campo("itens", itens).campo("arquivos", arquivos).campo("bytes", bytes).campo("apagados", apagados).fechar_objeto();
+    };
+    linha("fotos", 4, 4,
+          tamanho({{camera, "Media/DCIM/100APPLE/IMG_0001.PNG"}, {camera, "Media/DCIM/100APPLE/IMG_0002.PNG"},
+                   {camera, "Media/DCIM/101APPLE/IMG_0003.MOV"}, {camera, "Media/DCIM/101APPLE/IMG_0004.HEIC"}}),
+          1);
+    linha("mensagens", 2, 2,
+          tamanho({{media, "Library/SMS/Attachments/ab/01/IMG_5001.PNG"}, {media, "Library/SMS/Attachments/cd/02/audio.caf"}}),
+          0);
+    linha("whatsapp", 2, 1, tamanho({{zap, "Message/Media/5511987654321@s.whatsapp.net/a/b/foto-wa.png"}}), 0);
+    linha("contatos", 4, 0, 0, 0);
+    linha("chamadas", 4, 0, 0, 0);
+    linha("gravacoes", 3, 3,
+          tamanho({{memos, "Recordings/20230308 101010.M4A"}, {memos, "Recordings/20230309 090000.m4a"},
+                   {media, "Media/Recordings/antiga.m4a"}}),
+          0);
+    j.fechar_lista().chave("avisos").abrir_lista().abrir_objeto().campo("chave", "whatsapp");
+    j.campo("texto", "Não consegui ler as conversas do WhatsApp: Não consegui ler um banco de dados do celular: no such "
+                     "table: ZWAMESSAGE");
+    j.fechar_objeto().fechar_lista().fechar_objeto().fechar_objeto();
+    EXPECT_EQ(analise, j.saida());
+  }
+  EXPECT_EQ(copias_decifradas().size(), 8u);  // the manifest and seven databases, in private folders
+
+  // A preview page of every category.
+  auto previa = [&](const char* categoria) {
+    const std::string r = comando(p, "previa", std::string(R"({"categoria":")") + categoria + R"(","inicio":0,"quantos":60})");
+    auto lido = pelorin::ler_json(r);
+    EXPECT_TRUE(lido.ok()) << r;
+    return lido.ok() ? lido.valor().valor["ok"] : nlohmann::json();
+  };
+  const auto fotos = previa("fotos");
+  EXPECT_EQ(fotos["total"], 4);
+  ASSERT_EQ(fotos["itens"].size(), 4u);
+  EXPECT_EQ(fotos["itens"][1].dump(),  // keys in name order
+            R"({"apagado":true,"data":1688307200,"indice":1,"nome":"IMG_0002.PNG","pasta":"Apagadas recentemente/2023-07",)"
+            R"("tamanho":)" + std::to_string(claro(camera, "Media/DCIM/100APPLE/IMG_0002.PNG").size()) + R"(,"tipo":"arquivo"})");
+  EXPECT_EQ(previa("mensagens").dump(),
+            R"({"itens":[{"anexos":1,"mensagens":3,"tipo":"conversa","titulo":"Maria Souza","trecho":"Tudo ótimo!","ultima":1678307400},)"
+            R"({"anexos":1,"mensagens":4,"tipo":"conversa","titulo":"Família","trecho":"Oi!","ultima":1678307800}],"total":2})");
+  EXPECT_EQ(previa("whatsapp").dump(),
+            R"({"itens":[{"anexos":1,"mensagens":2,"tipo":"conversa","titulo":"Maria","trecho":"Oi","ultima":1678307250},)"
+            R"({"anexos":0,"mensagens":3,"tipo":"conversa","titulo":"Amigos","trecho":"contrato.pdf","ultima":1678307500}],"total":2})");
+  EXPECT_EQ(previa("contatos").dump(),
+            R"({"itens":[{"detalhe":"11 3333-4444","nome":"Bruno","tipo":"contato"},)"
+            R"({"detalhe":"+55 (11) 98765-4321 · Maria@Exemplo.com","nome":"Maria Souza","tipo":"contato"},)"
+            R"({"detalhe":"0800 123 4567","nome":"Padaria Central","tipo":"contato"},)"
+            R"({"detalhe":"ze@exemplo.com","nome":"ze@exemplo.com","tipo":"contato"}],"total":4})");
+  EXPECT_EQ(previa("chamadas").dump(),
+            R"({"itens":[{"data":1678309200,"duracao_s":12,"nome":"Padaria","numero":"0800123","sentido":"recebida","tipo":"chamada"},)"
+            R"({"data":1678308200,"duracao_s":0,"nome":"Bruno","numero":"11 3333-4444","sentido":"perdida","tipo":"chamada"},)"
+            R"({"data":1678307200,"duracao_s":65,"nome":"Maria Souza","numero":"+55 11 98765-4321","sentido":"feita","tipo":"chamada"},)"
+            R"({"data":null,"duracao_s":3,"nome":null,"numero":"+1 555 0100","sentido":"recebida","tipo":"chamada"}],"total":4})");
+  const auto gravacoes = previa("gravacoes");
+  ASSERT_EQ(gravacoes["itens"].size(), 3u);
+  EXPECT_EQ(gravacoes["itens"][0]["nome"], "Reunião_ 12_03.m4a");
+  EXPECT_EQ(gravacoes["itens"][0]["indice"], 4);
+  EXPECT_EQ(previa("arquivos")["total"], 0);
+
+  // A thumbnail: the decrypted photo as a data address; the video none.
+  EXPECT_EQ(comando(p, "miniatura", R"({"indice":0})"),
+            R"({"cmd":"miniatura","ok":"data:image/png;base64,)" + base64(claro(camera, "Media/DCIM/100APPLE/IMG_0001.PNG")) +
+                "\"}");
+  EXPECT_EQ(comando(p, "miniatura", R"({"indice":2})"), R"({"cmd":"miniatura","ok":null})");
+
+  // A save of every category.
+  EscritorJson pedido;
+  pedido.abrir_objeto().chave("categorias").abrir_lista();
+  for (pelorin::Categoria c : pelorin::CATEGORIAS) pedido.texto(pelorin::chave(c));
+  pedido.fechar_lista().campo("destino", destino_.string()).fechar_objeto();
+  const std::string salvo = comando(p, "salvar", pedido.saida());
+  auto lido = pelorin::ler_json(salvo);
+  ASSERT_TRUE(lido.ok()) << salvo;
+  const auto& r = lido.valor().valor["ok"];
+  ASSERT_TRUE(r.is_object()) << salvo;
+  EXPECT_EQ(r["problemas"], nlohmann::json::array());
+  EXPECT_EQ(r["itens"], 4 + 2 + 2 + 4 + 4 + 3);
+  const fs::path pasta_salva = r["pasta"].get<std::string>();
+
+  // Every copied file holds the bytes of the plain twin; the pages, vCard and sheets pass the
+  // checkers the save tests run.
+  std::set<std::string> hashes_claros;
+  for (const auto& [rel, hash] : pelorin::teste::foto_da_arvore(pelorin::teste::fixtures_iphone() / "celular"))
+    hashes_claros.insert(hash);
+  const auto registro = pelorin::ler_json(pelorin::teste::ler(pasta_salva / "relatorio.json"));
+  ASSERT_TRUE(registro.ok());
+  int copiados = 0;
+  for (const auto& a : registro.valor().valor["arquivos"]) {
+    const std::string caminho = a["caminho"];
+    if (caminho.ends_with(".html") || caminho.ends_with(".vcf") || caminho.ends_with(".csv")) continue;
+    ++copiados;
+    EXPECT_TRUE(hashes_claros.contains(a["sha256"].get<std::string>())) << caminho;
+    EXPECT_EQ(pelorin::sha256_hex(pelorin::teste::ler(pasta_salva / caminho)), a["sha256"]) << caminho;
+  }
+  EXPECT_EQ(copiados, 10);
+
+  EscritorJson esperado(2);
+  esperado.abrir_objeto().campo("pasta", pasta_salva.string()).campo("separador", ";");
+  esperado.campo("pasta_contatos", pelorin::limpar_nome(pelorin::nome(pelorin::Categoria::Contatos)));
+  esperado.chave("contatos").abrir_lista();
+  struct Ct {
+    const char* nome;
+    std::vector<std::string> tel, email;
+    std::optional<std::string> org;
+  };
+  for (const Ct& c : {Ct{"Bruno", {"11 3333-4444"}, {}, {}}, Ct{"Maria Souza", {"+55 (11) 98765-4321"}, {"Maria@Exemplo.com"}, {}},
+                      Ct{"Padaria Central", {"0800 123 4567"}, {}, "Padaria Central"},
+                      Ct{"ze@exemplo.com", {}, {"ze@exemplo.com"}, {}}}) {
+    esperado.abrir_objeto().campo("nome", c.nome).chave("telefones").abrir_lista();
+    for (const auto& t : c.tel) esperado.texto(t);
+    esperado.fechar_lista().chave("emails").abrir_lista();
+    for (const auto& e : c.email) esperado.texto(e);
+    esperado.fechar_lista().campo("organizacao", c.org).fechar_objeto();
+  }
+  esperado.fechar_lista().chave("chamadas").abrir_lista();
+  struct Ch {
+    pelorin::Data data;
+    const char* tipo;
+    const char* numero;
+    std::optional<std::string> nome;
+    int duracao;
+  };
+  for (const Ch& c : {Ch{1678309200, "recebida", "0800123", "Padaria", 12}, Ch{1678308200, "perdida", "11 3333-4444", "Bruno", 0},
+                      Ch{1678307200, "feita", "+55 11 98765-4321", "Maria Souza", 65},
+                      Ch{std::nullopt, "recebida", "+1 555 0100", std::nullopt, 3}}) {
+    esperado.abrir_objeto().campo("data", pelorin::formatar_data_hora(c.data));
+    esperado.campo("tipo", pelorin::traduzir(std::string("chamada-") + c.tipo)).campo("numero", c.numero);
+    esperado.campo("nome", c.nome).campo("duracao_s", c.duracao).fechar_objeto();
+  }
+  esperado.fechar_lista().fechar_objeto();
+  const fs::path arquivo_esperado = pasta_ / "esperado.json";
+  pelorin::teste::gravar(arquivo_esperado, esperado.saida());
+  const fs::path vnu = fs::path(PELORIN_RAIZ) / "ferramentas/node_modules/vnu-jar/build/dist/vnu.jar";
+  ASSERT_TRUE(fs::exists(vnu)) << "run scripts/dependencias.sh: " << vnu;
+  const std::string conferir = "/usr/bin/python3 '" + (fs::path(PELORIN_RAIZ) / "celular/tests/salvar_conferir.py").string() +
+                               "' '" + vnu.string() + "' '" + arquivo_esperado.string() + "' 2>&1";
+  FILE* conferidor = ::popen(conferir.c_str(), "r");
+  ASSERT_NE(conferidor, nullptr);
+  std::string saida;
+  char buf[4096];
+  while (std::size_t k = std::fread(buf, 1, sizeof buf, conferidor)) saida.append(buf, k);
+  const int estado = ::pclose(conferidor);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << saida;
+  EXPECT_NE(saida.find("ok: 1 saves"), std::string::npos) << saida;
+
+  // Closing the source deletes every decrypted copy; the backup folder never changed.
+  EXPECT_EQ(comando(p, "fechar", "{}"), R"({"cmd":"fechar","ok":null})");
+  EXPECT_TRUE(copias_decifradas().empty());
+  EXPECT_EQ(pelorin::teste::foto_da_arvore(backup_), arvore);
+
+  // Open again and end the driver without closing: nothing is left either.
+  ASSERT_EQ(comando(p, "analisar", escolha(pelorin::teste::SENHA_DE_TESTE)).rfind(R"({"cmd":"analisar","ok":)", 0), 0u);
+  EXPECT_FALSE(copias_decifradas().empty());
+  p.fechar_entrada();
+  EXPECT_EQ(p.esperar(), 0);
+  EXPECT_TRUE(copias_decifradas().empty());
+  EXPECT_EQ(pelorin::teste::foto_da_arvore(backup_), arvore);
+}
+
+}  // namespace

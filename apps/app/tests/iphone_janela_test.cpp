@@ -1,0 +1,94 @@
+// The real program under a virtual X display with an encrypted backup in the home folder's
+// backup root: the source screen lists it, the password typed into the window opens it and
+// the analysis screen shows its categories. Both screens are kept as screenshots
+// (janela_iphone_fonte.png, janela_iphone_analise.png in the build folder of the tests); when
+// the program is asked to end, no decrypted copy is left.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "apps/app/tests/apoio/processo.hpp"
+#include "apps/app/tests/apoio/tela_virtual.hpp"
+#include "celular/tests/apoio/arvore.hpp"
+#include "celular/tests/apoio/backup_de_teste.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using pelorin::teste::Processo;
+
+class JanelaIphone : public pelorin::teste::PastaTemporaria {
+ protected:
+  // Runs xdotool on the display; answers its standard output.
+  std::string xdotool(const std::string& tela, std::vector<std::string> args) {
+    Processo p("/usr/bin/xdotool", args, {{"DISPLAY", tela}});
+    std::string saida;
+    while (auto l = p.linha(30s)) saida += *l + "\n";
+    EXPECT_EQ(p.esperar(30s), 0) << p.erros_ate_o_fim();
+    return saida;
+  }
+  std::vector<fs::path> copias() const {
+    std::vector<fs::path> r;
+    for (const auto& e : fs::directory_iterator(pasta_ / "tmp")) r.push_back(e.path());
+    return r;
+  }
+
+};
+
+TEST_F(JanelaIphone, ListaOBackupEAnalisaComASenha) {
+  for (const char* programa : {"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool"})
+    if (::access(programa, X_OK) != 0) GTEST_SKIP() << programa << " is not installed (scripts/dependencias.sh)";
+  pelorin::teste::TelaVirtual x;
+  ASSERT_TRUE(x.tela().has_value()) << x.erros();
+  const std::string tela = *x.tela();
+
+  const fs::path raiz = pasta_ / "Library/Application Support/MobileSync/Backup";
+  fs::create_directories(raiz);
+  const fs::path backup = raiz / "00008110-000A1234ABCD801E";
+  fs::copy(pelorin::teste::fixtures_iphone() / "celular_cifrado", backup, fs::copy_options::recursive);
+  const auto arvore = pelorin::teste::foto_da_arvore(backup);
+  fs::create_directories(pasta_ / "tmp");
+
+  Processo programa(PELORIN_EXECUTAVEL, {},
+                    {{"DISPLAY", tela},
+                     {"WAYLAND_DISPLAY", std::nullopt},
+                     {"HOME", pasta_.string()},
+                     {"APPDATA", std::nullopt},
+                     {"USERPROFILE", std::nullopt},
+                     {"TMPDIR", (pasta_ / "tmp").string()},
+                     {"XDG_DATA_HOME", (pasta_ / "dados").string()},
+                     {"XDG_CACHE_HOME", (pasta_ / "cache").string()},
+                     {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
+                     {"XDG_RUNTIME_DIR", std::nullopt},
+                     {"NO_AT_BRIDGE", "1"},
+                     {"LANGUAGE", "pt_BR"},
+                     {"PELORIN_IDIOMA", "pt-BR"},
+                     {"PELORIN_REGISTRAR_COMANDOS", "1"}});
+  ASSERT_TRUE(programa.iniciou());
+  std::string erros;
+  ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando backups\n", 180s, erros)) << erros;
+  pelorin::teste::capturar_tela_estavel(tela, fs::path(PELORIN_SAIDA_TESTES) / "janela_iphone_fonte.png", 1500ms);
+
+  // The backup is chosen and asks for its password, which has the keyboard: type it.
+  const std::string janelas = xdotool(tela, {"search", "--onlyvisible", "--name", "^Pelorin$"});
+  ASSERT_FALSE(janelas.empty());
+  const std::string janela = janelas.substr(0, janelas.find('\n'));
+  xdotool(tela, {"windowfocus", "--sync", janela});
+  xdotool(tela, {"type", "--delay", "30", pelorin::teste::SENHA_DE_TESTE});
+  xdotool(tela, {"key", "Return"});
+  ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando analisar\n", 60s, erros)) << erros;
+  ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando miniatura\n", 60s, erros)) << erros;
+  EXPECT_EQ(copias().size(), 8u);  // the decrypted manifest and the phone's databases
+  pelorin::teste::capturar_tela_estavel(tela, fs::path(PELORIN_SAIDA_TESTES) / "janela_iphone_analise.png", 1500ms);
+
+  // Asked to end, the program ends its window's loop and deletes every decrypted copy.
+  programa.sinal(SIGTERM);
+  EXPECT_EQ(programa.esperar(30s), 0);
+  EXPECT_TRUE(copias().empty());
+  EXPECT_EQ(pelorin::teste::foto_da_arvore(backup), arvore);
+}
+
+}  // namespace

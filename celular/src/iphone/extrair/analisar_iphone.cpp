@@ -1,0 +1,41 @@
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
+
+#include "celular/src/comum/ordem_contatos.hpp"
+#include "celular/src/iphone/extrair/chamadas.hpp"
+#include "celular/src/iphone/extrair/contatos.hpp"
+#include "celular/src/iphone/extrair/fotos.hpp"
+#include "celular/src/iphone/extrair/gravacoes.hpp"
+#include "celular/src/iphone/extrair/mensagens.hpp"
+#include "celular/src/iphone/extrair/whatsapp.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+
+namespace pelorin {
+
+std::optional<std::string> detalhe_do_backup(const std::optional<std::string>& modelo,
+                                              const std::optional<std::string>& ios) {
+  if (modelo && ios) return *modelo + " · iOS " + *ios;
+  if (ios) return "iOS " + *ios;
+  return modelo;
+}
+
+Aviso aviso_iphone(std::string_view chave, const Erro& erro) {
+  return Aviso{std::string(chave), traduzir("aviso-iphone-" + std::string(chave), {{"detalhe", texto(erro)}})};
+}
+
+Analise analisar_iphone(BackupIphone& backup) {
+  const InfoBackup& info = backup.info();
+  Analise a;
+  a.fonte = InfoFonte{TipoFonte::Iphone, info.aparelho, detalhe_do_backup(info.modelo, info.ios), info.data, info.pasta};
+
+  extrair_fotos(backup, a);
+  extrair_gravacoes(backup, a);
+  if (auto r = extrair_contatos(backup, a); !r) a.avisos.push_back(aviso_iphone("contatos", r.erro()));
+  const IndiceContatos indice = indice_de_contatos(a.contatos);
+  if (auto r = extrair_mensagens(backup, indice, a); !r) a.avisos.push_back(aviso_iphone("mensagens", r.erro()));
+  for (std::string_view dominio : {DOMINIO_WHATSAPP, DOMINIO_WHATSAPP_BUSINESS})
+    if (auto r = ler_whatsapp(backup, a, dominio); !r) a.avisos.push_back(aviso_iphone("whatsapp", r.erro()));
+  if (auto r = extrair_chamadas(backup, indice, a); !r) a.avisos.push_back(aviso_iphone("chamadas", r.erro()));
+  return a;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,43 @@
+#include "celular/src/iphone/extrair/chamadas.hpp"
+
+#include "celular/src/iphone/extrair/linhas.hpp"
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+
+Resultado<void, Erro> extrair_chamadas(BackupIphone& backup, const IndiceContatos& indice, Analise& analise) {
+  auto aberto = TENTAR(backup.abrir_banco("HomeDomain", "Library/CallHistoryDB/CallHistory.storedata"));
+  if (!aberto) return {};
+  sqlite3* banco = aberto->get();
+  const std::set<std::string> colunas = colunas_da_tabela(banco, "ZCALLRECORD");
+  if (colunas.empty()) return {};
+  const Consulta consulta = TENTAR(preparar(
+      banco, "SELECT r.ZADDRESS, r.ZDATE, " + coluna_ou_null(colunas, "ZDURATION", "r") + ", " +
+                 coluna_ou_null(colunas, "ZORIGINATED", "r") + ", " + coluna_ou_null(colunas, "ZANSWERED", "r") + ", " +
+                 coluna_ou_null(colunas, "ZNAME", "r") + " FROM ZCALLRECORD r ORDER BY r.ZDATE DESC"));
+  std::vector<Chamada> chamadas;
+  percorrer(consulta, [&](Celulas& c) {
+    Chamada ch;
+    // ZADDRESS is text or, in some histories, a blob of the number with NUL bytes after it;
+    // any other class gives an empty number.
+    const bool blob = sqlite3_column_type(consulta.get(), 0) == SQLITE_BLOB;
+    ch.numero = utf8_com_substituicao(c.bytes(0).value_or(""));
+    if (blob)
+      while (!ch.numero.empty() && ch.numero.back() == '\0') ch.numero.pop_back();
+    const auto data = c.numero(1);
+    const auto duracao = c.numero(2);
+    const auto feita = c.inteiro_opcional(3);
+    const auto atendida = c.inteiro_opcional(4);
+    auto nome = c.texto(5);
+    if (c.pular()) return;
+    ch.data = data ? data_apple(*data) : std::nullopt;
+    ch.duracao_s = duracao ? inteiro_sem_sinal(*duracao) : 0;
+    ch.sentido = feita == 1 ? Sentido::Feita : atendida == 1 ? Sentido::Recebida : Sentido::Perdida;
+    ch.nome = nome && !e_branco(*nome) ? std::move(nome) : nome_do_contato(ch.numero, indice);
+    chamadas.push_back(std::move(ch));
+  });
+  analise.chamadas = std::move(chamadas);
+  return {};
+}
+
+}  // namespace pelorin

@@ -1,0 +1,80 @@
+#include "celular/src/iphone/extrair/contatos.hpp"
+
+#include <unordered_map>
+
+#include "celular/src/comum/ordem_contatos.hpp"
+#include "celular/src/iphone/extrair/linhas.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+namespace {
+
+// A text kept only when it holds something other than white space, as stored.
+std::optional<std::string> nao_branco(std::optional<std::string> t) {
+  if (t && e_branco(*t)) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+std::vector<Contato> nomear_contatos(std::vector<Contato> contatos, std::string_view sem_nome) {
+  std::vector<Contato> r;
+  r.reserve(contatos.size());
+  for (Contato& c : contatos) {
+    if (c.nome.empty()) {
+      if (!c.telefones.empty()) c.nome = c.telefones.front();
+      else if (!c.emails.empty()) c.nome = c.emails.front();
+      else c.nome = std::string(sem_nome);
+    }
+    if (c.telefones.empty() && c.emails.empty() && c.nome == sem_nome) continue;
+    r.push_back(std::move(c));
+  }
+  return r;
+}
+
+Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
+  auto aberto = TENTAR(backup.abrir_banco("HomeDomain", "Library/AddressBook/AddressBook.sqlitedb"));
+  if (!aberto) return {};
+  sqlite3* banco = aberto->get();
+
+  std::vector<Contato> contatos;
+  std::unordered_map<std::int64_t, std::size_t> por_rowid;
+  {
+    const Consulta pessoas = TENTAR(preparar(banco, "SELECT ROWID, First, Last, Organization FROM ABPerson"));
+    percorrer(pessoas, [&](Celulas& c) {
+      const std::int64_t rowid = c.inteiro(0);
+      auto primeiro = nao_branco(c.texto(1));
+      auto ultimo = nao_branco(c.texto(2));
+      auto organizacao = nao_branco(c.texto(3));
+      if (c.pular()) return;
+      Contato p;
+      if (primeiro) p.nome = *primeiro;
+      if (ultimo) p.nome += (primeiro ? " " : "") + *ultimo;
+      if (p.nome.empty() && organizacao) p.nome = *organizacao;
+      p.organizacao = std::move(organizacao);
+      por_rowid[rowid] = contatos.size();
+      contatos.push_back(std::move(p));
+    });
+  }
+  {
+    const Consulta valores =
+        TENTAR(preparar(banco, "SELECT record_id, property, value FROM ABMultiValue WHERE property IN (3, 4)"));
+    percorrer(valores, [&](Celulas& c) {
+      const std::int64_t dono = c.inteiro(0);
+      const std::int64_t propriedade = c.inteiro(1);
+      auto valor = nao_branco(c.texto(2));
+      if (c.pular() || !valor) return;
+      const auto achado = por_rowid.find(dono);
+      if (achado == por_rowid.end()) return;
+      Contato& p = contatos[achado->second];
+      (propriedade == 3 ? p.telefones : p.emails).push_back(std::move(*valor));
+    });
+  }
+  contatos = nomear_contatos(std::move(contatos), traduzir("sem-nome"));
+  ordenar_contatos(contatos);
+  analise.contatos = std::move(contatos);
+  return {};
+}
+
+}  // namespace pelorin

@@ -1,0 +1,68 @@
+#include "celular/src/iphone/extrair/fotos.hpp"
+
+#include <unordered_map>
+
+#include "celular/src/comum/midia.hpp"
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
+#include "celular/src/iphone/extrair/linhas.hpp"
+#include "celular/src/iphone/extrair/mensagens.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+
+namespace pelorin {
+namespace {
+
+constexpr std::string_view DOMINIO = "CameraRollDomain";
+
+struct NaBiblioteca {
+  Data data;
+  bool apagado = false;
+};
+using Biblioteca = std::unordered_map<std::string, NaBiblioteca>;
+
+void ler_biblioteca(sqlite3* banco, Biblioteca& biblioteca) {
+  std::string tabela = "ZASSET";
+  std::set<std::string> colunas = colunas_da_tabela(banco, tabela);
+  if (colunas.empty()) {
+    tabela = "ZGENERICASSET";
+    colunas = colunas_da_tabela(banco, tabela);
+  }
+  if (colunas.empty()) return;
+  auto consulta = preparar(banco, "SELECT a.ZDIRECTORY, a.ZFILENAME, " + coluna_ou_null(colunas, "ZDATECREATED", "a") +
+                                      ", " + coluna_ou_null(colunas, "ZTRASHEDSTATE", "a") + " FROM " + tabela + " a");
+  if (!consulta) return;
+  percorrer(consulta.valor(), [&](Celulas& c) {
+    auto pasta = c.texto(0);
+    auto arquivo = c.texto(1);
+    auto data = c.numero(2);
+    auto lixeira = c.inteiro_opcional(3);
+    if (c.pular() || !pasta || !arquivo) return;
+    biblioteca["Media/" + *pasta + "/" + *arquivo] = {data ? data_apple(*data) : std::nullopt, lixeira == 1};
+  });
+}
+
+}  // namespace
+
+void extrair_fotos(BackupIphone& backup, Analise& analise) {
+  Biblioteca biblioteca;
+  auto aberto = backup.abrir_banco(DOMINIO, "Media/PhotoData/Photos.sqlite");
+  if (!aberto) analise.avisos.push_back(aviso_iphone("fotos", aberto.erro()));
+  else if (aberto.valor()) ler_biblioteca(aberto.valor()->get(), biblioteca);
+
+  const std::string apagadas = traduzir("pasta-apagadas");
+  for (const ArquivoManifesto& m : backup.arquivos()) {
+    if (m.dominio != DOMINIO || !m.caminho.starts_with("Media/DCIM/") || !e_foto_ou_video(m.caminho)) continue;
+    const auto achado = biblioteca.find(m.caminho);
+    const NaBiblioteca* b = achado == biblioteca.end() ? nullptr : &achado->second;
+    Arquivo a;
+    a.data = b && b->data ? b->data : m.modificado;
+    a.apagado = b && b->apagado;
+    a.pasta = a.apagado ? apagadas + "/" + pasta_do_mes(a.data) : pasta_do_mes(a.data);
+    a.nome = nome_do_arquivo(m.caminho);
+    a.origem = m.id;
+    a.tamanho = m.tamanho;
+    a.categoria = Categoria::Fotos;
+    analise.arquivos.push_back(std::move(a));
+  }
+}
+
+}  // namespace pelorin

@@ -1,0 +1,18 @@
+// The photos and videos of the camera roll, dated and marked deleted by the photo library.
+#pragma once
+
+#include "celular/src/comum/registros.hpp"
+#include "celular/src/iphone/backup/backup_iphone.hpp"
+
+namespace pelorin {
+
+// Every manifest file of "CameraRollDomain" under "Media/DCIM/" (case counts) with a photo or
+// video extension becomes an item, in manifest order. The library
+// ("Media/PhotoData/Photos.sqlite", table ZASSET else ZGENERICASSET) gives each its creation
+// date (else the manifest's) and its trash mark (ZTRASHEDSTATE 1: folder "Apagadas
+// recentemente/<month>"). A library that cannot be copied or opened adds the Aviso "fotos" and
+// the photos are listed without it; a missing library or table, or a query that cannot be
+// prepared, is no warning.
+void extrair_fotos(BackupIphone& backup, Analise& analise);
+
+}  // namespace pelorin

@@ -1,0 +1,15 @@
+// The voice memos, named by the labels the Voice Memos app keeps.
+#pragma once
+
+#include "celular/src/comum/registros.hpp"
+#include "celular/src/iphone/backup/backup_iphone.hpp"
+
+namespace pelorin {
+
+// Every audio file of the Voice Memos group under "Recordings/" or of "MediaDomain" under
+// "Media/Recordings/" becomes an item, in manifest order, dated by the manifest. One whose
+// file name has a label in "Recordings/CloudRecordings.db" (ZCUSTOMLABEL, not blank) is named
+// "<label made a file name>.<extension in lower case>". Nothing here makes a warning.
+void extrair_gravacoes(BackupIphone& backup, Analise& analise);
+
+}  // namespace pelorin

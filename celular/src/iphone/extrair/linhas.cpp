@@ -1,0 +1,134 @@
+#include "celular/src/iphone/extrair/linhas.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "nucleo/src/texto/utf8.hpp"
+
+namespace pelorin {
+namespace {
+
+constexpr std::int64_t EPOCA_APPLE = 978307200;
+// 2^63 and 2^64 as doubles (exact): the first values outside the ranges.
+constexpr double DOIS_A_63 = 9223372036854775808.0;
+constexpr double DOIS_A_64 = 18446744073709551616.0;
+
+std::string bytes_da_coluna(sqlite3_stmt* c, int i, bool texto) {
+  const void* p = texto ? static_cast<const void*>(sqlite3_column_text(c, i)) : sqlite3_column_blob(c, i);
+  const int n = sqlite3_column_bytes(c, i);
+  return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+// Whole seconds of `v` (cut toward zero) plus the 2001 epoch, when all of it fits.
+Data com_epoca(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  const double t = std::trunc(v);
+  if (t >= DOIS_A_63 || t < -DOIS_A_63) return std::nullopt;
+  const auto s = static_cast<std::int64_t>(t);
+  if (s > std::numeric_limits<std::int64_t>::max() - EPOCA_APPLE) return std::nullopt;
+  return s + EPOCA_APPLE;
+}
+
+}  // namespace
+
+std::optional<std::string> Celulas::texto(int i) {
+  switch (tipo(i)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_TEXT: {
+      std::string t = bytes_da_coluna(c_, i, true);
+      if (!utf8_valido(t)) pular_ = true;
+      return t;
+    }
+    default: pular_ = true; return std::nullopt;
+  }
+}
+
+std::optional<double> Celulas::numero(int i) {
+  switch (tipo(i)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(c_, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(c_, i);
+    default: pular_ = true; return std::nullopt;
+  }
+}
+
+std::optional<std::int64_t> Celulas::inteiro_opcional(int i) {
+  switch (tipo(i)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return sqlite3_column_int64(c_, i);
+    default: pular_ = true; return std::nullopt;
+  }
+}
+
+std::int64_t Celulas::inteiro(int i) {
+  if (tipo(i) != SQLITE_INTEGER) {
+    pular_ = true;
+    return 0;
+  }
+  return sqlite3_column_int64(c_, i);
+}
+
+std::optional<std::string> Celulas::blob(int i) {
+  switch (tipo(i)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_BLOB: return bytes_da_coluna(c_, i, false);
+    default: pular_ = true; return std::nullopt;
+  }
+}
+
+std::optional<std::string> Celulas::bytes(int i) {
+  switch (tipo(i)) {
+    case SQLITE_TEXT: return bytes_da_coluna(c_, i, true);
+    case SQLITE_BLOB: return bytes_da_coluna(c_, i, false);
+    default: return std::nullopt;
+  }
+}
+
+std::unordered_map<std::int64_t, std::string> ler_titulos(const Consulta& consulta, const FazTitulo& titulo) {
+  std::unordered_map<std::int64_t, std::string> r;
+  percorrer(consulta, [&](Celulas& c) {
+    const std::int64_t chave = c.inteiro(0);
+    const auto a = c.texto(1);
+    const auto b = c.texto(2);
+    if (!c.pular()) r[chave] = titulo(a, b);
+  });
+  return r;
+}
+
+std::set<std::string> colunas_da_tabela(sqlite3* banco, std::string_view tabela) {
+  std::set<std::string> r;
+  auto consulta = preparar(banco, "PRAGMA table_info(" + std::string(tabela) + ")");
+  if (!consulta) return r;
+  percorrer(consulta.valor(), [&](Celulas& c) {
+    auto nome = c.texto(1);
+    if (c.pular() || !nome) return;
+    for (char& ch : *nome)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    r.insert(std::move(*nome));
+  });
+  return r;
+}
+
+std::string coluna_ou_null(const std::set<std::string>& colunas, std::string_view coluna, std::string_view alias) {
+  std::string maiuscula(coluna);
+  for (char& ch : maiuscula)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  if (!colunas.contains(maiuscula)) return "NULL";
+  return std::string(alias) + "." + std::string(coluna);
+}
+
+Data data_apple(double v) {
+  if (!std::isfinite(v) || v <= 0) return std::nullopt;
+  if (v > 100000000000.0) v /= 1000000000.0;
+  return com_epoca(v);
+}
+
+Data data_apple_sem_regras(double v) { return com_epoca(v); }
+
+std::uint64_t inteiro_sem_sinal(double v) noexcept {
+  if (!(v > 0)) return 0;  // NaN and negatives
+  if (v >= DOIS_A_64) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(v);
+}
+
+}  // namespace pelorin

@@ -1,0 +1,577 @@
+// The categories of an iPhone backup, step by step, on small backups made here: each step's
+// optional columns present and absent, missing tables, rows of unexpected types, and the
+// warnings the frame adds.
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "celular/src/comum/ordem_contatos.hpp"
+#include "celular/src/iphone/extrair/contatos.hpp"
+#include "celular/src/iphone/extrair/mensagens.hpp"
+#include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/impressao.hpp"
+#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pelorin;
+using teste::BackupDeTeste;
+using teste::id_de;
+
+constexpr const char* CAMERA = "CameraRollDomain";
+constexpr const char* HOME = "HomeDomain";
+constexpr const char* MEMOS = "AppDomainGroup-group.com.apple.VoiceMemos.shared";
+constexpr const char* MEDIA = "MediaDomain";
+constexpr const char* ZAP = "AppDomainGroup-group.net.whatsapp.WhatsApp.shared";
+constexpr const char* ZAP_SMB = "AppDomainGroup-group.net.whatsapp.WhatsAppSMB.shared";
+
+class Extrair : public teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    antes_ = idioma_atual();
+    mudar_idioma("pt-BR");
+  }
+  void TearDown() override {
+    mudar_idioma(antes_);
+    PastaTemporaria::TearDown();
+  }
+  // Writes the backup, opens it, analyses it and closes it again; no copy may be left.
+  Analise analisar(const BackupDeTeste& b) {
+    const fs::path pasta = pasta_ / std::to_string(n_++);
+    b.escrever(pasta);
+    auto registro = std::make_shared<RegistroTemporarios>();
+    Analise a;
+    {
+      auto aberto = abrir_backup(pasta.string(), std::nullopt, [](std::string_view) {}, registro);
+      EXPECT_TRUE(aberto.ok()) << texto(aberto.erro());
+      if (!aberto.ok()) return a;
+      a = analisar_iphone(*aberto.valor());
+    }
+    EXPECT_TRUE(registro->registrados().empty());
+    return a;
+  }
+  static Arquivo item(const char* dominio, const std::string& caminho, std::string nome, Data data, std::string pasta,
+                      std::uint64_t tamanho, Categoria categoria, bool apagado = false, bool anexo = false) {
+    return Arquivo{data, id_de(dominio, caminho), std::move(nome), std::move(pasta), tamanho, apagado, anexo, categoria};
+  }
+  static std::vector<std::string> chaves(const Analise& a) {
+    std::vector<std::string> r;
+    for (const Aviso& v : a.avisos) r.push_back(v.chave);
+    return r;
+  }
+
+  std::string_view antes_;
+  int n_ = 0;
+};
+
+const char* const ZASSET = "CREATE TABLE ZASSET (ZDIRECTORY TEXT, ZFILENAME TEXT, ZDATECREATED, ZTRASHEDSTATE INTEGER);";
+
+TEST_F(Extrair, FotosComABiblioteca) {
+  BackupDeTeste b;
+  for (const char* nome : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0004.PNG", "IMG_0005.jpg", "IMG_0006.jpg",
+                           "IMG_0007.jpg", "IMG_0008.jpeg", "IMG_0001.AAE", "foto"})
+    b.arquivo(CAMERA, std::string("Media/DCIM/100APPLE/") + nome, "abc", 1600000000);
+  b.arquivo(CAMERA, "Media/DCIM/101APPLE/IMG_0003.MOV", "video", 1600000000);
+  b.arquivo(CAMERA, "Media/dcim/100APPLE/IMG_0009.JPG", "x");
+  b.arquivo(CAMERA, "Media/PhotoData/Thumbnails/IMG_0001.JPG", "x");
+  b.arquivo(HOME, "Media/DCIM/100APPLE/IMG_0010.JPG", "x");
+  b.banco(CAMERA, "Media/PhotoData/Photos.sqlite",
+          std::string(ZASSET) +
+              "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0001.JPG', 700000000.5, 0);"
+              "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0002.JPG', 710000000, 1);"
+              "INSERT INTO ZASSET VALUES ('DCIM/101APPLE', 'IMG_0003.MOV', 720000000000000000, 0);"
+              "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0004.PNG', 0, 2);"
+              "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0005.jpg', -5, NULL);"
+              "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0006.jpg', NULL, 0);"
+              "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0007.jpg', 700000000, 1);"
+              "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0007.jpg', 710000000, 0);"
+              "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0008.jpeg', 'texto', 1);"
+              "INSERT INTO ZASSET VALUES (NULL, 'IMG_0001.JPG', 1, 1);");
+  const Analise a = analisar(b);
+  const std::string d = "Media/DCIM/100APPLE/";
+  const std::vector<Arquivo> esperado = {
+      item(CAMERA, d + "IMG_0001.JPG", "IMG_0001.JPG", 1678307200, "2023-03", 3, Categoria::Fotos),
+      item(CAMERA, d + "IMG_0002.JPG", "IMG_0002.JPG", 1688307200, "Apagadas recentemente/2023-07", 3, Categoria::Fotos,
+           true),
+      item(CAMERA, d + "IMG_0004.PNG", "IMG_0004.PNG", 1600000000, "2020-09", 3, Categoria::Fotos),
+      item(CAMERA, d + "IMG_0005.jpg", "IMG_0005.jpg", 1600000000, "2020-09", 3, Categoria::Fotos),
+      item(CAMERA, d + "IMG_0006.jpg", "IMG_0006.jpg", 1600000000, "2020-09", 3, Categoria::Fotos),
+      item(CAMERA, d + "IMG_0007.jpg", "IMG_0007.jpg", 1688307200, "2023-07", 3, Categoria::Fotos),
+      item(CAMERA, d + "IMG_0008.jpeg", "IMG_0008.jpeg", 1600000000, "2020-09", 3, Categoria::Fotos),  // row skipped
+      item(CAMERA, "Media/DCIM/101APPLE/IMG_0003.MOV", "IMG_0003.MOV", 1698307200, "2023-10", 5, Categoria::Fotos),
+  };
+  EXPECT_EQ(a.arquivos, esperado);
+  EXPECT_TRUE(a.avisos.empty());
+  ASSERT_TRUE(a.fonte.has_value());
+  EXPECT_EQ(*a.fonte, (InfoFonte{TipoFonte::Iphone, "iPhone de Teste", "iPhone 13 · iOS 17.2", std::nullopt,
+                                 (pasta_ / "0").string()}));
+}
+
+TEST_F(Extrair, FotosQuandoABibliotecaFalha) {
+  const std::string foto = "Media/DCIM/100APPLE/IMG_0001.JPG";
+  struct Caso {
+    const char* nome;
+    std::optional<std::string> sql;  // none: listed but missing on disk
+    Data data;
+    bool apagada;
+    bool aviso;
+  };
+  const Caso casos[] = {
+      {"no table", "CREATE TABLE Outra (x);", 1600000000, false, false},
+      {"ZGENERICASSET", "CREATE TABLE ZGENERICASSET (ZDIRECTORY, ZFILENAME, ZDATECREATED, ZTRASHEDSTATE);"
+                        "INSERT INTO ZGENERICASSET VALUES ('DCIM/100APPLE', 'IMG_0001.JPG', 700000000, 1);",
+       1678307200, true, false},
+      {"no ZTRASHEDSTATE", "CREATE TABLE ZASSET (ZDIRECTORY, ZFILENAME, ZDATECREATED);"
+                           "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0001.JPG', 700000000);",
+       1678307200, false, false},
+      {"no ZDATECREATED", "CREATE TABLE ZASSET (ZDIRECTORY, ZFILENAME, ZTRASHEDSTATE);"
+                          "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0001.JPG', 1);",
+       1600000000, true, false},
+      {"no ZFILENAME: the query fails", "CREATE TABLE ZASSET (ZDIRECTORY, ZDATECREATED);", 1600000000, false, false},
+      {"a file that is no database", "", 1600000000, false, false},
+      {"library missing from the folder", std::nullopt, 1600000000, false, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    BackupDeTeste b;
+    b.arquivo(CAMERA, foto, "abc", 1600000000);
+    if (!c.sql) b.faltando(CAMERA, "Media/PhotoData/Photos.sqlite");
+    else if (c.sql->empty()) b.arquivo(CAMERA, "Media/PhotoData/Photos.sqlite", "isto não é um banco");
+    else b.banco(CAMERA, "Media/PhotoData/Photos.sqlite", *c.sql);
+    const Analise a = analisar(b);
+    ASSERT_EQ(a.arquivos.size(), 1u);
+    EXPECT_EQ(a.arquivos[0].data, c.data);
+    EXPECT_EQ(a.arquivos[0].apagado, c.apagada);
+    if (c.aviso) {
+      ASSERT_EQ(chaves(a), std::vector<std::string>{"fotos"});
+      EXPECT_EQ(a.avisos[0].texto.rfind("Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo assim, pela "
+                                        "data do arquivo): Não consegui ler ou gravar um arquivo: ",
+                                        0),
+                0u)
+          << a.avisos[0].texto;
+    } else {
+      EXPECT_TRUE(a.avisos.empty());
+    }
+  }
+}
+
+TEST_F(Extrair, GravacoesComRotulos) {
+  BackupDeTeste b;
+  b.arquivo(MEMOS, "Recordings/20230308 101010.M4A", "aaaa", 1678270210);
+  b.arquivo(MEMOS, "Recordings/branco.m4a", "bb", 1);
+  b.arquivo(MEMOS, "Recordings/pontos.m4a", "c", 2);
+  b.arquivo(MEMOS, "Recordings/sem-rotulo.m4a", "d", 3);
+  b.arquivo(MEMOS, "Recordings/nota.txt", "e", 4);
+  b.arquivo(MEMOS, "Outra/gravacao.m4a", "f", 5);
+  b.arquivo(MEDIA, "Media/Recordings/branco.m4a", "gg", 6);
+  b.arquivo(MEDIA, "Media/Recordings/longo.caf", "h", 7);
+  b.banco(MEMOS, "Recordings/CloudRecordings.db",
+          "CREATE TABLE ZCLOUDRECORDING (ZPATH, ZCUSTOMLABEL);"
+          "INSERT INTO ZCLOUDRECORDING VALUES ('/a/b/20230308 101010.M4A', 'Reunião: 12/03');"
+          "INSERT INTO ZCLOUDRECORDING VALUES ('branco.m4a', '   ');"
+          "INSERT INTO ZCLOUDRECORDING VALUES ('pontos.m4a', '...');"
+          "INSERT INTO ZCLOUDRECORDING VALUES ('longo.caf', '" + std::string(90, 'L') + "');"
+          "INSERT INTO ZCLOUDRECORDING VALUES (NULL, 'sem caminho');"
+          "INSERT INTO ZCLOUDRECORDING VALUES ('sem-rotulo.m4a', NULL);");
+  const Analise a = analisar(b);
+  const std::vector<Arquivo> esperado = {
+      item(MEMOS, "Recordings/20230308 101010.M4A", "Reunião_ 12_03.m4a", 1678270210, "", 4, Categoria::Gravacoes),
+      item(MEMOS, "Recordings/branco.m4a", "branco.m4a", 1, "", 2, Categoria::Gravacoes),
+      item(MEMOS, "Recordings/pontos.m4a", "Sem nome.m4a", 2, "", 1, Categoria::Gravacoes),
+      item(MEMOS, "Recordings/sem-rotulo.m4a", "sem-rotulo.m4a", 3, "", 1, Categoria::Gravacoes),
+      item(MEDIA, "Media/Recordings/branco.m4a", "branco.m4a", 6, "", 2, Categoria::Gravacoes),
+      item(MEDIA, "Media/Recordings/longo.caf", std::string(80, 'L') + ".caf", 7, "", 1, Categoria::Gravacoes),
+  };
+  EXPECT_EQ(a.arquivos, esperado);
+  EXPECT_TRUE(a.avisos.empty());
+
+  // Without the label column, without the database, with a database that cannot be copied:
+  // file names, and never a warning.
+  for (int caso = 0; caso < 3; ++caso) {
+    SCOPED_TRACE(caso);
+    BackupDeTeste c;
+    c.arquivo(MEMOS, "Recordings/x.m4a", "a", 1);
+    if (caso == 0) c.banco(MEMOS, "Recordings/CloudRecordings.db", "CREATE TABLE ZCLOUDRECORDING (ZPATH);");
+    if (caso == 2) c.faltando(MEMOS, "Recordings/CloudRecordings.db");
+    const Analise r = analisar(c);
+    ASSERT_EQ(r.arquivos.size(), 1u);
+    EXPECT_EQ(r.arquivos[0].nome, "x.m4a");
+    EXPECT_TRUE(r.avisos.empty());
+  }
+}
+
+const char* const AGENDA =
+    "CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY, First TEXT, Last TEXT, Organization TEXT);"
+    "CREATE TABLE ABMultiValue (record_id INTEGER, property INTEGER, value TEXT);";
+
+TEST_F(Extrair, Contatos) {
+  BackupDeTeste b;
+  b.banco(HOME, "Library/AddressBook/AddressBook.sqlitedb",
+          std::string(AGENDA) +
+              "INSERT INTO ABPerson VALUES (1, ' Rita ', 'Souza', NULL);"
+              "INSERT INTO ABPerson VALUES (2, '  ', 'Souza', NULL);"
+              "INSERT INTO ABPerson VALUES (3, NULL, NULL, 'Padaria Central');"
+              "INSERT INTO ABPerson VALUES (4, NULL, NULL, NULL);"
+              "INSERT INTO ABPerson VALUES (5, NULL, NULL, NULL);"
+              "INSERT INTO ABPerson VALUES (6, NULL, NULL, NULL);"
+              "INSERT INTO ABPerson VALUES (7, 'Sem nome', NULL, NULL);"
+              "INSERT INTO ABPerson VALUES (8, 'Sem nome', NULL, NULL);"
+              "INSERT INTO ABPerson VALUES (9, 'Bia', NULL, '  ');"
+              "INSERT INTO ABPerson VALUES (10, 'élio', NULL, NULL);"
+              "INSERT INTO ABPerson VALUES (11, x'41', NULL, NULL);"
+              "INSERT INTO ABMultiValue VALUES (4, 3, '+55 11 9999-0000');"
+              "INSERT INTO ABMultiValue VALUES (5, 4, 'so@email.com');"
+              "INSERT INTO ABMultiValue VALUES (8, 3, '123');"
+              "INSERT INTO ABMultiValue VALUES (9, 3, '1');"
+              "INSERT INTO ABMultiValue VALUES (9, 3, '1');"
+              "INSERT INTO ABMultiValue VALUES (9, 3, '   ');"
+              "INSERT INTO ABMultiValue VALUES (9, 5, 'endereço');"
+              "INSERT INTO ABMultiValue VALUES (11, 3, 'órfão');"
+              "INSERT INTO ABMultiValue VALUES (99, 3, 'de ninguém');"
+              "INSERT INTO ABMultiValue VALUES (3, 4, NULL);");
+  const Analise a = analisar(b);
+  const std::vector<Contato> esperado = {
+      {" Rita  Souza", {}, {}, std::nullopt},
+      {"+55 11 9999-0000", {"+55 11 9999-0000"}, {}, std::nullopt},
+      {"Bia", {"1", "1"}, {}, std::nullopt},
+      {"Padaria Central", {}, {}, "Padaria Central"},
+      {"Sem nome", {"123"}, {}, std::nullopt},
+      {"so@email.com", {}, {"so@email.com"}, std::nullopt},
+      {"Souza", {}, {}, std::nullopt},
+      {"élio", {}, {}, std::nullopt},
+  };
+  EXPECT_EQ(a.contatos, esperado);
+  EXPECT_TRUE(a.avisos.empty());
+
+  struct Caso {
+    const char* nome;
+    std::optional<std::string> sql;
+    std::vector<std::string> avisos;
+  };
+  const Caso falhas[] = {
+      {"no ABPerson", "CREATE TABLE ABMultiValue (record_id, property, value);", {"contatos"}},
+      {"no ABMultiValue",
+       "CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY, First, Last, Organization);"
+       "INSERT INTO ABPerson VALUES (1, 'A', NULL, NULL);",
+       {"contatos"}},
+      {"missing from the folder", std::nullopt, {"contatos"}},
+  };
+  for (const Caso& c : falhas) {
+    SCOPED_TRACE(c.nome);
+    BackupDeTeste f;
+    if (c.sql) f.banco(HOME, "Library/AddressBook/AddressBook.sqlitedb", *c.sql);
+    else f.faltando(HOME, "Library/AddressBook/AddressBook.sqlitedb");
+    const Analise r = analisar(f);
+    EXPECT_TRUE(r.contatos.empty());
+    EXPECT_EQ(chaves(r), c.avisos);
+  }
+  BackupDeTeste f;
+  f.banco(HOME, "Library/AddressBook/AddressBook.sqlitedb", "CREATE TABLE ABMultiValue (x);");
+  EXPECT_EQ(analisar(f).avisos[0].texto, "Não consegui ler os contatos: Não consegui ler um banco de dados do celular: "
+                                         "no such table: ABPerson");
+  EXPECT_TRUE(analisar(BackupDeTeste()).avisos.empty());  // no address book: no warning
+}
+
+TEST(NomearContatos, SemNomeDoIdioma) {
+  std::vector<Contato> c = {{"", {"1"}, {"a@b"}, {}}, {"", {}, {"a@b"}, {}}, {"", {}, {}, {}}, {"Nameless", {}, {}, {}},
+                            {"Nameless", {"2"}, {}, {}}};
+  const auto r = nomear_contatos(c, "Nameless");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].nome, "1");
+  EXPECT_EQ(r[1].nome, "a@b");
+  EXPECT_EQ(r[2].nome, "Nameless");
+  EXPECT_EQ(r[2].telefones, std::vector<std::string>{"2"});
+}
+
+TEST_F(Extrair, Chamadas) {
+  BackupDeTeste b;
+  b.banco(HOME, "Library/AddressBook/AddressBook.sqlitedb",
+          std::string(AGENDA) +
+              "INSERT INTO ABPerson VALUES (1, 'Ana', NULL, NULL);"
+              "INSERT INTO ABMultiValue VALUES (1, 3, '+55 (11) 98765-4321');");
+  b.banco(HOME, "Library/CallHistoryDB/CallHistory.storedata",
+          "CREATE TABLE ZCALLRECORD (ZADDRESS, ZDATE, ZDURATION, ZORIGINATED, ZANSWERED, ZNAME);"
+          "INSERT INTO ZCALLRECORD VALUES ('011 98765-4321', 700000000, 12.7, 1, 1, NULL);"
+          "INSERT INTO ZCALLRECORD VALUES ('11 2222-3333', 700000100, -3, 0, 1, '   ');"
+          "INSERT INTO ZCALLRECORD VALUES (CAST(x'3132330000' AS BLOB), 700000200, NULL, NULL, NULL, 'Loja');"
+          "INSERT INTO ZCALLRECORD VALUES (5511, 700000300, 1e30, 0, 0, 'Só o nome');"
+          "INSERT INTO ZCALLRECORD VALUES ('999', 700000400, 1, 1.0, 0, NULL);"
+          "INSERT INTO ZCALLRECORD VALUES ('nada', NULL, 1, 0, 0, NULL);"
+          "INSERT INTO ZCALLRECORD VALUES ('neg', -5, 1, 0, 0, NULL);"
+          "INSERT INTO ZCALLRECORD VALUES ('ns', 700000050000000000, 1, 0, 0, NULL);"
+          "INSERT INTO ZCALLRECORD VALUES (CAST(x'ff41' AS TEXT), 1, 2, 0, 0, NULL);");
+  const Analise a = analisar(b);
+  const std::vector<Chamada> esperado = {
+      {1678307250, "ns", std::nullopt, 1, Sentido::Perdida},
+      {1678307500, "", "Só o nome", UINT64_MAX, Sentido::Perdida},
+      {1678307400, "123", "Loja", 0, Sentido::Perdida},
+      {1678307300, "11 2222-3333", std::nullopt, 0, Sentido::Recebida},
+      {1678307200, "011 98765-4321", "Ana", 12, Sentido::Feita},
+      {978307201, "\xEF\xBF\xBD" "A", std::nullopt, 2, Sentido::Perdida},
+      {std::nullopt, "neg", std::nullopt, 1, Sentido::Perdida},
+      {std::nullopt, "nada", std::nullopt, 1, Sentido::Perdida},
+  };
+  EXPECT_EQ(a.chamadas, esperado);
+  EXPECT_TRUE(a.avisos.empty());
+
+  struct Caso {
+    const char* nome;
+    std::optional<std::string> sql;
+    std::size_t chamadas;
+    std::vector<std::string> avisos;
+  };
+  const Caso casos[] = {
+      {"no ZCALLRECORD", "CREATE TABLE Outra (x);", 0, {}},
+      {"no ZDATE", "CREATE TABLE ZCALLRECORD (ZADDRESS); INSERT INTO ZCALLRECORD VALUES ('1');", 0, {"chamadas"}},
+      {"only ZADDRESS and ZDATE",
+       "CREATE TABLE ZCALLRECORD (ZADDRESS, ZDATE); INSERT INTO ZCALLRECORD VALUES ('1', 1), ('2', 2);", 2, {}},
+      {"missing from the folder", std::nullopt, 0, {"chamadas"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    BackupDeTeste f;
+    if (c.sql) f.banco(HOME, "Library/CallHistoryDB/CallHistory.storedata", *c.sql);
+    else f.faltando(HOME, "Library/CallHistoryDB/CallHistory.storedata");
+    const Analise r = analisar(f);
+    EXPECT_EQ(r.chamadas.size(), c.chamadas);
+    for (const Chamada& ch : r.chamadas) {
+      EXPECT_EQ(ch.sentido, Sentido::Perdida);
+      EXPECT_EQ(ch.duracao_s, 0u);
+    }
+    EXPECT_EQ(chaves(r), c.avisos);
+  }
+}
+
+const char* const SMS =
+    "CREATE TABLE chat (ROWID INTEGER PRIMARY KEY, chat_identifier TEXT, display_name TEXT);"
+    "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY, id TEXT);"
+    "CREATE TABLE chat_message_join (chat_id INTEGER, message_id INTEGER);"
+    "CREATE TABLE message_attachment_join (message_id INTEGER, attachment_id INTEGER);";
+
+TEST_F(Extrair, Mensagens) {
+  BackupDeTeste b;
+  b.banco(HOME, "Library/AddressBook/AddressBook.sqlitedb",
+          std::string(AGENDA) +
+              "INSERT INTO ABPerson VALUES (1, 'Ana', NULL, NULL), (2, 'Bia', NULL, NULL);"
+              "INSERT INTO ABMultiValue VALUES (1, 3, '+55 (11) 98765-4321'), (2, 4, 'Bia@Exemplo.com'),"
+              " (2, 3, '11 5555-0000');");
+  b.arquivo(MEDIA, "Library/SMS/Attachments/a/IMG_1.jpg", "foto1", 10);
+  b.arquivo(MEDIA, "Library/SMS/Attachments/b/doc.pdf", "pdf", 20);
+  b.arquivo(MEDIA, "Library/SMS/Attachments/c/orfao.jpg", "orfao", 30);
+  b.arquivo(MEDIA, "Library/SMS/Attachments/d/duplo.jpg", "duplo", 40);
+  b.arquivo(MEDIA, "rel/x.jpg", "rel", 50);
+  const std::string nss = "4e53537472696e67";  // "NSString"
+  b.banco(HOME, "Library/SMS/sms.db",
+          std::string(SMS) +
+              "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, attributedBody BLOB, date INTEGER,"
+              " is_from_me INTEGER, handle_id INTEGER);"
+              "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY, filename TEXT, transfer_name TEXT);"
+              "INSERT INTO chat VALUES (1, '011 98765-4321', '   '), (2, 'grupo', 'Turma'), (3, 'BIA@exemplo.com', NULL),"
+              " (4, NULL, NULL), (6, 'x', 'sem mensagens');"
+              "INSERT INTO handle VALUES (1, '+5511987654321'), (2, 'bia@exemplo.com'), (3, '11 5555-0000'),"
+              " (4, 'desconhecido');"
+              // chat 1: one-to-one (no authors), text from attributedBody, U+FFFC with an attachment.
+              "INSERT INTO message VALUES (1, 'oi', NULL, 700000000, 0, 1);"
+              "INSERT INTO message VALUES (2, NULL, x'0102" + nss + "012b04" + "6f6cc3a1" + "', 700000001000000000, 1, 0);"
+              "INSERT INTO message VALUES (3, '" "\xEF\xBF\xBC" "  ', NULL, 700000002, 0, 1);"
+              "INSERT INTO message VALUES (4, '" "\xEF\xBF\xBC" "', NULL, 700000003, 0, 1);"
+              // chat 2: a group where Bia wrote from two handles (one author) and one stranger.
+              "INSERT INTO message VALUES (5, 'a', NULL, 700000010, 0, 2);"
+              "INSERT INTO message VALUES (6, 'b', NULL, 700000011, 0, 3);"
+              "INSERT INTO message VALUES (7, 'c', NULL, 700000012, 0, 4);"
+              "INSERT INTO message VALUES (8, 'd', NULL, 700000013, 1, 4);"
+              "INSERT INTO message VALUES (9, 'e', NULL, 700000014, 2, NULL);"
+              // chat 3 and a chat missing from the table; a message in two chats.
+              "INSERT INTO message VALUES (10, 'f', NULL, NULL, NULL, 2);"
+              "INSERT INTO message VALUES (11, 'g', NULL, 700000020, 0, 2);"
+              "INSERT INTO message VALUES (12, 'h', NULL, 700000030, 0, 1);"
+              // a message no chat carries, with an attachment; a message of an unexpected type.
+              "INSERT INTO message VALUES (13, 'solta', NULL, 700000040, 0, 1);"
+              "INSERT INTO message VALUES (14, 'tipo errado', NULL, 'ontem', 0, 1);"
+              "INSERT INTO chat_message_join VALUES (1, 1), (1, 2), (1, 3), (1, 4), (2, 5), (2, 6), (2, 7), (2, 8),"
+              " (2, 9), (3, 10), (3, 11), (5, 12), (3, 12), (1, 14);"
+              "INSERT INTO attachment VALUES (1, '~/Library/SMS/Attachments/a/IMG_1.jpg', 'foto.jpg'),"
+              " (2, '/private/var/mobile/Library/SMS/Attachments/b/doc.pdf', ''),"
+              " (3, '/var/mobile/Library/SMS/Attachments/c/orfao.jpg', NULL),"
+              " (4, 'rel/x.jpg', NULL), (5, '~/Library/SMS/Attachments/z/sumiu.jpg', NULL), (6, NULL, 'nulo'),"
+              " (7, '~/Library/SMS/Attachments/d/duplo.jpg', NULL), (8, '~', NULL);"
+              "INSERT INTO message_attachment_join VALUES (3, 1), (4, 2), (13, 3), (4, 4), (4, 5), (4, 6), (12, 7),"
+              " (14, 7), (4, 8);");
+  const Analise a = analisar(b);
+  EXPECT_TRUE(a.avisos.empty());
+  // Attachments enter the list with their kept messages, in message order; the one of a
+  // message no chat carries, the missing one and the relative one do not.
+  const std::vector<Arquivo> anexos = {
+      item(MEDIA, "Library/SMS/Attachments/a/IMG_1.jpg", "foto.jpg", 10, "", 5, Categoria::Mensagens, false, true),
+      item(MEDIA, "Library/SMS/Attachments/b/doc.pdf", "doc.pdf", 20, "", 3, Categoria::Mensagens, false, true),
+      item(MEDIA, "Library/SMS/Attachments/d/duplo.jpg", "duplo.jpg", 40, "", 5, Categoria::Mensagens, false, true),
+  };
+  EXPECT_EQ(a.arquivos, anexos);
+  auto msg = [](Data d, std::string t, std::vector<std::uint64_t> an, std::optional<std::string> autor, bool eu) {
+    return Mensagem{d, std::move(t), std::move(an), std::move(autor), eu};
+  };
+  const std::vector<Conversa> esperado = {
+      // In the database's order of the raw date: the one in nanoseconds comes last.
+      {"Ana",
+       {msg(1678307200, "oi", {}, {}, false), msg(1678307202, "", {0}, {}, false), msg(1678307203, "", {1}, {}, false),
+        msg(1678307201, "olá", {}, {}, true)},
+       Categoria::Mensagens},
+      {"Turma",
+       {msg(1678307210, "a", {}, "Bia", false), msg(1678307211, "b", {}, "Bia", false),
+        msg(1678307212, "c", {}, "desconhecido", false), msg(1678307213, "d", {}, {}, true),
+        msg(1678307214, "e", {}, {}, false)},
+       Categoria::Mensagens},
+      {"Bia",
+       {msg(std::nullopt, "f", {}, "Bia", false), msg(1678307220, "g", {}, "Bia", false),
+        msg(1678307230, "h", {2}, "Ana", false)},
+       Categoria::Mensagens},
+      {"Conversa", {msg(1678307230, "h", {}, {}, false)}, Categoria::Mensagens},
+  };
+  EXPECT_EQ(a.conversas, esperado);
+
+  EXPECT_EQ(nome_do_arquivo("a/b/c.jpg"), "c.jpg");
+  EXPECT_EQ(nome_do_arquivo("c.jpg"), "c.jpg");
+  EXPECT_EQ(nome_do_arquivo("a/"), "");
+}
+
+TEST_F(Extrair, MensagensSemColunasOuTabelas) {
+  struct Caso {
+    const char* nome;
+    std::optional<std::string> sql;
+    std::size_t conversas;
+    std::vector<std::string> avisos;
+  };
+  const std::string mensagem = "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, date, is_from_me, handle_id);"
+                               "INSERT INTO chat VALUES (1, 'x', NULL); INSERT INTO message VALUES (1, 'oi', 1, 0, NULL);"
+                               "INSERT INTO chat_message_join VALUES (1, 1);";
+  const Caso casos[] = {
+      {"no attributedBody, no attachment table", std::string(SMS) + mensagem, 1, {}},
+      {"no chat_message_join",
+       "CREATE TABLE chat (ROWID INTEGER PRIMARY KEY, chat_identifier, display_name);"
+       "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text, date, is_from_me, handle_id);"
+       "CREATE TABLE handle (ROWID, id);",
+       0, {"mensagens"}},
+      {"no chat table", "CREATE TABLE handle (ROWID, id);", 0, {"mensagens"}},
+      {"attachment without its join", std::string(SMS).substr(0, std::string(SMS).find("CREATE TABLE message_attachment")) +
+                                          "CREATE TABLE attachment (ROWID, filename, transfer_name);" + mensagem,
+       0, {"mensagens"}},
+      {"missing from the folder", std::nullopt, 0, {"mensagens"}},
+      {"an empty database", "", 0, {"mensagens"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    BackupDeTeste f;
+    if (c.sql) f.banco(HOME, "Library/SMS/sms.db", *c.sql);
+    else f.faltando(HOME, "Library/SMS/sms.db");
+    const Analise r = analisar(f);
+    EXPECT_EQ(r.conversas.size(), c.conversas);
+    EXPECT_TRUE(r.arquivos.empty());
+    EXPECT_EQ(chaves(r), c.avisos);
+  }
+}
+
+const char* const CHAT_STORAGE =
+    "CREATE TABLE ZWACHATSESSION (Z_PK INTEGER PRIMARY KEY, ZCONTACTJID, ZPARTNERNAME);"
+    "CREATE TABLE ZWAMEDIAITEM (Z_PK INTEGER PRIMARY KEY, ZMEDIALOCALPATH, ZTITLE);";
+
+TEST_F(Extrair, Whatsapp) {
+  for (bool membros : {true, false}) {
+    SCOPED_TRACE(membros ? "with group members" : "without the member table");
+    BackupDeTeste b;
+    b.arquivo(ZAP, "Message/Media/1/a.jpg", "aaa", 1);
+    b.arquivo(ZAP, "Media/2/b.opus", "bb", 1);
+    b.banco(ZAP, "ChatStorage.sqlite",
+            std::string(CHAT_STORAGE) +
+                (membros ? "CREATE TABLE ZWAGROUPMEMBER (Z_PK INTEGER PRIMARY KEY, ZCONTACTNAME);"
+                           "INSERT INTO ZWAGROUPMEMBER VALUES (1, 'Carlos');"
+                         : "") +
+                "CREATE TABLE ZWAMESSAGE (ZCHATSESSION, ZISFROMME, ZTEXT, ZMESSAGEDATE, ZMEDIAITEM, ZFROMJID, ZPUSHNAME,"
+                " ZGROUPMEMBER);"
+                "INSERT INTO ZWACHATSESSION VALUES (1, '5511988887777@s.whatsapp.net', '  '), (2, '1-2@g.us', 'Grupo'),"
+                " (3, NULL, NULL), (4, '@s.whatsapp.net', NULL), (5, '55@s', 'Vazia');"
+                "INSERT INTO ZWAMEDIAITEM VALUES (1, '//Media/1/a.jpg', NULL), (2, '/Media/2/b.opus', 'voz'),"
+                " (3, 'Media/3/c.pdf', 'contrato.pdf'), (4, NULL, 'sem caminho');"
+                "INSERT INTO ZWAMESSAGE VALUES (1, 0, ' oi ', 700000000.9, NULL, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (1, 1, NULL, 700000001, 1, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (1, 0, '   ', 700000002, 3, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (1, 0, NULL, 700000003, 3, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (1, 0, NULL, 700000004, 4, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (2, 0, 'a', 0, NULL, '1-2@g.us', 'Cadu', 1);"
+                "INSERT INTO ZWAMESSAGE VALUES (2, 0, 'b', -1, NULL, '1-2@g.us', 'Dani', NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (2, 0, 'c', NULL, NULL, '1-2@g.us', NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (2, 1, 'd', 3, NULL, '1-2@g.us', 'Eu', 1);"
+                "INSERT INTO ZWAMESSAGE VALUES (2, 0, '', 4, 2, '1-2@g.us', '', NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (3, 0, 'sem título', 5, NULL, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (4, 0, 'arroba', 6, NULL, NULL, 'X', NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (5, 0, '  ', 7, NULL, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (6, 0, 'chat desconhecido', 8, NULL, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (NULL, 0, 'sem chat', 9, NULL, NULL, NULL, NULL);"
+                "INSERT INTO ZWAMESSAGE VALUES (6, 'x', 'tipo errado', 9, NULL, NULL, NULL, NULL);");
+    const Analise a = analisar(b);
+    EXPECT_TRUE(a.avisos.empty());
+    const std::vector<Arquivo> midias = {
+        item(ZAP, "Message/Media/1/a.jpg", "a.jpg", 700000001 + 978307200, "", 3, Categoria::Whatsapp, false, true),
+        item(ZAP, "Media/2/b.opus", "b.opus", 4 + 978307200, "", 2, Categoria::Whatsapp, false, true),
+    };
+    EXPECT_EQ(a.arquivos, midias);
+    auto msg = [](Data d, std::string t, std::vector<std::uint64_t> an, std::optional<std::string> autor, bool eu) {
+      return Mensagem{d, std::move(t), std::move(an), std::move(autor), eu};
+    };
+    const std::optional<std::string> carlos = membros ? std::optional<std::string>("Carlos") : "Cadu";
+    const std::vector<Conversa> esperado = {
+        {"+5511988887777",
+         {msg(1678307200, "oi", {}, {}, false), msg(1678307201, "", {0}, {}, true), msg(1678307203, "contrato.pdf", {}, {}, false)},
+         Categoria::Whatsapp},
+        {"Grupo",
+         {msg(std::nullopt, "c", {}, "1-2", false), msg(978307199, "b", {}, "Dani", false), msg(978307200, "a", {}, carlos, false),
+          msg(978307203, "d", {}, {}, true), msg(978307204, "", {1}, "", false)},
+         Categoria::Whatsapp},
+        {"Conversa", {msg(978307205, "sem título", {}, {}, false)}, Categoria::Whatsapp},
+        {"Conversa", {msg(978307206, "arroba", {}, {}, false)}, Categoria::Whatsapp},
+        {"Conversa", {msg(978307208, "chat desconhecido", {}, {}, false)}, Categoria::Whatsapp},
+    };
+    EXPECT_EQ(a.conversas, esperado);
+  }
+}
+
+TEST_F(Extrair, WhatsappDosDoisAppsEFalhas) {
+  // Both apps: the regular one first. Both failing: two warnings, in domain order.
+  BackupDeTeste b;
+  const std::string uma = std::string(CHAT_STORAGE) +
+                          "CREATE TABLE ZWAMESSAGE (ZCHATSESSION, ZISFROMME, ZTEXT, ZMESSAGEDATE);"
+                          "INSERT INTO ZWACHATSESSION VALUES (1, NULL, 'App');"
+                          "INSERT INTO ZWAMESSAGE VALUES (1, 0, 'x', 1);";
+  b.banco(ZAP_SMB, "ChatStorage.sqlite", std::regex_replace(uma, std::regex("'App'"), "'Business'"));
+  b.banco(ZAP, "ChatStorage.sqlite", uma);
+  const Analise a = analisar(b);
+  ASSERT_EQ(a.conversas.size(), 2u);
+  EXPECT_EQ(a.conversas[0].titulo, "App");
+  EXPECT_EQ(a.conversas[1].titulo, "Business");
+
+  BackupDeTeste f;
+  f.banco(ZAP, "ChatStorage.sqlite", std::string(CHAT_STORAGE));
+  f.faltando(ZAP_SMB, "ChatStorage.sqlite");
+  const Analise r = analisar(f);
+  EXPECT_EQ(chaves(r), (std::vector<std::string>{"whatsapp", "whatsapp"}));
+  EXPECT_EQ(r.avisos[0].texto, "Não consegui ler as conversas do WhatsApp: Não consegui ler um banco de dados do celular: "
+                               "no such table: ZWAMESSAGE");
+  BackupDeTeste g;
+  g.banco(ZAP, "ChatStorage.sqlite", "CREATE TABLE ZWAMESSAGE (ZCHATSESSION);");
+  EXPECT_EQ(chaves(analisar(g)), std::vector<std::string>{"whatsapp"});
+}
+
+TEST(DetalheDoBackup, Tabela) {
+  using O = std::optional<std::string>;
+  EXPECT_EQ(detalhe_do_backup(O("iPhone 13"), O("17.2")), "iPhone 13 · iOS 17.2");
+  EXPECT_EQ(detalhe_do_backup(std::nullopt, O("17.2")), "iOS 17.2");
+  EXPECT_EQ(detalhe_do_backup(O(""), std::nullopt), "");
+  EXPECT_EQ(detalhe_do_backup(std::nullopt, std::nullopt), std::nullopt);
+}
+
+}  // namespace

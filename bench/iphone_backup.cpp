@@ -28,7 +28,7 @@
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
 #include "celular/src/iphone/cripto/keybag.hpp"
 #include "celular/src/iphone/cripto/primitivas.hpp"
-#include "bench/medir.hpp"
+#include "bench/apoio/rodada.hpp"
 #include "celular/tests/apoio/plist_bytes.hpp"
 
 namespace {
@@ -97,12 +97,12 @@ void desbloqueio() {
       std::exit(1);
     }
     nosso.push_back(segundos_desde(t));
-    const Medida a = rodar(kdf256), b = rodar(kdf1);
-    if (a.s < 0 || b.s < 0) {
+    const Rodada a = rodar(kdf256), b = rodar(kdf1);
+    if (!a.ok || !b.ok) {
       std::printf("openssl kdf falhou\n");
       std::exit(1);
     }
-    deles.push_back(a.s + b.s);
+    deles.push_back(a.segundos + b.segundos);
   }
   std::printf("desbloqueio (DPIC %u SHA-256 + ITER %u SHA-1): nosso %.3f s, openssl kdf %.3f s, razão %.3f (meta <= 1.05)\n",
               DPIC, ITER, mediana(nosso), mediana(deles), mediana(nosso) / mediana(deles));
@@ -141,7 +141,7 @@ void decifrar(const fs::path& pasta) {
       std::printf("a decifragem falhou\n");
       std::exit(1);
     }
-    deles.push_back(rodar(openssl).s);
+    deles.push_back(rodar(openssl).segundos);
   }
   const double a = 1024.0 / mediana(nosso), b = 1024.0 / mediana(deles);
   std::printf("decifrar 1 GiB: nosso %.0f MiB/s, openssl enc %.0f MiB/s, razão %.2f (meta >= 0.9)\n", a, b, a / b);
@@ -246,15 +246,15 @@ void abrir_grande(const fs::path& pasta, const std::string& eu) {
   long pico = 0;
   std::size_t linhas = 0;
   for (int i = 0; i < 5; ++i) {
-    const Medida m = rodar({eu, "abrir", b.string()});
+    const Rodada m = rodar({eu, "abrir", b.string()});
     double s = 0;  // the time of the opening itself, printed by the child
-    if (m.s < 0 || std::sscanf(m.saida.c_str(), "%lf %zu", &s, &linhas) != 2) {
+    if (!m.ok || std::sscanf(m.saida.c_str(), "%lf %zu", &s, &linhas) != 2) {
       std::printf("a abertura falhou\n");
       std::exit(1);
     }
-    tempos.push_back(m.s);
+    tempos.push_back(m.segundos);
     so_abrir.push_back(s);
-    pico = std::max(pico, m.kib);
+    pico = std::max(pico, m.pico_kib);
   }
   std::printf("abrir um backup de %d linhas no manifesto (%zu arquivos, Manifest.db %.1f MiB): abertura %.3f s, processo %.3f s "
               "(meta < 1.5 s), pico de memória %.1f MiB (%.2f× o manifesto; meta <= 3)\n",
@@ -269,10 +269,10 @@ int main(int argc, char** argv) {
   const fs::path pasta = e ? e : "/tmp/pelorin-bench-iphone";
   fs::create_directories(pasta);
   const std::string eu = este_programa();
-  std::printf("carga média no início: %s\n", carga().c_str());
+  std::printf("carga média no início: %s\n", carga_da_maquina().c_str());
   abrir_grande(pasta, eu);
   decifrar(pasta);
   desbloqueio();
-  std::printf("carga média no fim: %s\n", carga().c_str());
+  std::printf("carga média no fim: %s\n", carga_da_maquina().c_str());
   return 0;
 }

@@ -24,7 +24,7 @@
 #include "celular/src/comum/ordem_contatos.hpp"
 #include "celular/src/iphone/backup/backup_iphone.hpp"
 #include "celular/src/iphone/extrair/mensagens.hpp"
-#include "bench/medir.hpp"
+#include "bench/apoio/rodada.hpp"
 #include "celular/tests/apoio/plist_bytes.hpp"
 
 namespace {
@@ -196,24 +196,24 @@ int main(int argc, char** argv) {
   fs::create_directories(pasta);
   const fs::path b = gerar(pasta);
   const std::string eu = este_programa();
-  std::printf("carga média no início: %s\n", carga().c_str());
+  std::printf("carga média no início: %s\n", carga_da_maquina().c_str());
   std::vector<double> tempos;
   long pico = 0;
   std::size_t mensagens = 0, conversas = 0, anexos = 0;
   for (int i = 0; i < 5; ++i) {
-    const Medida m = rodar({eu, "medir", b.string()});
+    const Rodada m = rodar({eu, "medir", b.string()});
     double s = 0;
-    if (m.s < 0 || std::sscanf(m.saida.c_str(), "%lf %zu %zu %zu", &s, &mensagens, &conversas, &anexos) != 4) {
+    if (!m.ok || std::sscanf(m.saida.c_str(), "%lf %zu %zu %zu", &s, &mensagens, &conversas, &anexos) != 4) {
       std::printf("a medida falhou\n");
       return 1;
     }
     tempos.push_back(s);
-    pico = std::max(pico, m.kib);
+    pico = std::max(pico, m.pico_kib);
   }
   const double t = mediana(tempos);
   std::printf("mensagens: %zu em %zu conversas com %zu anexos; mediana %.3f s, %.0f mensagens/s (meta >= 100000), "
               "pico de memória %.1f MiB\n",
               mensagens, conversas, anexos, t, mensagens / t, pico / 1024.0);
-  std::printf("carga média no fim: %s\n", carga().c_str());
+  std::printf("carga média no fim: %s\n", carga_da_maquina().c_str());
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "celular/src/analise/tarefa_analisar.hpp"
-#include "celular/tests/apoio/canal_gravado.hpp"
+#include "celular/tests/apoio/progresso_gravado.hpp"
 #include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 
@@ -140,13 +140,13 @@ TEST_F(Celular, TodasAsCategoriasDoBackupSimplesEDoCifrado) {
 class RoteiroIphone : public Celular {
  protected:
   Resultado<RespostaAnalise, ErroComCodigo> analisar(Escolha e) {
-    return tarefa_analisar(AmbienteAnalise{canal_, estado_.aberta, estado_.cancelado, registro_, relogio_.relogio()},
+    return tarefa_analisar(AmbienteAnalise{progresso_, estado_.aberta, estado_.cancelado, registro_, relogio_.relogio()},
                            std::move(e));
   }
   Escolha iphone(const char* caso, std::optional<std::string> senha = std::nullopt) {
     return Escolha::Iphone{(fixtures_iphone() / caso).string(), std::move(senha)};
   }
-  std::shared_ptr<teste::CanalGravado> canal_ = std::make_shared<teste::CanalGravado>();
+  std::shared_ptr<teste::ProgressoGravado> progresso_ = std::make_shared<teste::ProgressoGravado>();
   teste::RelogioManual relogio_;
   Estado estado_;
 };
@@ -188,11 +188,12 @@ TEST_F(RoteiroIphone, GuardaOBackupIgnoraOCancelamentoEApagaAsCopias) {
     relogio_.avancar(std::chrono::milliseconds(200));
     return relogio_.agora;
   };
-  const auto r = tarefa_analisar(AmbienteAnalise{canal_, estado_.aberta, estado_.cancelado, registro_, relogio},
+  const auto r = tarefa_analisar(AmbienteAnalise{progresso_, estado_.aberta, estado_.cancelado, registro_, relogio},
                                  iphone("celular_cifrado", SENHA_DE_TESTE));
   ASSERT_TRUE(r.ok()) << r.erro().mensagem;
-  EXPECT_EQ(canal_->eventos(), (std::vector<std::pair<std::string, std::string>>{
-                                   {"lendo", "\"Abrindo o backup…\""}, {"lendo", "\"Lendo o backup…\""}}));
+  using Evento = std::pair<std::string, teste::ProgressoGravado::Valor>;
+  EXPECT_EQ(progresso_->eventos(), (std::vector<Evento>{{"lendo", std::string("Abrindo o backup…")},
+                                                        {"lendo", std::string("Lendo o backup…")}}));
   const RespostaAnalise& resposta = r.valor();
   ASSERT_TRUE(resposta.fonte.has_value());
   EXPECT_EQ(resposta.fonte->aparelho, "iPhone da Ana");

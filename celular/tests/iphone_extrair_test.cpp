@@ -13,7 +13,7 @@
 #include "celular/src/iphone/extrair/mensagens.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/impressao.hpp"
-#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -32,15 +32,6 @@ constexpr const char* ZAP_SMB = "AppDomainGroup-group.net.whatsapp.WhatsAppSMB.s
 
 class Extrair : public teste::PastaTemporaria {
  protected:
-  void SetUp() override {
-    PastaTemporaria::SetUp();
-    antes_ = idioma_atual();
-    mudar_idioma("pt-BR");
-  }
-  void TearDown() override {
-    mudar_idioma(antes_);
-    PastaTemporaria::TearDown();
-  }
   // Writes the backup, opens it, analyses it and closes it again; no copy may be left.
   Analise analisar(const BackupDeTeste& b) {
     const fs::path pasta = pasta_ / std::to_string(n_++);
@@ -66,7 +57,7 @@ class Extrair : public teste::PastaTemporaria {
     return r;
   }
 
-  std::string_view antes_;
+  teste::IdiomaGuardado idioma_{"pt-BR"};
   int n_ = 0;
 };
 

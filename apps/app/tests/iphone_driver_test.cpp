@@ -20,7 +20,7 @@
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "nucleo/src/hash/sha256.hpp"
-#include "nucleo/src/idioma/idioma.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
@@ -56,18 +56,12 @@ class IphoneNoDriver : public pelorin::teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    antes_ = pelorin::idioma_atual();
-    pelorin::mudar_idioma("pt-BR");
     backup_ = pasta_ / "Backup" / "00008110-000A1234ABCD801E";
     fs::create_directories(backup_.parent_path());
     fs::copy(pelorin::teste::fixtures_iphone() / "celular_cifrado", backup_, fs::copy_options::recursive);
     temporarios_ = pasta_ / "tmp";
     fs::create_directories(temporarios_);
     destino_ = pasta_ / "Salvos";
-  }
-  void TearDown() override {
-    pelorin::mudar_idioma(antes_);
-    PastaTemporaria::TearDown();
   }
   // The plain twin of the encrypted backup: the decrypted bytes of a file.
   static std::string claro(const std::string& dominio, const std::string& caminho) {
@@ -91,7 +85,7 @@ class IphoneNoDriver : public pelorin::teste::PastaTemporaria {
     return r;
   }
 
-  std::string_view antes_;
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
   fs::path backup_, temporarios_, destino_;
 };
 

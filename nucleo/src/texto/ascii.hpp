@@ -17,6 +17,15 @@ inline std::string minusculas_ascii(std::string texto) {
   return texto;
 }
 
+constexpr char maiuscula_ascii(char c) noexcept {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline std::string maiusculas_ascii(std::string texto) {
+  for (char& c : texto) c = maiuscula_ascii(c);
+  return texto;
+}
+
 // Whether `texto` equals `minusculo` (lower-case ASCII) once its ASCII letters are lowered.
 constexpr bool igual_sem_caixa_ascii(std::string_view texto, std::string_view minusculo) noexcept {
   if (texto.size() != minusculo.size()) return false;

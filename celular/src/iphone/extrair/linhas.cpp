@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "nucleo/src/texto/ascii.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
 namespace pelorin {
@@ -102,18 +103,13 @@ std::set<std::string> colunas_da_tabela(sqlite3* banco, std::string_view tabela)
   percorrer(consulta.valor(), [&](Celulas& c) {
     auto nome = c.texto(1);
     if (c.pular() || !nome) return;
-    for (char& ch : *nome)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    r.insert(std::move(*nome));
+    r.insert(maiusculas_ascii(std::move(*nome)));
   });
   return r;
 }
 
 std::string coluna_ou_null(const std::set<std::string>& colunas, std::string_view coluna, std::string_view alias) {
-  std::string maiuscula(coluna);
-  for (char& ch : maiuscula)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  if (!colunas.contains(maiuscula)) return "NULL";
+  if (!colunas.contains(maiusculas_ascii(std::string(coluna)))) return "NULL";
   return std::string(alias) + "." + std::string(coluna);
 }
 

@@ -4,11 +4,15 @@
 #include "celular/src/iphone/extrair/analisar_iphone.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 
 #include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/tests/apoio/progresso_gravado.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
 #include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 
@@ -228,6 +232,45 @@ TEST_F(RoteiroIphone, GuardaOBackupIgnoraOCancelamentoEApagaAsCopias) {
   EXPECT_EQ(registro_->registrados().size(), 7u);
   (*estado_.aberta->travar())->reset();  // what `fechar` does
   EXPECT_TRUE(registro_->registrados().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The temporary folder on a small disk (a tmpfs, mounted as root): a decrypted manifest that
+// does not fit ends the opening with the system's error and leaves nothing; one that fits
+// leaves no room for the databases, whose categories become notices, the photos still listed.
+TEST_F(Celular, DiscoTemporarioCheio) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the small disk is mounted as root (as CI runs)";
+  const fs::path disco = fs::temp_directory_path() / ("pelorin-disco-" + std::to_string(::getpid()));
+  for (const std::size_t tamanho : {std::size_t{16 * 1024}, std::size_t{32 * 1024}}) {
+    SCOPED_TRACE(tamanho);
+    const std::string r = teste::no_filho([&]() -> std::string {
+      if (auto f = teste::disco_pequeno(disco, tamanho); !f.empty()) return f;
+      ::setenv("TMPDIR", disco.c_str(), 1);
+      auto aberto = abrir("celular_cifrado", SENHA_DE_TESTE);
+      std::string falhas;
+      if (tamanho == 16 * 1024) {
+        if (aberto.ok()) return "opened on a full disk";
+        if (aberto.erro() != Erro(ErroEs::do_sistema(ENOSPC))) falhas += "error: " + texto(aberto.erro()) + "\n";
+      } else {
+        if (!aberto.ok()) return "not opened: " + texto(aberto.erro());
+        const Analise a = analisar_iphone(*aberto.valor());
+        std::string chaves;
+        for (const Aviso& v : a.avisos) chaves += v.chave + " ";
+        if (chaves != "fotos contatos mensagens whatsapp whatsapp chamadas ") falhas += "notices: " + chaves + "\n";
+        if (a.arquivos.size() != 7) falhas += "items: " + std::to_string(a.arquivos.size()) + "\n";
+        aberto = Erro::Cancelado{};  // the backup goes with its copies
+      }
+      if (!registro_->registrados().empty()) falhas += "copies still noted\n";
+      if (!fs::is_empty(disco)) falhas += "something left on the disk\n";
+      return falhas;
+    });
+    EXPECT_EQ(r, "");
+  }
+  std::error_code ec;
+  fs::remove(disco, ec);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "celular/src/iphone/extrair/analisar_iphone.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <regex>
@@ -13,8 +16,10 @@
 #include "celular/src/iphone/extrair/mensagens.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/impressao.hpp"
+#include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/sem_leitura_privilegiada.hpp"
 
 namespace {
 
@@ -150,6 +155,39 @@ TEST_F(Extrair, FotosQuandoABibliotecaFalha) {
       EXPECT_TRUE(a.avisos.empty());
     }
   }
+}
+
+// A library the user cannot read (also when the tests run as root): the warning carries the
+// system's text, the photos are listed all the same, and a closed photo cannot be copied.
+TEST_F(Extrair, BibliotecaEFotoFechadas) {
+  BackupDeTeste b;
+  b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.JPG", "abc", 1600000000);
+  b.banco(CAMERA, "Media/PhotoData/Photos.sqlite", std::string(ZASSET));
+  const fs::path pasta = pasta_ / "fechado";
+  b.escrever(pasta);
+  const std::string id_biblioteca = id_de(CAMERA, "Media/PhotoData/Photos.sqlite");
+  const std::string id_foto = id_de(CAMERA, "Media/DCIM/100APPLE/IMG_0001.JPG");
+  fs::permissions(pasta / id_biblioteca.substr(0, 2) / id_biblioteca, fs::perms::none);
+  fs::permissions(pasta / id_foto.substr(0, 2) / id_foto, fs::perms::none);
+  auto registro = std::make_shared<RegistroTemporarios>();
+  {
+    teste::SemLeituraPrivilegiada sem;
+    if (::geteuid() == 0 && !sem.ativo()) ADD_FAILURE() << "could not drop the read override";
+    auto aberto = abrir_backup(pasta.string(), std::nullopt, [](std::string_view) {}, registro);
+    ASSERT_TRUE(aberto.ok()) << texto(aberto.erro());
+    const Analise a = analisar_iphone(*aberto.valor());
+    ASSERT_EQ(a.arquivos.size(), 1u);
+    EXPECT_EQ(a.arquivos[0].data, 1600000000);
+    const std::string negado = ErroEs::do_sistema(EACCES).texto();
+    EXPECT_EQ(a.avisos, (std::vector<Aviso>{{"fotos", "Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo "
+                                                      "assim, pela data do arquivo): Não consegui ler ou gravar um arquivo: " +
+                                                          negado}}));
+    teste::EscritorMemoria e;
+    const auto r = aberto.valor()->copiar(a.arquivos[0], e);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro(), ErroEs::do_sistema(EACCES));
+  }
+  EXPECT_TRUE(registro->registrados().empty());
 }
 
 TEST_F(Extrair, GravacoesComRotulos) {

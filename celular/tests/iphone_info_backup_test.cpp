@@ -2,6 +2,7 @@
 #include "celular/src/iphone/backup/info_backup.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/sem_leitura_privilegiada.hpp"
 
 namespace {
 
@@ -182,6 +184,39 @@ TEST(OrdenarBackups, EstavelComDatasPrimeiro) {
   std::string ordem;
   for (const auto& i : l) ordem += i.aparelho;
   EXPECT_EQ(ordem, "caefbd");
+}
+
+}  // namespace
+
+namespace {
+
+// Closed folders and files as a user meets them (also when the tests run as root): a closed
+// backup folder is skipped, a closed Info.plist leaves the description to Manifest.plist, a
+// closed root lists nothing.
+TEST_F(Achar, PastasEArquivosFechados) {
+  const fs::path raiz = pasta_ / "Library/Application Support/MobileSync/Backup";
+  backup(raiz, "Aberto", 200);
+  backup(raiz, "Fechado", 100);
+  backup(raiz, "InfoFechado", 50);
+  plist_t manifesto = plist_new_dict();
+  plist_t lockdown = plist_new_dict();
+  plist_dict_set_item(lockdown, "DeviceName", plist_new_string("Do Manifesto"));
+  plist_dict_set_item(manifesto, "Lockdown", lockdown);
+  teste::gravar(raiz / "InfoFechado" / "Manifest.plist", teste::bytes_do_plist_bin(manifesto));
+  fs::permissions(raiz / "Fechado", fs::perms::none);
+  fs::permissions(raiz / "InfoFechado" / "Info.plist", fs::perms::none);
+  std::vector<std::string> achados, com_raiz_fechada;
+  {
+    teste::SemLeituraPrivilegiada sem;
+    if (::geteuid() == 0 && !sem.ativo()) ADD_FAILURE() << "could not drop the read override";
+    achados = nomes(tarefa_backups(ambiente({{"HOME", pasta_.string()}})));
+    fs::permissions(raiz, fs::perms::none);
+    com_raiz_fechada = nomes(tarefa_backups(ambiente({{"HOME", pasta_.string()}})));
+    fs::permissions(raiz, fs::perms::owner_all);
+  }
+  EXPECT_EQ(achados, (std::vector<std::string>{"Aberto", "Do Manifesto"}));
+  EXPECT_TRUE(com_raiz_fechada.empty());
+  fs::permissions(raiz / "Fechado", fs::perms::owner_all);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "nucleo/tests/apoio/processo_filho.hpp"
@@ -22,6 +23,26 @@ TEST(Equipe, CadaIndiceUmaVezEmCadaLote) {
       equipe.iniciar(n, [&](std::size_t i) { ++vezes[i]; });
       equipe.esperar();
       for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(vezes[i].load(), 1) << i;
+    }
+  }
+}
+
+TEST(Equipe, PartesCobremCadaIndiceUmaVez) {
+  for (unsigned ajudantes : {0u, 2u, 8u}) {
+    for (std::size_t parte : {std::size_t{1}, std::size_t{7}, std::size_t{32}, std::size_t{1000}}) {
+      SCOPED_TRACE(std::to_string(ajudantes) + " helpers, parts of " + std::to_string(parte));
+      Equipe equipe(ajudantes);
+      for (std::size_t n : {0, 1, 31, 200, 1001}) {
+        std::vector<std::atomic<int>> vezes(n);
+        std::atomic<bool> parte_errada{false};
+        equipe.iniciar_em_partes(n, parte, [&](std::size_t inicio, std::size_t fim) {
+          if (fim <= inicio || fim - inicio > parte || fim > n || (inicio % parte != 0)) parte_errada = true;
+          for (std::size_t i = inicio; i < fim && i < n; ++i) ++vezes[i];
+        });
+        equipe.esperar();
+        EXPECT_FALSE(parte_errada.load());
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(vezes[i].load(), 1) << i;
+      }
     }
   }
 }

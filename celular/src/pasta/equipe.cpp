@@ -36,15 +36,24 @@ unsigned Equipe::ajudantes_da_maquina() {
 }
 
 void Equipe::iniciar(std::size_t n, std::function<void(std::size_t)> trabalho) {
+  iniciar_em_partes(n, 1, [trabalho = std::move(trabalho)](std::size_t inicio, std::size_t fim) {
+    for (std::size_t i = inicio; i < fim; ++i) trabalho(i);
+  });
+}
+
+void Equipe::iniciar_em_partes(std::size_t n, std::size_t parte,
+                               std::function<void(std::size_t, std::size_t)> trabalho) {
   if (n == 0) return;
+  parte = std::max<std::size_t>(parte, 1);
   if (threads_.empty()) {
-    for (std::size_t i = 0; i < n; ++i) trabalho(i);
+    for (std::size_t i = 0; i < n; i += parte) trabalho(i, std::min(i + parte, n));
     return;
   }
   {
     std::lock_guard t(m_);
     trabalho_ = std::move(trabalho);
     n_ = n;
+    parte_ = parte;
     proximo_.store(0);
     ativos_ = threads_.size();
     ++lote_;
@@ -65,9 +74,9 @@ void Equipe::esperar() {
 }
 
 void Equipe::fazer_parte() {
-  for (std::size_t i; (i = proximo_.fetch_add(1)) < n_;) {
+  for (std::size_t i; (i = proximo_.fetch_add(parte_)) < n_;) {
     try {
-      trabalho_(i);
+      trabalho_(i, std::min(i + parte_, n_));
     } catch (...) {
       std::lock_guard t(m_);
       if (!erro_) erro_ = std::current_exception();

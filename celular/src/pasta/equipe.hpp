@@ -36,6 +36,11 @@ class Equipe {
 
   // Starts trabalho(i) for each i in [0, n), spread over the helpers; returns at once.
   void iniciar(std::size_t n, std::function<void(std::size_t)> trabalho);
+  // Starts trabalho(inicio, fim) for consecutive parts of [0, n) of at most `parte` indices
+  // each (the last one shorter), spread over the helpers; returns at once. For work that
+  // sets something up once per run of indices.
+  void iniciar_em_partes(std::size_t n, std::size_t parte,
+                         std::function<void(std::size_t inicio, std::size_t fim)> trabalho);
   // Takes part in the running batch (if any) until no index is left, then waits until the
   // helpers have ended theirs. An exception thrown by the work is rethrown here (the first
   // one; the others are lost).
@@ -59,8 +64,9 @@ class Equipe {
   bool encerrar_ = false;
   std::size_t ativos_ = 0;  // helpers still inside the batch
   std::size_t n_ = 0;
+  std::size_t parte_ = 1;
   std::atomic<std::size_t> proximo_{0};
-  std::function<void(std::size_t)> trabalho_;
+  std::function<void(std::size_t, std::size_t)> trabalho_;
   std::exception_ptr erro_;
 };
 

@@ -8,16 +8,20 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "celular/src/comum/midia.hpp"
+#include "celular/src/exif/calendario.hpp"
 #include "celular/src/exif/data_exif.hpp"
 #include "celular/src/pasta/equipe.hpp"
 #include "celular/src/pasta/fonte_pasta.hpp"
 #include "celular/src/pasta/lixeira.hpp"
 #include "nucleo/src/arquivos/abrir_abaixo.hpp"
 #include "nucleo/src/arquivos/descritor.hpp"
+#include "nucleo/src/fios/tabela_propria.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/ascii.hpp"
 #include "nucleo/src/texto/utf8.hpp"
@@ -26,11 +30,7 @@ namespace pelorin {
 namespace {
 
 constexpr std::uint64_t A_CADA = 200;
-// Folders the walk has left but still holds open for the batches that use them. Beyond this
-// many the batch is handed over early so that they can be closed: with the folders on the way
-// down and the helpers' open photos, the scan holds a few dozen descriptors however wide the
-// tree (a phone copy's Android/data easily has a thousand near-empty folders in one batch).
-constexpr std::size_t MAXIMO_PASTAS_RETIDAS = 32;
+constexpr unsigned AJUDANTES = 2;
 
 struct FechaPasta {
   void operator()(DIR* d) const noexcept { ::closedir(d); }
@@ -64,10 +64,14 @@ struct Ilegiveis {
   }
 };
 
-// An open folder of the walk and the length of the relative path before its own name.
+// An open folder of the walk, the length of the relative path before its own name, and what
+// its relative path tells every file in it: whether it holds "whatsapp" in any case, and its
+// first component that begins with "whatsapp " (as text), if any.
 struct Quadro {
   Pasta dir;
   std::size_t tam_relativo;
+  bool whatsapp = false;
+  std::optional<std::string> pasta_whatsapp{};
 };
 
 // Whether `texto` lower-cased contains `agulha` (lower-case ASCII). No character outside ASCII
@@ -88,18 +92,30 @@ bool comeca_sem_caixa(std::string_view texto, std::string_view prefixo) {
   return texto.size() >= prefixo.size() && contem_sem_caixa(texto.substr(0, prefixo.size()), prefixo);
 }
 
-// The WhatsApp sub-folder of a relative path: its first component that begins with
-// "whatsapp " in any case (the file's own name, the last component, included), or empty.
-std::string pasta_whatsapp(std::string_view relativo) {
-  std::size_t ini = 0;
-  for (;;) {
-    const auto barra = relativo.find('/', ini);
-    const auto comp = relativo.substr(ini, barra == std::string_view::npos ? std::string_view::npos : barra - ini);
-    if (comeca_sem_caixa(comp, "whatsapp ")) return utf8_com_substituicao(comp);
-    if (barra == std::string_view::npos) return {};
-    ini = barra + 1;
+// pasta_do_mes, remembering the last month it wrote: the photos of one folder are mostly of
+// the same few months. Only plain years (0 to 9999) are remembered; anything else (no date, a
+// date the calendar cannot hold) is asked each time, as its text follows the current language.
+class PastaDoMes {
+ public:
+  std::string pasta(Data data) {
+    if (!data) return pasta_do_mes(data);
+    const std::int64_t dias = *data / 86400 - ((*data % 86400 < 0) ? 1 : 0);
+    std::int64_t ano = 0;
+    unsigned m = 0;
+    ano_e_mes(dias, ano, m);
+    if (ano < 0 || ano > 9999) return pasta_do_mes(data);
+    const std::int64_t mes = ano * 12 + m;
+    if (mes != mes_) {
+      pasta_ = pasta_do_mes(data);
+      mes_ = mes;
+    }
+    return pasta_;
   }
-}
+
+ private:
+  std::int64_t mes_ = -1;  // year * 12 + month of pasta_
+  std::string pasta_;
+};
 
 std::string sem_barra_final(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -121,6 +137,26 @@ std::string aparelho_da_pasta(const std::string& texto) {
   if (ultimo.empty() || ultimo == "..") return texto;
   return std::string(ultimo);
 }
+
+namespace {
+
+// The category of a file by its name (already freed of a trash prefix) and whether its
+// relative path mentions WhatsApp; none for a file the scan skips. The extension is looked up
+// once.
+std::optional<Categoria> categoria_do_arquivo(std::string_view nome, bool whatsapp) {
+  const Extensao* ext = extensao_conhecida(nome);
+  if (!ext) return std::nullopt;
+  if (whatsapp) return Categoria::Whatsapp;
+  switch (ext->midia) {
+    case Midia::Foto:
+    case Midia::Video: return Categoria::Fotos;
+    case Midia::Audio: return Categoria::Gravacoes;
+    case Midia::Documento: return Categoria::Arquivos;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::atomic<bool>& cancelado,
                                           const AoLer& andamento) {
@@ -145,6 +181,9 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
   FonteAberta resultado;
   resultado.fonte = std::make_unique<FontePasta>(prefixo);
   Analise& analise = resultado.analise;
+  // Room for many items at once: memory that is reserved but not yet used costs nothing, and
+  // the list is moved far fewer times while it grows.
+  analise.arquivos.reserve(std::size_t{1} << 17);
   analise.fonte = InfoFonte{TipoFonte::Pasta, aparelho_da_pasta(pasta_texto), std::nullopt, std::nullopt, pasta_texto};
   Ilegiveis ilegiveis;
 
@@ -153,25 +192,96 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
   // on. At each 200th file this thread finishes the previous batch (helping with it), hands over
   // the one it has just gathered, and only then reads the cancel flag: the work that may still
   // run when a cancel is seen is at most the last 200 files, as in a walk that does everything
-  // itself, and it is waited for and dropped. Folders the walk has left stay open until the
-  // batches that use them have ended; when too many are held (a wide tree of near-empty
-  // folders), the batch is handed over early, so the descriptors held stay bounded.
+  // itself, and it is waited for and dropped.
+  // The batch names each file by its folder's relative path, and whoever works on a run of its
+  // files opens that folder again beneath the root (never following a link) for that run: the
+  // walk closes each folder as soon as it has listed it, so the descriptors held stay a few
+  // whatever the tree, and the helpers, which keep a descriptor table of their own, open and
+  // close their files without contending with the rest of the program for the shared one.
   struct Pendente {
-    int dir_fd;
-    std::string nome_bruto;
+    std::size_t pasta;  // in the batch's folders
+    std::size_t nome;   // where its raw name starts in the batch's names (NUL-terminated)
     std::size_t indice;  // in analise.arquivos
     bool foto;
     std::uint64_t tamanho = 0;  // results of the batch
-    Data data;
+    Data data{};
     int erro_propriedades = 0;  // errno when the file's properties could not be read
     int erro_exif = 0;          // errno when a photo could not be opened for its date
+    bool sem_pasta = false;     // its folder could not be opened again for the batch
   };
-  std::vector<Pendente> lote, em_curso;
-  std::vector<Pasta> fechar_com_lote, fechar_com_em_curso;
-  // On this thread, once the batch has ended (its folders may be closed by then).
-  auto aplicar = [&](std::vector<Pendente>& feitos) {
-    for (Pendente& p : feitos) {
+  struct Lote {
+    std::vector<Pendente> arquivos;
+    std::vector<std::string> pastas;  // raw relative paths ("" for the root)
+    std::string nomes;                // the raw names, each followed by a NUL
+    const char* nome(const Pendente& p) const { return nomes.c_str() + p.nome; }
+    void limpar() {
+      arquivos.clear();
+      pastas.clear();
+      nomes.clear();
+    }
+  };
+  Lote lote, em_curso;
+
+  // The properties and the date of one file of an open folder.
+  auto examinar = [](Pendente& p, const char* nome, int pasta_fd) {
+    // A photo is opened for its EXIF date anyway: the open file's properties spare a look-up.
+    LeituraExif exif;
+    if (p.foto) {
+      exif = ler_exif_em(pasta_fd, nome);
+      p.erro_exif = exif.erro;
+    }
+    struct stat st;
+    if (exif.aberto) {
+      st = exif.propriedades;
+    } else if (::fstatat(pasta_fd, nome, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      p.erro_propriedades = errno;
+      return;
+    }
+    p.tamanho = static_cast<std::uint64_t>(st.st_size);
+    if (st.st_mtim.tv_sec >= 0) p.data = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    if (exif.data) p.data = exif.data;
+  };
+  // A run of a batch's files, each folder opened once for the files of it that follow one
+  // another. A folder that cannot be opened again leaves its files to aplicar.
+  auto examinar_trecho = [&raiz_fixa, &examinar](Lote& l, std::size_t inicio, std::size_t fim) {
+    std::optional<Descritor> aberta;
+    std::size_t pasta_aberta = SIZE_MAX;
+    int falha = 0;
+    for (std::size_t i = inicio; i < fim; ++i) {
+      Pendente& p = l.arquivos[i];
+      if (p.pasta != pasta_aberta) {
+        pasta_aberta = p.pasta;
+        aberta.reset();
+        falha = 0;
+        const std::string& rel = l.pastas[p.pasta];
+        if (!rel.empty()) {
+          auto fd = abrir_abaixo(raiz_fixa.get(), rel, O_RDONLY | O_DIRECTORY);
+          if (fd) aberta.emplace(std::move(fd).valor());
+          else falha = fd.erro().codigo;
+        }
+      }
+      if (falha != 0) {
+        p.sem_pasta = true;
+        p.erro_propriedades = falha;
+        if (p.foto) p.erro_exif = falha;
+        continue;
+      }
+      examinar(p, l.nome(p), aberta ? aberta->get() : raiz_fixa.get());
+    }
+  };
+  PastaDoMes mes;
+  // On this thread, once the batch has ended.
+  auto aplicar = [&](Lote& feito) {
+    for (Pendente& p : feito.arquivos) {
       Arquivo& arq = analise.arquivos[p.indice];
+      if (p.sem_pasta && !sumiu(p.erro_propriedades)) {
+        // Its folder could not be opened again (most often no descriptor was left): once
+        // more, alone.
+        p.sem_pasta = false;
+        p.erro_propriedades = p.erro_exif = 0;
+        const auto i = static_cast<std::size_t>(&p - feito.arquivos.data());
+        examinar_trecho(feito, i, i + 1);
+      }
       if (p.erro_exif != 0 && !sumiu(p.erro_exif)) {
         // Most often no descriptor was left while the helpers ran: once more, alone.
         const auto fd = abrir_abaixo(raiz_fixa.get(), std::string_view(arq.origem).substr(prefixo.size()), LEITURA);
@@ -188,38 +298,29 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
       arq.tamanho = p.tamanho;
       arq.data = p.data;
       if (!p.foto) continue;
-      arq.pasta = pasta_do_mes(arq.data);
+      arq.pasta = mes.pasta(arq.data);
       if (arq.apagado) arq.pasta = lixeira + "/" + arq.pasta;
     }
-    feitos.clear();
+    feito.limpar();
   };
-  // Declared after what its work uses: its destructor waits for a running batch.
-  Equipe equipe(Equipe::ajudantes_da_maquina());
+  // Declared after what its work uses: its destructor waits for a running batch. Its helpers
+  // keep, of the program's descriptors, only the root's. Two helpers (with this thread, three
+  // at work on a batch) are enough for the walk to take less time than `find`; each further
+  // one gains little time and costs more processor time in the kernel than it saves.
+  Equipe equipe(std::min(Equipe::ajudantes_da_maquina(), AJUDANTES),
+                iniciar_fio_com_tabela_propria(raiz_fixa.get()));
+  // Runs of this many files are shared out: each opens its folder again once.
+  constexpr std::size_t TRECHO = 32;
+  // Where the folder being read stands in `lote.pastas`; SIZE_MAX until one of its files
+  // joins the batch (again after every change of folder and every hand-over).
+  std::size_t pasta_no_lote = SIZE_MAX;
   auto passar_lote = [&] {
     equipe.esperar();
-    fechar_com_em_curso.clear();
     aplicar(em_curso);
     std::swap(lote, em_curso);
-    std::swap(fechar_com_lote, fechar_com_em_curso);
-    equipe.iniciar(em_curso.size(), [&em_curso](std::size_t i) {
-      Pendente& p = em_curso[i];
-      // A photo is opened for its EXIF date anyway: the open file's properties spare a look-up.
-      LeituraExif exif;
-      if (p.foto) {
-        exif = ler_exif_em(p.dir_fd, p.nome_bruto.c_str());
-        p.erro_exif = exif.erro;
-      }
-      struct stat st;
-      if (exif.aberto) {
-        st = exif.propriedades;
-      } else if (::fstatat(p.dir_fd, p.nome_bruto.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        p.erro_propriedades = errno;
-        return;
-      }
-      p.tamanho = static_cast<std::uint64_t>(st.st_size);
-      if (st.st_mtim.tv_sec >= 0) p.data = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-      if (exif.data) p.data = exif.data;
-    });
+    pasta_no_lote = SIZE_MAX;
+    auto trecho = [&em_curso, &examinar_trecho](std::size_t i, std::size_t f) { examinar_trecho(em_curso, i, f); };
+    equipe.iniciar_em_partes(em_curso.arquivos.size(), TRECHO, trecho);
   };
 
   std::string relativo;  // raw relative path of the folder being read ("" at the root)
@@ -237,9 +338,8 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
     if (!e) {  // the end of this folder, or a read error: the rest of it is skipped
       if (errno != 0) ilegiveis.anotar(utf8_com_substituicao(relativo.empty() ? raiz_sem_barra : prefixo + relativo));
       relativo.resize(q.tam_relativo);
-      fechar_com_lote.push_back(std::move(q.dir));
-      pilha.pop_back();
-      if (fechar_com_lote.size() >= MAXIMO_PASTAS_RETIDAS) passar_lote();
+      pilha.pop_back();  // closes the folder: the batch opens it again where it needs it
+      pasta_no_lote = SIZE_MAX;
       continue;
     }
     const char* nome_bruto = e->d_name;
@@ -262,7 +362,8 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
       constexpr int PASTA_SEM_LINK = O_RDONLY | O_DIRECTORY | O_NOFOLLOW;
       auto filha = abrir_pasta(Descritor::abrir_em(dir_fd, nome_bruto, PASTA_SEM_LINK));
       if (!filha && sem_descritores(filha.erro().codigo)) {
-        // Out of descriptors: close every folder held for the batches and try once more.
+        // Out of descriptors: let the batches end (whatever they hold open is closed) and try
+        // once more.
         passar_lote();
         passar_lote();
         filha = abrir_pasta(Descritor::abrir_em(dir_fd, nome_bruto, PASTA_SEM_LINK));
@@ -274,7 +375,12 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
       const std::size_t antes = relativo.size();
       if (!relativo.empty()) relativo += '/';
       relativo += nome_bruto;
-      pilha.push_back({std::move(filha).valor(), antes});
+      Quadro filho{std::move(filha).valor(), antes, q.whatsapp || contem_sem_caixa(nome_bruto, "whatsapp"),
+                   q.pasta_whatsapp};
+      if (!filho.pasta_whatsapp && comeca_sem_caixa(nome_bruto, "whatsapp "))
+        filho.pasta_whatsapp = utf8_com_substituicao(nome_bruto);
+      pilha.push_back(std::move(filho));  // `q` is not used after this
+      pasta_no_lote = SIZE_MAX;
       continue;
     }
     if (tipo != DT_REG) continue;  // links, FIFOs, sockets, devices
@@ -286,37 +392,42 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
       andamento(utf8_com_substituicao(relativo.empty() ? raiz_sem_barra : prefixo + relativo));
     }
 
-    Arquivo arq;
-    arq.nome = utf8_com_substituicao(nome_bruto);
-    if (auto original = nome_original_lixeira(arq.nome)) {
-      arq.nome = std::move(*original);
-      arq.apagado = true;
-    } else if (arq.nome.front() == '.') {
+    const std::string_view bruto(nome_bruto);
+    std::string nome = utf8_com_substituicao(bruto);
+    bool apagado = false;
+    if (auto original = nome_original_lixeira(nome)) {
+      nome = std::move(*original);
+      apagado = true;
+    } else if (nome.front() == '.') {
       continue;  // .nomedia and other hidden files
     }
-
-    std::string rel_arquivo = relativo.empty() ? std::string(nome_bruto) : relativo + "/" + nome_bruto;
-    const bool whatsapp = contem_sem_caixa(rel_arquivo, "whatsapp");
-    if (whatsapp && (e_foto_ou_video(arq.nome) || e_audio(arq.nome) || e_documento(arq.nome)))
-      arq.categoria = Categoria::Whatsapp;
-    else if (!whatsapp && e_foto_ou_video(arq.nome))
-      arq.categoria = Categoria::Fotos;
-    else if (!whatsapp && e_audio(arq.nome))
-      arq.categoria = Categoria::Gravacoes;
-    else if (!whatsapp && e_documento(arq.nome))
-      arq.categoria = Categoria::Arquivos;
-    else
-      continue;
+    // "whatsapp" holds no "/": it lies in the folder's path or in the file's own name.
+    const auto categoria = categoria_do_arquivo(nome, q.whatsapp || contem_sem_caixa(bruto, "whatsapp"));
+    if (!categoria) continue;
 
     // Size and date come with the batch; the month folder of a photo after them.
-    if (arq.categoria == Categoria::Whatsapp) arq.pasta = pasta_whatsapp(rel_arquivo);
-    arq.origem = prefixo + rel_arquivo;
-    lote.push_back({dir_fd, nome_bruto, analise.arquivos.size(), arq.categoria == Categoria::Fotos, 0, {}, 0, 0});
-    analise.arquivos.push_back(std::move(arq));
+    if (pasta_no_lote == SIZE_MAX) {
+      lote.pastas.push_back(relativo);
+      pasta_no_lote = lote.pastas.size() - 1;
+    }
+    lote.arquivos.push_back(
+        {pasta_no_lote, lote.nomes.size(), analise.arquivos.size(), categoria == Categoria::Fotos});
+    (lote.nomes += bruto) += '\0';
+    Arquivo& arq = analise.arquivos.emplace_back();
+    arq.nome = std::move(nome);
+    arq.apagado = apagado;
+    arq.categoria = *categoria;
+    if (arq.categoria == Categoria::Whatsapp) {
+      if (q.pasta_whatsapp) arq.pasta = *q.pasta_whatsapp;
+      else if (comeca_sem_caixa(bruto, "whatsapp ")) arq.pasta = utf8_com_substituicao(bruto);
+    }
+    arq.origem.reserve(prefixo.size() + relativo.size() + 1 + bruto.size());
+    arq.origem = prefixo;
+    if (!relativo.empty()) (arq.origem += relativo) += '/';
+    arq.origem += bruto;
   }
   passar_lote();
   equipe.esperar();
-  fechar_com_em_curso.clear();
   aplicar(em_curso);
   if (ilegiveis.n > 0) {
     analise.avisos.push_back({std::string(AVISO_PASTA_ILEGIVEL),

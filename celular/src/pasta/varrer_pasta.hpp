@@ -34,7 +34,7 @@ std::string aparelho_da_pasta(const std::string& texto);
 //     folder as text.
 //  3. Vanished entries are skipped, or kept with size 0 and no date when only their properties
 //     are gone. Folders and files that exist but cannot be read (closed to the user, an I/O
-//     error, no descriptor left even after the held folders were closed) are skipped as well,
+//     error, no descriptor left even when tried again alone) are skipped as well,
 //     and the analysis carries one Aviso (AVISO_PASTA_ILEGIVEL, with their number `n` and the
 //     first of them as `pasta`), so that a partial scan never reads as a complete one; a photo
 //     whose date could not be read keeps its file time and counts among them. Nothing fails

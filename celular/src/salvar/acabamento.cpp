@@ -27,7 +27,7 @@ void acabar(Acabamento& a, std::vector<char>& buffer) {
   }
   if (auto r = a.arquivo.sincronizar(); !r) a.falha = std::move(r).erro();
   if (auto r = a.arquivo.fechar(); !r && !a.falha) a.falha = std::move(r).erro();
-  if (!a.falha) a.relido = sha256_do_arquivo(a.arquivo.caminho(), buffer);
+  if (!a.falha) a.relido = a.releitura ? a.releitura->terminar(buffer) : sha256_do_arquivo(a.arquivo.caminho(), buffer);
 }
 
 CopiasEmAcabamento::~CopiasEmAcabamento() {
@@ -42,7 +42,7 @@ CopiasEmAcabamento::~CopiasEmAcabamento() {
 
 void CopiasEmAcabamento::enviar(ArquivoNovo arquivo, Data data, CopiaPendente copia) {
   if (!acabadores_) acabadores_ = std::make_unique<Acabadores>(FIOS_DE_ACABAMENTO);
-  auto acabamento = acabadores_->enviar(std::move(arquivo), data);
+  auto acabamento = acabadores_->enviar(std::move(arquivo), data, copia.releitura);
   pendentes_.push_back({std::move(copia), std::move(acabamento)});
 }
 
@@ -67,8 +67,9 @@ Acabadores::~Acabadores() {
   for (std::thread& th : threads_) th.join();
 }
 
-std::shared_ptr<Acabamento> Acabadores::enviar(ArquivoNovo arquivo, Data data) {
-  auto a = std::make_shared<Acabamento>(Acabamento{std::move(arquivo), data, {}, {}, false});
+std::shared_ptr<Acabamento> Acabadores::enviar(ArquivoNovo arquivo, Data data,
+                                               std::shared_ptr<ReleituraEmCurso> releitura) {
+  auto a = std::make_shared<Acabamento>(Acabamento{std::move(arquivo), data, std::move(releitura), {}, {}, false});
   bool sem_fios = false;
   {
     std::lock_guard t(m_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "celular/src/comum/registros.hpp"
+#include "celular/src/salvar/ajuda_da_copia.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
 #include "celular/src/salvar/salvamento.hpp"
 #include "nucleo/src/fios/iniciar_fio.hpp"
@@ -24,6 +25,7 @@ namespace pelorin {
 struct Acabamento {
   ArquivoNovo arquivo;
   Data data;  // the item's date: the file's modification time when positive
+  std::shared_ptr<ReleituraEmCurso> releitura;  // the reading back begun while writing, or null
   // Results.
   std::optional<ErroEs> falha;       // of the flush to the disk or the close
   std::optional<std::string> relido; // SHA-256 read back from the disk; none when unreadable
@@ -45,7 +47,8 @@ class Acabadores {
   Acabadores& operator=(const Acabadores&) = delete;
   ~Acabadores();
 
-  std::shared_ptr<Acabamento> enviar(ArquivoNovo arquivo, Data data);
+  std::shared_ptr<Acabamento> enviar(ArquivoNovo arquivo, Data data,
+                                     std::shared_ptr<ReleituraEmCurso> releitura = nullptr);
   // Waits until the job is finished.
   void esperar(const Acabamento& a);
 
@@ -94,7 +97,8 @@ class CopiasEmAcabamento {
 };
 
 // Runs the finishing steps in the calling thread: futimens when `data` is positive (failure
-// ignored), fsync, close; then, when both worked, the read-back digest through `buffer`.
+// ignored), fsync, close; then, when both worked, the read-back digest through `buffer` (the
+// rest of the reading back begun while writing, when there is one).
 void acabar(Acabamento& a, std::vector<char>& buffer);
 
 }  // namespace pelorin

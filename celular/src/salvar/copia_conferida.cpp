@@ -48,7 +48,7 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
   }
   ArquivoNovo arquivo_novo = std::move(criado).valor();
 
-  GravadorComHash gravador(arquivo_novo.fd(), s.buffer_de_escrita());
+  GravadorComHash gravador(arquivo_novo.fd(), s.ajuda_da_copia(), arquivo_novo.caminho());
   std::optional<std::string> motivo;
   if (auto copia = s.fonte().copiar(arquivo, gravador); !copia) {
     motivo = motivo_da_copia_interrompida(copia.erro(), gravador);
@@ -68,7 +68,8 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
   copia.nome = arquivo.nome;
   copia.categoria = arquivo.categoria;
   copia.bytes = gravador.bytes();
-  copia.escrito = gravador.terminar_hash();
+  copia.resumo = gravador.encerrar();  // made on the hashing thread while the copies go on
+  copia.releitura = gravador.releitura();
   copia.na_origem = s.fonte().sha256_na_origem(arquivo);
   copia.ao_listar = std::move(ao_listar);
   s.enviar_copia(std::move(arquivo_novo), arquivo.data, std::move(copia));

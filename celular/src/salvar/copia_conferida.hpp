@@ -13,12 +13,15 @@ namespace pelorin {
 
 // Copies `arquivo` through the save's Fonte into a new file in `pasta`:
 //  1. the file is created by criar_arquivo_unico under the item's name;
-//  2. the bytes are hashed on their way to the file, and the save's byte count grows;
+//  2. the bytes go to the file through the save's blocks and are hashed on the save's hashing
+//     thread in their order, and the save's byte count grows; the parts of a large copy that
+//     reach the disk are read back while the rest is still written;
 //  3. later, in the order of the copies (Salvamento::concluir_copias): the file is given the
 //     item's date (when positive) as its modification time, flushed to the disk, read back
-//     and its SHA-256 compared with the written one, then with the source's own SHA-256 (when
-//     it gives one); the file is listed and counted under the item's category and
-//     `ao_listar` is told its path, also when a comparison failed (a Problema names the file).
+//     (what was not read back yet) and its SHA-256 compared with the written one, then with
+//     the source's own SHA-256 (when it gives one); the file is listed and counted under the
+//     item's category and `ao_listar` is told its path, also when a comparison failed (a
+//     Problema names the file).
 // When the file cannot be created, or the source or the disk fails before the file is on
 // the disk, a Problema names the item, no file is left, nothing is listed and `ao_listar`
 // is not called. Its reason tells which side failed: "problema-gravacao-parou" when writing

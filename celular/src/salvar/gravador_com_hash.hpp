@@ -3,23 +3,41 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "celular/src/comum/fonte.hpp"
+#include "celular/src/salvar/ajuda_da_copia.hpp"
 #include "nucleo/src/arquivos/descritor.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 
 namespace pelorin {
 
 // Invariant: the digest and the count cover exactly the bytes accepted by escrever, in order,
-// whatever the sizes of the runs; a run that fails is neither hashed nor counted.
+// whatever the sizes of the runs; over a buffer, a run that fails is neither hashed nor
+// counted (over blocks, a failure to write ends the copy, and its digest is not used).
+// Two ways of working:
+//  - over a buffer: the bytes are hashed as they are accepted, on the caller's thread;
+//  - over the blocks of an AjudaDaCopia (a save's copies): each full block is written to the
+//    file and then hashed on the hashing thread while the caller goes on, and a copy that
+//    grows past a part of AjudaDaCopia::PARTE_DA_RELEITURA is read back part by part as it is
+//    written (releitura()); the digest is asked for through encerrar().
 class GravadorComHash : public Escritor {
  public:
   // Writes to the open file `fd` (borrowed, like `buffer`; the buffer's size is its size).
-  GravadorComHash(const Descritor& fd, std::vector<char>& buffer) noexcept : fd_(fd), buffer_(buffer) {}
+  GravadorComHash(const Descritor& fd, std::vector<char>& buffer) noexcept : fd_(fd), buffer_(&buffer) {}
+  // Writes to the open file `fd`, created at `caminho`, through the blocks of `ajuda` (both
+  // borrowed).
+  GravadorComHash(const Descritor& fd, AjudaDaCopia& ajuda, std::filesystem::path caminho)
+      : fd_(fd), ajuda_(&ajuda), caminho_(std::move(caminho)), resumo_(std::make_shared<ResumoEmCurso>()) {}
+  GravadorComHash(const GravadorComHash&) = delete;
+  GravadorComHash& operator=(const GravadorComHash&) = delete;
+  ~GravadorComHash() override;
 
   // A run that fits in the free part of the buffer is copied into it; otherwise the buffer
   // is written out first and a run at least as long as the buffer goes straight to the file
@@ -33,20 +51,41 @@ class GravadorComHash : public Escritor {
   // copy that stopped on the saving side from one that stopped on the source's.
   const std::optional<ErroEs>& falha_de_escrita() const noexcept { return falha_; }
   // The digest of the accepted bytes as 64 lower-case hex digits; call once.
-  std::string terminar_hash() { return hex_minusculo(hash_.terminar()); }
+  std::string terminar_hash();
+  // Over blocks: ends the digest after the bytes written so far (call after descarregar) and
+  // gives the handle to wait for it; call once.
+  std::shared_ptr<ResumoEmCurso> encerrar();
+  // Over blocks: the reading back begun while writing, or null (a copy of less than two
+  // parts: it is read back whole after the flush).
+  const std::shared_ptr<ReleituraEmCurso>& releitura() const noexcept { return releitura_; }
 
  private:
   // Notes the first failure of writing to the file and gives it back.
   ErroEs falhou(ErroEs erro);
   // Counts bytes handed to the file and starts their write-back to the disk every few MiB,
   // so that the flush at the end of a large copy has little left to do.
-  void gravados(std::size_t n) noexcept;
+  void gravados(std::size_t n);
+
+  // Over blocks: writes the current block whole to the file and hands it to be hashed.
+  Resultado<void, ErroEs> escrever_bloco();
+  // Over blocks: waits until the part before the last one is on the disk and hands it to be
+  // read back.
+  void reler_parte_anterior();
 
   const Descritor& fd_;
-  std::vector<char>& buffer_;
+  std::vector<char>* buffer_ = nullptr;  // over a buffer
+  AjudaDaCopia* ajuda_ = nullptr;        // over blocks
+  std::filesystem::path caminho_;
+  std::unique_ptr<char[]> bloco_;
+  std::shared_ptr<ResumoEmCurso> resumo_;
+  std::shared_ptr<ReleituraEmCurso> releitura_;
   std::size_t ocupado_ = 0;
   std::uint64_t no_arquivo_ = 0;   // bytes handed to the file
   std::uint64_t adiantado_ = 0;    // bytes whose write-back was started
+  // Over blocks: the last part whose write-back was started (beginning, size) and whether
+  // parts are still read back as they reach the disk.
+  std::pair<std::uint64_t, std::uint64_t> parte_anterior_{0, 0};
+  bool relendo_ = true;
   Sha256 hash_;
   std::uint64_t bytes_ = 0;
   std::optional<ErroEs> falha_;

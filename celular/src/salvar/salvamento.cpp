@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "celular/src/salvar/acabamento.hpp"
+#include "celular/src/salvar/ajuda_da_copia.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
 #include "celular/src/salvar/datas_locais.hpp"
 #include "nucleo/src/hash/sha256.hpp"
@@ -54,9 +55,9 @@ RegistroSalvamento Salvamento::entregar() && {
   return std::move(r_);
 }
 
-std::vector<char>& Salvamento::buffer_de_escrita() {
-  if (escrita_.empty()) escrita_.resize(std::size_t{1} << 20);
-  return escrita_;
+AjudaDaCopia& Salvamento::ajuda_da_copia() {
+  if (!ajuda_) ajuda_ = std::make_unique<AjudaDaCopia>();
+  return *ajuda_;
 }
 
 void Salvamento::enviar_copia(ArquivoNovo arquivo, Data data, CopiaPendente copia) {
@@ -80,6 +81,7 @@ void Salvamento::concluir_primeira() {
     r_.problemas.push_back({c.nome, traduzir("problema-gravacao-parou", {{"detalhe", acabamento->falha->texto()}})});
     return;
   }
+  if (c.resumo) c.escrito = c.resumo->esperar();
   const std::string caminho = caminho_relativo(r_.pasta, no_disco);
   if (!acabamento->relido || *acabamento->relido != c.escrito) {
     r_.problemas.push_back({caminho, traduzir("problema-sha-gravado")});

@@ -60,8 +60,11 @@ using AoSalvar = std::function<void(const AndamentoSalvar&)>;
 // Told the path of a copy once it is listed (flushed, read back, compared).
 using AoListar = std::function<void(const std::filesystem::path&)>;
 
+class AjudaDaCopia;
 class ArquivoNovo;
 class CopiasEmAcabamento;
+class ReleituraEmCurso;
+class ResumoEmCurso;
 
 // What the save knows of a copy whose bytes are written, while its last steps (flush, read
 // back) run on the pool.
@@ -69,7 +72,9 @@ struct CopiaPendente {
   std::string nome;        // Arquivo::nome, for a problem
   Categoria categoria = Categoria::Arquivos;
   std::uint64_t bytes = 0;
-  std::string escrito;     // SHA-256 of the bytes written
+  std::string escrito;     // SHA-256 of the bytes written (from `resumo` when it is set)
+  std::shared_ptr<ResumoEmCurso> resumo;        // the written SHA-256 still being made
+  std::shared_ptr<ReleituraEmCurso> releitura;  // the reading back begun while writing
   std::optional<std::string> na_origem;  // what the source said, asked right after the copy
   AoListar ao_listar;
 };
@@ -130,8 +135,9 @@ class Salvamento {
   // the save removes is told to it.
   NomesLivres& nomes() noexcept { return nomes_; }
 
-  // The buffer in front of each new file (1 MiB), taken once per save.
-  std::vector<char>& buffer_de_escrita();
+  // The blocks and threads that the copies are written, hashed and read back with (made with
+  // the first copy).
+  AjudaDaCopia& ajuda_da_copia();
 
   // Hands a written copy (its file still open) to the pool of finishing threads and counts its
   // bytes; applies the oldest ones while too many are pending.
@@ -150,8 +156,9 @@ class Salvamento {
   std::uint64_t feitos_ = 0;
   std::uint64_t total_ = 0;
   std::uint64_t bytes_ = 0;
-  std::vector<char> escrita_;
   NomesLivres nomes_;
+  // Before the copies: they may wait for its threads, which must outlive them.
+  std::unique_ptr<AjudaDaCopia> ajuda_;
   std::unique_ptr<CopiasEmAcabamento> copias_;
 };
 

@@ -1,12 +1,14 @@
 #include "celular/src/android/ferramentas/baixar.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <memory>
 #include <random>
+#include <type_traits>
 
 #include "celular/src/android/ferramentas/instalar.hpp"
 #include "nucleo/src/arquivos/descritor.hpp"
@@ -20,8 +22,39 @@ namespace {
 
 constexpr long PEDACO = 65536;
 
+// libcurl, loaded when the first download starts: linked into the program, it and what it
+// needs (TLS, LDAP, Kerberos...) would be loaded and started at every start of the program,
+// which then takes milliseconds longer for a download that most runs never make.
+struct Curl {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_perform) easy_perform = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+};
+
+// The functions of libcurl, or null when it cannot be loaded. Loaded once, kept for the run.
+const Curl* curl_carregado() {
+  static const Curl* const carregado = []() -> const Curl* {
+    void* biblioteca = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!biblioteca) return nullptr;
+    static Curl f;
+    auto achar = [biblioteca](auto& funcao, const char* nome) {
+      funcao = reinterpret_cast<std::remove_reference_t<decltype(funcao)>>(::dlsym(biblioteca, nome));
+      return funcao != nullptr;
+    };
+    if (!achar(f.global_init, "curl_global_init") || !achar(f.easy_init, "curl_easy_init") ||
+        !achar(f.easy_setopt, "curl_easy_setopt") || !achar(f.easy_perform, "curl_easy_perform") ||
+        !achar(f.easy_strerror, "curl_easy_strerror") || !achar(f.easy_cleanup, "curl_easy_cleanup"))
+      return nullptr;
+    return &f;
+  }();
+  return carregado;
+}
+
 struct LiberarCurl {
-  void operator()(CURL* c) const noexcept { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const noexcept { curl_carregado()->easy_cleanup(c); }
 };
 
 // The temporary file of one download; deleted with its owner.
@@ -143,38 +176,40 @@ Resultado<fs::path, Erro> baixar_e_instalar_ferramentas(const fs::path& pasta, c
   fs::create_directories(pasta, ec);
   if (ec) return ErroEs::do_sistema(ec.value());
 
-  static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (iniciado != CURLE_OK) return falha_do_download(curl_easy_strerror(iniciado));
-  std::unique_ptr<CURL, LiberarCurl> curl(curl_easy_init());
+  const Curl* const lib = curl_carregado();
+  if (!lib) return falha_do_download("the HTTPS client could not start");
+  static const CURLcode iniciado = lib->global_init(CURL_GLOBAL_DEFAULT);
+  if (iniciado != CURLE_OK) return falha_do_download(lib->easy_strerror(iniciado));
+  std::unique_ptr<CURL, LiberarCurl> curl(lib->easy_init());
   if (!curl) return falha_do_download("the HTTPS client could not start");
 
   Transferencia t{pasta, andamento, {}, {}, {}, 0};
   char descricao[CURL_ERROR_SIZE] = {};
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, origem.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (origem.certificado) curl_easy_setopt(c, CURLOPT_CAINFO, origem.certificado->c_str());
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(origem.tempo_conexao.count()));
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(origem.tempo_parado.count()));
-  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, PEDACO);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, descricao);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, ao_cabecalho);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ao_receber);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  lib->easy_setopt(c, CURLOPT_URL, origem.url.c_str());
+  lib->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  lib->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  lib->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  lib->easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (origem.certificado) lib->easy_setopt(c, CURLOPT_CAINFO, origem.certificado->c_str());
+  lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(origem.tempo_conexao.count()));
+  lib->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  lib->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(origem.tempo_parado.count()));
+  lib->easy_setopt(c, CURLOPT_BUFFERSIZE, PEDACO);
+  lib->easy_setopt(c, CURLOPT_ERRORBUFFER, descricao);
+  lib->easy_setopt(c, CURLOPT_HEADERFUNCTION, ao_cabecalho);
+  lib->easy_setopt(c, CURLOPT_HEADERDATA, &t);
+  lib->easy_setopt(c, CURLOPT_WRITEFUNCTION, ao_receber);
+  lib->easy_setopt(c, CURLOPT_WRITEDATA, &t);
 
-  const CURLcode r = curl_easy_perform(c);
+  const CURLcode r = lib->easy_perform(c);
   if (t.falha) return *t.falha;
   if (r != CURLE_OK) {
-    const std::string texto = descricao[0] ? descricao : curl_easy_strerror(r);
+    const std::string texto = descricao[0] ? descricao : lib->easy_strerror(r);
     // Before the body: the request failed; once the body has begun: reading it failed.
     if (!t.arquivo) return falha_do_download(texto);
     return ErroEs::de_texto(TipoErroEs::Outro, texto);

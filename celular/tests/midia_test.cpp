@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
@@ -40,6 +43,31 @@ TEST(Midia, ExtensaoSoBaixaAsLetrasAscii) {
   EXPECT_EQ(extensao_minuscula("A.ÉJPG"), "Éjpg");
   EXPECT_EQ(extensao_minuscula("a.b.TxT"), "txt");
   EXPECT_EQ(extensao_minuscula("semponto"), std::nullopt);
+}
+
+TEST(Midia, ExtensaoConhecidaPorInteiroEmQualquerCaixa) {
+  // Each extension of the table, as written, in capitals and mixed, and near misses: one letter
+  // more or less, a letter changed, a byte outside ASCII, a NUL inside.
+  const char* tabela[] = {"jpg", "jpeg", "png", "gif", "webp", "heic", "heif", "dng", "tif", "tiff", "mov", "mp4",
+                          "m4v", "3gp",  "avi", "m4a", "aac", "mp3",  "wav",  "caf", "amr", "ogg", "opus", "pdf",
+                          "doc", "xls",  "ppt", "odt", "ods", "txt",  "csv",  "rtf", "docx", "xlsx", "pptx"};
+  for (const std::string ext : tabela) {
+    SCOPED_TRACE(ext);
+    std::string maiuscula = ext, mista = ext;
+    for (char& c : maiuscula) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    mista[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mista[0])));
+    for (const std::string& nome : {"a." + ext, "a." + maiuscula, "x.y." + mista}) {
+      const auto* e = pelorin::extensao_conhecida(nome);
+      ASSERT_NE(e, nullptr) << nome;
+      EXPECT_EQ(e->nome, ext);
+    }
+    for (const std::string& nome : {"a." + ext + "x", "a." + ext.substr(1), "a." + ext.substr(0, ext.size() - 1) + "z",
+                                    "a." + ext.substr(0, 2) + std::string(1, '\0') + ext.substr(2), "a." + ext + "é",
+                                    ext}) {
+      const auto* e = pelorin::extensao_conhecida(nome);
+      EXPECT_TRUE(e == nullptr || e->nome != ext) << nome;
+    }
+  }
 }
 
 class PastaDoMes : public pelorin::teste::EmPtBr {};

@@ -1,5 +1,7 @@
 #include "celular/src/comum/midia.hpp"
 
+#include <array>
+#include <cstdint>
 
 #include "celular/src/exif/calendario.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -23,6 +25,26 @@ constexpr Extensao EXTENSOES[] = {
     {"docx", Midia::Documento, ""},     {"xlsx", Midia::Documento, ""},      {"pptx", Midia::Documento, ""},
 };
 
+// An extension of at most 4 bytes, ASCII letters lower-cased, as one number: its length, then
+// its bytes (one number per extension and one extension per number).
+constexpr std::uint64_t chave_da_extensao(std::string_view ext) noexcept {
+  std::uint64_t k = static_cast<std::uint64_t>(ext.size()) << 32;
+  for (std::size_t i = 0; i < ext.size() && i < 4; ++i)
+    k |= static_cast<std::uint64_t>(static_cast<unsigned char>(minuscula_ascii(ext[i]))) << (8 * i);
+  return k;
+}
+
+constexpr auto CHAVES = [] {
+  std::array<std::uint64_t, std::size(EXTENSOES)> c{};
+  for (std::size_t i = 0; i < c.size(); ++i) c[i] = chave_da_extensao(EXTENSOES[i].nome);
+  return c;
+}();
+static_assert([] {
+  for (const Extensao& e : EXTENSOES)
+    if (e.nome.size() < 3 || e.nome.size() > 4) return false;
+  return true;
+}(), "extensao_conhecida compares extensions of 3 or 4 letters only");
+
 bool de_midia(std::string_view nome, Midia m1, Midia m2) {
   const Extensao* e = extensao_conhecida(nome);
   return e && (e->midia == m1 || e->midia == m2);
@@ -43,8 +65,12 @@ const Extensao* extensao_conhecida(std::string_view nome) noexcept {
   const std::size_t ponto = nome.rfind('.');
   if (ponto == std::string_view::npos) return nullptr;
   const std::string_view ext = nome.substr(ponto + 1);
-  for (const Extensao& e : EXTENSOES)
-    if (igual_sem_caixa_ascii(ext, e.nome)) return &e;
+  // Every extension of the table has 3 or 4 letters: the lower-cased extension as one number
+  // is compared with the table's, as the scan of a card asks this for every file.
+  if (ext.size() < 3 || ext.size() > 4) return nullptr;
+  const std::uint64_t chave = chave_da_extensao(ext);
+  for (std::size_t i = 0; i < std::size(EXTENSOES); ++i)
+    if (CHAVES[i] == chave) return &EXTENSOES[i];
   return nullptr;
 }
 

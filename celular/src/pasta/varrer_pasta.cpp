@@ -92,29 +92,31 @@ bool comeca_sem_caixa(std::string_view texto, std::string_view prefixo) {
   return texto.size() >= prefixo.size() && contem_sem_caixa(texto.substr(0, prefixo.size()), prefixo);
 }
 
-// pasta_do_mes, remembering the last month it wrote: the photos of one folder are mostly of
-// the same few months. Only plain years (0 to 9999) are remembered; anything else (no date, a
-// date the calendar cannot hold) is asked each time, as its text follows the current language.
+// pasta_do_mes, remembering the months it wrote (in a small table by month): a card's photos
+// are of relatively few months. Only plain years (0 to 9999) are remembered; anything else (no
+// date, a date the calendar cannot hold) is asked each time, as its text follows the current
+// language.
 class PastaDoMes {
  public:
-  std::string pasta(Data data) {
-    if (!data) return pasta_do_mes(data);
+  const std::string& pasta(Data data) {
+    if (!data) return avulsa_ = pasta_do_mes(data);
     const std::int64_t dias = *data / 86400 - ((*data % 86400 < 0) ? 1 : 0);
     std::int64_t ano = 0;
     unsigned m = 0;
     ano_e_mes(dias, ano, m);
-    if (ano < 0 || ano > 9999) return pasta_do_mes(data);
+    if (ano < 0 || ano > 9999) return avulsa_ = pasta_do_mes(data);
     const std::int64_t mes = ano * 12 + m;
-    if (mes != mes_) {
-      pasta_ = pasta_do_mes(data);
-      mes_ = mes;
+    auto& [chave, pasta] = meses_[static_cast<std::size_t>(mes) % meses_.size()];
+    if (chave != mes) {
+      pasta = pasta_do_mes(data);
+      chave = mes;
     }
-    return pasta_;
+    return pasta;
   }
 
  private:
-  std::int64_t mes_ = -1;  // year * 12 + month of pasta_
-  std::string pasta_;
+  std::array<std::pair<std::int64_t, std::string>, 256> meses_{};  // year * 12 + month, folder
+  std::string avulsa_;
 };
 
 std::string sem_barra_final(std::string p) {

@@ -51,12 +51,13 @@ TEST(FilaDeTrabalho, EmOrdemComOuSemFio) {
 
 class GravadorEmBlocos : public teste::PastaTemporaria {};
 
-// Runs of every size, across blocks and parts, hashed on the hashing thread; a copy larger
-// than two parts is read back part by part while written, then to its end after the flush.
+// Runs of every size, across blocks and parts, hashed on the hashing thread; a copy of many
+// parts is read back part by part while written, then to its end after the flush.
 TEST_F(GravadorEmBlocos, DigestosIguaisAoQueFoiGravadoELido) {
   const std::size_t parte = AjudaDaCopia::PARTE_DA_RELEITURA;
+  const std::size_t a_caminho = AjudaDaCopia::PARTES_A_CAMINHO;
   const std::size_t tamanhos[] = {0, 1, AjudaDaCopia::TAMANHO_DO_BLOCO, AjudaDaCopia::TAMANHO_DO_BLOCO + 1,
-                                  2 * parte + 12345, 3 * parte};
+                                  2 * parte + 12345, (a_caminho + 1) * parte, (a_caminho + 3) * parte + 777};
   for (const bool com_fios : {true, false}) {
     AjudaDaCopia ajuda(com_fios ? IniciarFio(iniciar_fio) : SEM_FIOS);
     int k = 0;
@@ -81,7 +82,8 @@ TEST_F(GravadorEmBlocos, DigestosIguaisAoQueFoiGravadoELido) {
         EXPECT_EQ(g.bytes(), n);
         resumo = g.encerrar();
         releitura = g.releitura();
-        EXPECT_EQ(releitura != nullptr, n > 2 * parte);  // a part is read back once the next one is written
+        // A part is read back once PARTES_A_CAMINHO newer ones are written.
+        EXPECT_EQ(releitura != nullptr, n / parte > a_caminho);
       }
       EXPECT_EQ(resumo->esperar(), sha256_hex(dados));
       Acabamento a{std::move(arquivo), std::nullopt, releitura, {}, {}, false};
@@ -97,7 +99,7 @@ TEST_F(GravadorEmBlocos, DigestosIguaisAoQueFoiGravadoELido) {
 // A copy of several parts goes through the whole road of a save (blocks, hashing thread, parts
 // read back while writing, the rest after the flush) and is listed as confirmed.
 TEST_F(GravadorEmBlocos, CopiaGrandeConferidaPeloSalvamento) {
-  const std::size_t n = 3 * AjudaDaCopia::PARTE_DA_RELEITURA;
+  const std::size_t n = (AjudaDaCopia::PARTES_A_CAMINHO + 3) * AjudaDaCopia::PARTE_DA_RELEITURA;
   const std::string dados = bytes_de_teste(n, 99);
   teste::FonteFalsa fonte;
   fonte.conteudos["grande"] = dados;

@@ -105,6 +105,9 @@ class AjudaDaCopia {
   static constexpr std::size_t BLOCOS = 8;
   // A copy larger than this is read back in parts of this size while it is written.
   static constexpr std::uint64_t PARTE_DA_RELEITURA = std::uint64_t{8} << 20;
+  // Parts whose write-back runs while the copy goes on, before the oldest is waited for and
+  // read back (the disk works best with several in flight).
+  static constexpr std::size_t PARTES_A_CAMINHO = 4;
 
   explicit AjudaDaCopia(const IniciarFio& iniciar = iniciar_fio);
   AjudaDaCopia(const AjudaDaCopia&) = delete;

@@ -9,7 +9,8 @@
 namespace pelorin {
 
 namespace {
-constexpr std::uint64_t PASSO_DE_ESCRITA = std::uint64_t{8} << 20;
+// The write-back of a copy is started every part (the same parts that are read back).
+constexpr std::uint64_t PASSO_DE_ESCRITA = AjudaDaCopia::PARTE_DA_RELEITURA;
 }
 
 void GravadorComHash::gravados(std::size_t n) {
@@ -18,19 +19,21 @@ void GravadorComHash::gravados(std::size_t n) {
     // Only a hint: a file system without it, or a failure, changes nothing.
     (void)::sync_file_range(fd_.get(), static_cast<off64_t>(adiantado_), static_cast<off64_t>(no_arquivo_ - adiantado_),
                             SYNC_FILE_RANGE_WRITE);
-    if (ajuda_) reler_parte_anterior();
-    parte_anterior_ = {adiantado_, no_arquivo_ - adiantado_};
+    if (ajuda_) {
+      partes_a_caminho_.push_back({adiantado_, no_arquivo_ - adiantado_});
+      if (partes_a_caminho_.size() > AjudaDaCopia::PARTES_A_CAMINHO) reler_parte_mais_antiga();
+    }
     adiantado_ = no_arquivo_;
   }
 }
 
-void GravadorComHash::reler_parte_anterior() {
-  const auto [inicio, n] = parte_anterior_;
-  if (n == 0 || !relendo_) return;
-  // The part before the one whose write-back was just started is waited for (the disk is
-  // kept busy with the newer one meanwhile), then read back beside the copying. A part that
-  // cannot be confirmed on the disk ends the reading back here: the rest is read after the
-  // whole file is flushed.
+void GravadorComHash::reler_parte_mais_antiga() {
+  const auto [inicio, n] = partes_a_caminho_.front();
+  partes_a_caminho_.pop_front();
+  if (!relendo_) return;
+  // The oldest part whose write-back was started is waited for (the disk is kept busy with the
+  // newer ones meanwhile), then read back beside the copying. A part that cannot be confirmed
+  // on the disk ends the reading back here: the rest is read after the whole file is flushed.
   if (::sync_file_range(fd_.get(), static_cast<off64_t>(inicio), static_cast<off64_t>(n),
                         SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
     relendo_ = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,9 +25,9 @@ namespace pelorin {
 // Two ways of working:
 //  - over a buffer: the bytes are hashed as they are accepted, on the caller's thread;
 //  - over the blocks of an AjudaDaCopia (a save's copies): each full block is written to the
-//    file and then hashed on the hashing thread while the caller goes on, and a copy that
-//    grows past a part of AjudaDaCopia::PARTE_DA_RELEITURA is read back part by part as it is
-//    written (releitura()); the digest is asked for through encerrar().
+//    file and then hashed on the hashing thread while the caller goes on, and the parts
+//    (AjudaDaCopia::PARTE_DA_RELEITURA) of a large copy are read back as they reach the disk
+//    while it is written (releitura()); the digest is asked for through encerrar().
 class GravadorComHash : public Escritor {
  public:
   // Writes to the open file `fd` (borrowed, like `buffer`; the buffer's size is its size).
@@ -55,8 +56,8 @@ class GravadorComHash : public Escritor {
   // Over blocks: ends the digest after the bytes written so far (call after descarregar) and
   // gives the handle to wait for it; call once.
   std::shared_ptr<ResumoEmCurso> encerrar();
-  // Over blocks: the reading back begun while writing, or null (a copy of less than two
-  // parts: it is read back whole after the flush).
+  // Over blocks: the reading back begun while writing, or null (a copy of a few parts: it is
+  // read back whole after the flush).
   const std::shared_ptr<ReleituraEmCurso>& releitura() const noexcept { return releitura_; }
 
  private:
@@ -68,9 +69,9 @@ class GravadorComHash : public Escritor {
 
   // Over blocks: writes the current block whole to the file and hands it to be hashed.
   Resultado<void, ErroEs> escrever_bloco();
-  // Over blocks: waits until the part before the last one is on the disk and hands it to be
-  // read back.
-  void reler_parte_anterior();
+  // Over blocks: waits until the oldest part whose write-back was started is on the disk and
+  // hands it to be read back.
+  void reler_parte_mais_antiga();
 
   const Descritor& fd_;
   std::vector<char>* buffer_ = nullptr;  // over a buffer
@@ -82,9 +83,9 @@ class GravadorComHash : public Escritor {
   std::size_t ocupado_ = 0;
   std::uint64_t no_arquivo_ = 0;   // bytes handed to the file
   std::uint64_t adiantado_ = 0;    // bytes whose write-back was started
-  // Over blocks: the last part whose write-back was started (beginning, size) and whether
-  // parts are still read back as they reach the disk.
-  std::pair<std::uint64_t, std::uint64_t> parte_anterior_{0, 0};
+  // Over blocks: the parts whose write-back was started and not yet waited for (beginning,
+  // size), oldest first, and whether parts are still read back as they reach the disk.
+  std::deque<std::pair<std::uint64_t, std::uint64_t>> partes_a_caminho_;
   bool relendo_ = true;
   Sha256 hash_;
   std::uint64_t bytes_ = 0;

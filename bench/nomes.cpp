@@ -2,9 +2,8 @@
 // time that grows linearly with their number. Whole processes: the headless driver answers
 // `analisar` and `salvar` of a folder source holding N photos called IMG_0001.JPG, each in a
 // folder of its own and all of the same month (so all are saved into one month folder), and,
-// beside it, the same save of N photos of distinct names. For N = 250, 500 and 1,000 (one name
-// has at most 1,000 free names in a folder: the plain one and " (2)" to " (1000)") it prints
-// the medians, the time per file, the ratio same/distinct (target: about 1, whatever N) and
+// beside it, the same save of N photos of distinct names. For N = 5,000, 10,000 and 20,000 it
+// prints the medians, the time per file, the ratio same/distinct (target: about 1, whatever N) and
 // the growth from N / 2 to N (target: about 2).
 //
 // The sources (1 KiB files) are made once under $PELORIN_BENCH_NOMES (default
@@ -28,7 +27,7 @@ using pelorin::bench::Medida;
 using pelorin::bench::ProcessoMedido;
 using pelorin::bench::mediana;
 
-constexpr int TAMANHOS[] = {250, 500, 1000};
+constexpr int TAMANHOS[] = {5000, 10000, 20000};
 constexpr std::time_t MAIO_DE_2024 = 1716200000;  // 2024-05-20
 
 void gerar(const fs::path& raiz, int n, bool mesmo_nome) {

@@ -553,6 +553,27 @@ TEST_F(SalvarTudo, PastaDeVerdade) {
 
 // A destination holding a NUL byte would name another folder (the path is cut there): it is
 // refused at once with a clear text, and nothing is created.
+// A month of photos of one name (cameras restart their counter, copies keep the name): every
+// one is saved, however many, with the counters in the order of the list.
+TEST_F(SalvarTudo, MaisDeMilFotosDoMesmoNome) {
+  constexpr int N = 1200;
+  for (int i = 0; i < N; ++i) {
+    const std::string origem = "f" + std::to_string(i);
+    analise_.arquivos.push_back(arquivo(origem, "IMG_0001.JPG", Categoria::Fotos, "2024-05", 1'715'000'000));
+    fonte_.conteudos[origem] = std::to_string(i);
+  }
+  const auto r = salvar({Categoria::Fotos});
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const RegistroSalvamento& s = r.valor();
+  EXPECT_TRUE(s.problemas.empty());
+  const fs::path mes = s.pasta / "Fotos e vídeos" / "2024-05";
+  for (int i : {0, 1, 999, 1000, N - 1}) {
+    SCOPED_TRACE(i);
+    const std::string nome = i == 0 ? "IMG_0001.JPG" : "IMG_0001 (" + std::to_string(i + 1) + ").JPG";
+    EXPECT_EQ(ler_arquivo(mes / nome), std::to_string(i));
+  }
+}
+
 TEST_F(SalvarTudo, DestinoComNulERecusado) {
   montar_celular();
   fs::create_directories(pasta_ / "a");

@@ -89,18 +89,32 @@ TEST_F(CaminhoUnico, NomesLivresDaOMesmoQueCaminhoUnico) {
   }
 }
 
-TEST_F(CaminhoUnico, NomesLivresDesisteELembraDoNomeLiberado) {
+// A save names every file of one name, however many (a camera that restarts its counter, the
+// same name in many folders of one month); each search stays bounded, and a name removed
+// again is given again.
+TEST_F(CaminhoUnico, NomesLivresNomeiaMaisDeMilDoMesmoNome) {
   pelorin::NomesLivres livres;
-  for (int i = 1; i <= pelorin::MAXIMO_DE_NOMES; ++i) {
+  const int total = 3 * pelorin::MAXIMO_DE_NOMES;
+  for (int i = 1; i <= total; ++i) {
     const auto c = livres.caminho_unico(pasta_, "n", "txt");
-    ASSERT_TRUE(c.has_value());
+    ASSERT_EQ(c, pasta_ / (i == 1 ? std::string("n.txt") : "n (" + std::to_string(i) + ").txt"));
     std::ofstream(*c) << "x";
   }
-  EXPECT_EQ(livres.caminho_unico(pasta_, "n", "txt"), std::nullopt);
   const fs::path setimo = pasta_ / "n (7).txt";
   fs::remove(setimo);
   livres.liberado(setimo);
   EXPECT_EQ(livres.caminho_unico(pasta_, "n", "txt"), setimo);
+}
+
+// Names taken behind its back: one search looks at MAXIMO_DE_NOMES names and gives up; the
+// next goes on after them.
+TEST_F(CaminhoUnico, NomesLivresDesisteDepoisDeMilNomesPorBusca) {
+  criar("n.txt");
+  for (int i = 2; i <= pelorin::MAXIMO_DE_NOMES + 1; ++i) criar("n (" + std::to_string(i) + ").txt");
+  pelorin::NomesLivres livres;
+  EXPECT_EQ(livres.caminho_unico(pasta_, "n", "txt"), std::nullopt);
+  EXPECT_EQ(livres.caminho_unico(pasta_, "n", "txt"),
+            pasta_ / ("n (" + std::to_string(pelorin::MAXIMO_DE_NOMES + 2) + ").txt"));
 }
 
 TEST(MontarNome, ComESemExtensao) {

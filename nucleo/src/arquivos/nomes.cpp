@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -26,11 +27,13 @@ std::filesystem::path candidato(const std::filesystem::path& pasta, std::string_
 }
 
 // The first name of the sequence, from the counter `desde` on (1: the plain name), on which
-// lstat fails, with its counter; none past MAXIMO_DE_NOMES names.
+// lstat fails, with its counter; none when the MAXIMO_DE_NOMES names from `desde` on are
+// all taken.
 std::optional<std::pair<std::filesystem::path, int>> primeiro_livre(const std::filesystem::path& pasta,
                                                                     std::string_view base,
                                                                     std::string_view extensao, int desde) {
-  for (int contador = desde; contador <= MAXIMO_DE_NOMES; ++contador) {
+  const int ate = desde > INT_MAX - MAXIMO_DE_NOMES ? INT_MAX : desde + MAXIMO_DE_NOMES - 1;
+  for (int contador = desde; contador <= ate; ++contador) {
     std::filesystem::path c = candidato(pasta, base, extensao, contador);
     struct stat st;
     if (::lstat(c.c_str(), &st) != 0) return std::pair{std::move(c), contador};
@@ -64,7 +67,8 @@ std::optional<std::filesystem::path> NomesLivres::caminho_unico(const std::files
   const int desde = achado == desde_.end() ? 1 : achado->second;
   auto livre = primeiro_livre(pasta, base, extensao, desde);
   if (!livre) {
-    desde_[std::move(k)] = MAXIMO_DE_NOMES + 1;
+    // Every name looked at is taken: the next search goes on after them.
+    desde_[std::move(k)] = desde > INT_MAX - MAXIMO_DE_NOMES ? INT_MAX : desde + MAXIMO_DE_NOMES;
     return std::nullopt;
   }
   // The name given is looked at again next time (its creation may still fail); a plain name

@@ -14,7 +14,8 @@ namespace pelorin {
 std::filesystem::path montar_nome(const std::filesystem::path& pasta, std::string_view base,
                                   std::string_view extensao, std::string_view sufixo);
 
-// How many names caminho_unico tries, and how many times a file creation asks it again.
+// How many names one search of caminho_unico looks at, and how many times a file creation
+// asks it again.
 inline constexpr int MAXIMO_DE_NOMES = 1000;
 
 // The first free name of the sequence "base.ext", "base (2).ext", "base (3).ext", ...
@@ -33,7 +34,10 @@ std::optional<std::filesystem::path> caminho_unico(const std::filesystem::path& 
 // and extension whose plain name was taken it remembers the first name not known to be
 // taken, and looks from there: the names before it were taken when it looked and stay taken
 // unless a file is removed, which its user reports with `liberado`. So it gives the names that
-// caminho_unico would give, as long as nobody else removes a file of such a sequence meanwhile.
+// an unbounded caminho_unico would give, as long as nobody else removes a file of such a
+// sequence meanwhile: a save of 20,000 photos all named "image.jpg" names every one of them.
+// Each search looks at no more than MAXIMO_DE_NOMES names from where it starts, so a folder
+// where every name seems taken ends the search instead of looping.
 // Invariant: for every remembered sequence, each name before the remembered one was found
 // taken and has not been reported removed since.
 class NomesLivres {

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "apps/app/tests/apoio/processo.hpp"
+#include "apps/app/tests/apoio/tela_virtual.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
@@ -31,25 +31,15 @@ class JanelaAndroid : public pelorin::teste::PastaTemporaria {
       programa_->sinal(SIGTERM);
       programa_->esperar(30s);
     }
-    if (x_) {
-      x_->sinal(SIGTERM);
-      x_->esperar(30s);
-    }
+    x_.reset();
     conectado_.reset();
     PastaTemporaria::TearDown();
   }
   // Runs an X tool on the display and gives its output.
   std::string x(const std::string& programa, std::vector<std::string> args) {
-    Processo p(programa, args, {{"DISPLAY", tela_}});
-    std::string saida;
-    while (auto l = p.linha(30s)) saida += *l + "\n";
-    p.esperar(30s);
-    return saida;
+    return pelorin::teste::rodar_na_tela(tela_, programa, args).saida;
   }
-  void captura(const fs::path& onde) {
-    Processo p("/usr/bin/import", {"-display", tela_, "-window", "root", onde.string()});
-    ASSERT_EQ(p.esperar(60s), 0);
-  }
+  void captura(const fs::path& onde) { pelorin::teste::capturar_tela(tela_, onde); }
   // Clicks at a point given as fractions of the window's size.
   void clicar(double fx, double fy) {
     const std::string geometria =
@@ -64,7 +54,8 @@ class JanelaAndroid : public pelorin::teste::PastaTemporaria {
   }
 
   std::string tela_;
-  std::unique_ptr<Processo> x_, programa_;
+  std::unique_ptr<pelorin::teste::TelaVirtual> x_;
+  std::unique_ptr<Processo> programa_;
   std::unique_ptr<pelorin::teste::CelularConectado> conectado_;
 };
 
@@ -75,28 +66,13 @@ TEST_F(JanelaAndroid, ListaEAnalisaOCelular) {
   conectado_ = std::make_unique<pelorin::teste::CelularConectado>(pelorin::teste::celular_de_exemplo(pasta_ / "celular"));
   ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
 
-  x_ = std::make_unique<Processo>(
-      "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
-      std::map<std::string, std::optional<std::string>>{}, true);
-  ASSERT_TRUE(x_->iniciou());
-  const auto numero = x_->ler_fd3(30s);
-  ASSERT_TRUE(numero.has_value());
-  tela_ = ":" + *numero;
+  x_ = std::make_unique<pelorin::teste::TelaVirtual>();
+  ASSERT_TRUE(x_->tela().has_value()) << x_->erros();
+  tela_ = *x_->tela();
 
-  programa_ = std::make_unique<Processo>(
-      PELORIN_EXECUTAVEL, std::vector<std::string>{},
-      std::map<std::string, std::optional<std::string>>{
-          {"DISPLAY", tela_},
-          {"WAYLAND_DISPLAY", std::nullopt},
-          {"HOME", pasta_.string()},
-          {"XDG_DATA_HOME", (pasta_ / "dados").string()},
-          {"XDG_CACHE_HOME", (pasta_ / "cache").string()},
-          {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
-          {"XDG_RUNTIME_DIR", std::nullopt},
-          {"NO_AT_BRIDGE", "1"},
-          {"PELORIN_IDIOMA", "pt-BR"},
-          {"ANDROID_ADB_SERVER_PORT", std::to_string(conectado_->servidor().porta())},
-          {"PELORIN_REGISTRAR_COMANDOS", "1"}});
+  auto ambiente = pelorin::teste::ambiente_do_programa(pasta_, tela_);
+  ambiente["ANDROID_ADB_SERVER_PORT"] = std::to_string(conectado_->servidor().porta());
+  programa_ = std::make_unique<Processo>(PELORIN_EXECUTAVEL, std::vector<std::string>{}, ambiente);
   ASSERT_TRUE(programa_->iniciou());
   std::string erros;
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando sobre", 180s, erros)) << erros;

@@ -24,18 +24,15 @@ class JanelaIphone : public pelorin::teste::PastaTemporaria {
  protected:
   // Runs xdotool on the display; answers its standard output.
   std::string xdotool(const std::string& tela, std::vector<std::string> args) {
-    Processo p("/usr/bin/xdotool", args, {{"DISPLAY", tela}});
-    std::string saida;
-    while (auto l = p.linha(30s)) saida += *l + "\n";
-    EXPECT_EQ(p.esperar(30s), 0) << p.erros_ate_o_fim();
-    return saida;
+    const auto r = pelorin::teste::rodar_na_tela(tela, "/usr/bin/xdotool", args);
+    EXPECT_EQ(r.codigo, 0) << r.erros;
+    return r.saida;
   }
   std::vector<fs::path> copias() const {
     std::vector<fs::path> r;
     for (const auto& e : fs::directory_iterator(pasta_ / "tmp")) r.push_back(e.path());
     return r;
   }
-
 };
 
 TEST_F(JanelaIphone, ListaOBackupEAnalisaComASenha) {
@@ -52,21 +49,12 @@ TEST_F(JanelaIphone, ListaOBackupEAnalisaComASenha) {
   const auto arvore = pelorin::teste::foto_da_arvore(backup);
   fs::create_directories(pasta_ / "tmp");
 
-  Processo programa(PELORIN_EXECUTAVEL, {},
-                    {{"DISPLAY", tela},
-                     {"WAYLAND_DISPLAY", std::nullopt},
-                     {"HOME", pasta_.string()},
-                     {"APPDATA", std::nullopt},
-                     {"USERPROFILE", std::nullopt},
-                     {"TMPDIR", (pasta_ / "tmp").string()},
-                     {"XDG_DATA_HOME", (pasta_ / "dados").string()},
-                     {"XDG_CACHE_HOME", (pasta_ / "cache").string()},
-                     {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
-                     {"XDG_RUNTIME_DIR", std::nullopt},
-                     {"NO_AT_BRIDGE", "1"},
-                     {"LANGUAGE", "pt_BR"},
-                     {"PELORIN_IDIOMA", "pt-BR"},
-                     {"PELORIN_REGISTRAR_COMANDOS", "1"}});
+  auto ambiente = pelorin::teste::ambiente_do_programa(pasta_, tela);
+  ambiente.insert({{"APPDATA", std::nullopt},
+                   {"USERPROFILE", std::nullopt},
+                   {"TMPDIR", (pasta_ / "tmp").string()},
+                   {"LANGUAGE", "pt_BR"}});
+  Processo programa(PELORIN_EXECUTAVEL, {}, ambiente);
   ASSERT_TRUE(programa.iniciou());
   std::string erros;
   ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando backups\n", 180s, erros)) << erros;

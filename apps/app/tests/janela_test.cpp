@@ -4,12 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "apps/app/tests/apoio/processo.hpp"
+#include "apps/app/tests/apoio/tela_virtual.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -17,43 +16,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using pelorin::teste::Processo;
+using pelorin::teste::TELA_EM_BRANCO;
 
 class Janela : public pelorin::teste::PastaTemporaria {
  protected:
   // The environment of one run, with a home of its own so nothing of the user's is touched.
   std::map<std::string, std::optional<std::string>> ambiente(std::optional<std::string> tela) {
-    return {{"DISPLAY", tela},
-            {"WAYLAND_DISPLAY", std::nullopt},
-            {"HOME", pasta_.string()},
-            {"XDG_DATA_HOME", (pasta_ / "dados").string()},
-            {"XDG_CACHE_HOME", (pasta_ / "cache").string()},
-            {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
-            {"XDG_RUNTIME_DIR", std::nullopt},
-            {"NO_AT_BRIDGE", "1"},
-            {"PELORIN_IDIOMA", "pt-BR"},
-            {"PELORIN_REGISTRAR_COMANDOS", "1"}};
+    return pelorin::teste::ambiente_do_programa(pasta_, std::move(tela));
   }
-
-  // A virtual X display of its own; none (and the test skipped) without Xvfb.
-  std::optional<std::string> abrir_tela() {
-    if (::access("/usr/bin/Xvfb", X_OK) != 0) return std::nullopt;
-    x_ = std::make_unique<Processo>(
-        "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
-        std::map<std::string, std::optional<std::string>>{}, true);
-    if (!x_->iniciou()) return std::nullopt;
-    const auto numero = x_->ler_fd3(30s);
-    if (!numero) return std::nullopt;
-    return ":" + *numero;
-  }
-  void TearDown() override {
-    if (x_) {
-      x_->sinal(SIGTERM);
-      x_->esperar(30s);
-    }
-    PastaTemporaria::TearDown();
-  }
-
-  std::unique_ptr<Processo> x_;
 };
 
 TEST_F(Janela, SemTelaTerminaCom101) {
@@ -73,9 +43,9 @@ TEST_F(Janela, SemTelaTerminaCom101) {
 TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/dependencias.sh)";
   if (::access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "ImageMagick's import is not installed";
-  const auto aberta = abrir_tela();
-  ASSERT_TRUE(aberta.has_value()) << (x_ ? x_->erros_agora() : "");
-  const std::string tela = *aberta;
+  pelorin::teste::TelaVirtual x;
+  ASSERT_TRUE(x.tela().has_value()) << x.erros();
+  const std::string tela = *x.tela();
 
   Processo programa(PELORIN_EXECUTAVEL, {}, ambiente(tela));
   ASSERT_TRUE(programa.iniciou());
@@ -86,12 +56,10 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
   // The program says when the page shows something (a snapshot of the view that is not one
   // colour), however long a busy machine takes to draw it; the screen then shows it too.
   ASSERT_TRUE(programa.esperar_nos_erros("pelorin: pagina desenhada\n", 600s, erros)) << erros;
-  constexpr std::size_t TELA_EM_BRANCO = 20000;  // a blank 1600x1000 screen is a few KB of PNG
   const fs::path captura = fs::path(PELORIN_SAIDA_TESTES) / "janela_xvfb.png";
   const fs::path agora = pasta_ / "agora.png";
   for (int i = 0; i < 50; ++i) {  // the screen shows what the view drew by its next frames
-    Processo import("/usr/bin/import", {"-display", tela, "-window", "root", agora.string()});
-    ASSERT_EQ(import.esperar(60s), 0) << import.erros_ate_o_fim();
+    ASSERT_NO_FATAL_FAILURE(pelorin::teste::capturar_tela(tela, agora));
     if (fs::file_size(agora) > TELA_EM_BRANCO) break;
     std::this_thread::sleep_for(200ms);
   }
@@ -125,8 +93,9 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
 // preferred language; PELORIN_IDIOMA chooses only the program's own start language.
 TEST_F(Janela, APaginaComecaNaPrimeiraLinguaPreferida) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/dependencias.sh)";
-  const auto tela = abrir_tela();
-  ASSERT_TRUE(tela.has_value()) << (x_ ? x_->erros_agora() : "");
+  pelorin::teste::TelaVirtual x;
+  const auto& tela = x.tela();
+  ASSERT_TRUE(tela.has_value()) << x.erros();
   using Variaveis = std::map<std::string, std::optional<std::string>>;
   struct Caso {
     Variaveis variaveis;
@@ -141,16 +110,12 @@ TEST_F(Janela, APaginaComecaNaPrimeiraLinguaPreferida) {
   int n = 0;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.pedido);
-    Variaveis v = ambiente(*tela);
-    for (const char* nome : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) v[nome] = std::nullopt;
-    for (const auto& [nome, valor] : c.variaveis) v[nome] = valor;
     // A home of its own for every run, so that no stored choice is left from the one before.
     const fs::path casa = pasta_ / ("casa" + std::to_string(n++));
     fs::create_directories(casa);
-    v["HOME"] = casa.string();
-    v["XDG_DATA_HOME"] = (casa / "dados").string();
-    v["XDG_CACHE_HOME"] = (casa / "cache").string();
-    v["XDG_CONFIG_HOME"] = (casa / "config").string();
+    Variaveis v = pelorin::teste::ambiente_do_programa(casa, *tela);
+    for (const char* nome : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) v[nome] = std::nullopt;
+    for (const auto& [nome, valor] : c.variaveis) v[nome] = valor;
 
     Processo programa(PELORIN_EXECUTAVEL, {}, v);
     ASSERT_TRUE(programa.iniciou());

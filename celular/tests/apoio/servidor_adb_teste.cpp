@@ -15,7 +15,7 @@
 #include <fstream>
 #include <thread>
 
-extern char** environ;
+#include "nucleo/tests/apoio/ambiente_alterado.hpp"
 
 namespace pelorin::teste {
 namespace fs = std::filesystem;
@@ -32,21 +32,13 @@ SaidaPrograma rodar_programa(const std::vector<std::string>& argv,
   posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&acoes, tubo[1], 1);
   posix_spawn_file_actions_adddup2(&acoes, tubo[1], 2);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string par = *e;
-    if (!ambiente.count(par.substr(0, par.find('=')))) env.push_back(par);
-  }
-  for (const auto& [nome, valor] : ambiente)
-    if (valor) env.push_back(nome + "=" + *valor);
-  std::vector<char*> envp, args;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  AmbienteAlterado env(ambiente);
+  std::vector<char*> args;
   std::vector<std::string> copia = argv;
   for (auto& a : copia) args.push_back(a.data());
   args.push_back(nullptr);
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, args[0], &acoes, nullptr, args.data(), envp.data());
+  const int rc = posix_spawn(&pid, args[0], &acoes, nullptr, args.data(), env.envp());
   posix_spawn_file_actions_destroy(&acoes);
   ::close(tubo[1]);
   if (rc != 0) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "nucleo/tests/apoio/ambiente_alterado.hpp"
 
 namespace pelorin::teste {
 
@@ -36,21 +36,13 @@ class Processo {
     posix_spawn_file_actions_adddup2(&acoes, saida[1], 1);
     posix_spawn_file_actions_adddup2(&acoes, erros[1], 2);
     if (fd3) posix_spawn_file_actions_adddup2(&acoes, extra[1], 3);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string par = *e;
-      if (!ambiente.count(par.substr(0, par.find('=')))) env.push_back(par);
-    }
-    for (const auto& [nome, valor] : ambiente)
-      if (valor) env.push_back(nome + "=" + *valor);
-    std::vector<char*> envp, argv;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    AmbienteAlterado env(ambiente);
+    std::vector<char*> argv;
     std::vector<std::string> todos{programa};
     todos.insert(todos.end(), args.begin(), args.end());
     for (auto& a : todos) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, programa.c_str(), &acoes, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, programa.c_str(), &acoes, nullptr, argv.data(), env.envp()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&acoes);
     ::close(entrada[0]);
     ::close(saida[1]);

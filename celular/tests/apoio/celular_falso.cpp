@@ -14,6 +14,7 @@
 #include <cstring>
 #include <list>
 
+#include "celular/tests/apoio/escuta_local.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 
 namespace pelorin::teste {
@@ -336,19 +337,10 @@ class Conexao {
 }  // namespace
 
 CelularFalso::CelularFalso(Config config) : config_(std::move(config)) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t t = sizeof a;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &t) != 0) {
-    ::close(fd);
-    return;
-  }
-  escuta_ = fd;
-  porta_ = ntohs(a.sin_port);
+  const EscutaLocal escuta = escutar_local(16);
+  if (escuta.fd < 0) return;
+  escuta_ = escuta.fd;
+  porta_ = escuta.porta;
   aceitador_ = std::thread([this] { aceitar(); });
 }
 

@@ -1,7 +1,5 @@
 #include "celular/tests/apoio/servidor_https.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -13,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
+
+#include "celular/tests/apoio/escuta_local.hpp"
 
 namespace pelorin::teste {
 namespace {
@@ -61,18 +61,10 @@ ServidorHttps::ServidorHttps(const std::filesystem::path& pasta, Roteiro roteiro
   EVP_PKEY_free(chave);
   contexto_ = ctx;
 
-  escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t t = sizeof a;
-  if (::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(escuta_, 8) != 0 ||
-      ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &t) != 0) {
-    ::close(escuta_);
-    escuta_ = -1;
-    return;
-  }
-  porta_ = ntohs(a.sin_port);
+  const EscutaLocal escuta = escutar_local(8);
+  if (escuta.fd < 0) return;
+  escuta_ = escuta.fd;
+  porta_ = escuta.porta;
   fio_ = std::thread([this] {
     for (;;) {
       const int fd = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);

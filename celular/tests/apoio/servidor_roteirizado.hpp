@@ -3,8 +3,6 @@
 // writes whatever bytes the case needs.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "celular/tests/apoio/escuta_local.hpp"
 
 namespace pelorin::teste {
 
@@ -88,15 +88,9 @@ class ServidorRoteirizado {
  public:
   using Roteiro = std::function<void(Par&)>;
   explicit ServidorRoteirizado(Roteiro roteiro) : roteiro_(std::move(roteiro)) {
-    escuta_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t t = sizeof a;
-    ::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(escuta_, 16);
-    ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &t);
-    porta_ = ntohs(a.sin_port);
+    const EscutaLocal escuta = escutar_local(16);
+    escuta_ = escuta.fd;
+    porta_ = escuta.porta;
     fio_ = std::thread([this] {
       for (;;) {
         const int fd = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);

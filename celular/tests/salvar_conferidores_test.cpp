@@ -2,14 +2,13 @@
 // page and report, Python's vobject for the vCard, Python's csv for the sheets, Python's json
 // for relatorio.json, and hashlib for every listed file (celular/tests/salvar_conferir.py).
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/src/salvar/nomes_de_arquivo.hpp"
 #include "celular/src/salvar/tarefa_salvar.hpp"
+#include "celular/tests/apoio/conferidores.hpp"
 #include "celular/tests/salvar_apoio.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
@@ -100,10 +99,8 @@ class SalvarConferidores : public teste::PastaTemporaria {
 };
 
 TEST_F(SalvarConferidores, PaginasPlanilhasVcardERegistro) {
-  const fs::path vnu = fs::path(PELORIN_RAIZ) / "ferramentas/node_modules/vnu-jar/build/dist/vnu.jar";
-  ASSERT_TRUE(fs::exists(vnu)) << "run scripts/dependencias.sh: " << vnu;
-  std::string comando = "/usr/bin/python3 '" + (fs::path(PELORIN_RAIZ) / "celular/tests/salvar_conferir.py").string() +
-                        "' '" + vnu.string() + "'";
+  ASSERT_TRUE(fs::exists(teste::vnu_jar())) << "run scripts/dependencias.sh: " << teste::vnu_jar();
+  std::vector<fs::path> esperados;
   std::atomic<bool> cancelado{false};
   int n = 0;
   for (const char* idioma : {"pt-BR", "en", "ar", "de", "ja"}) {
@@ -117,17 +114,12 @@ TEST_F(SalvarConferidores, PaginasPlanilhasVcardERegistro) {
     ASSERT_EQ(r.valor().problemas.size(), 1u);  // the attachment the source does not have
     const fs::path esperado = pasta_ / ("esperado-" + std::to_string(n++) + ".json");
     teste::escrever_arquivo(esperado, esperado_json(r.valor(), a));
-    comando += " '" + esperado.string() + "'";
+    esperados.push_back(esperado);
   }
-  comando += " 2>&1";
-  FILE* p = ::popen(comando.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string saida;
-  char buf[4096];
-  while (std::size_t k = std::fread(buf, 1, sizeof buf, p)) saida.append(buf, k);
-  const int estado = ::pclose(p);
-  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << saida;
-  EXPECT_NE(saida.find("ok: 5 saves"), std::string::npos) << saida;
+  const auto conferidos = teste::rodar_conferidores(esperados);
+  ASSERT_TRUE(conferidos.has_value());
+  EXPECT_TRUE(conferidos->ok()) << conferidos->saida;
+  EXPECT_NE(conferidos->saida.find("ok: 5 saves"), std::string::npos) << conferidos->saida;
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 // phone that goes away during the walk answers "adb", a cancel "cancelado", and the phone is
 // unchanged and was only read.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <map>
@@ -19,6 +17,7 @@
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/src/salvar/nomes_de_arquivo.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
+#include "celular/tests/apoio/conferidores.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -230,17 +229,10 @@ TEST_F(AndroidPeloDriver, ListaAnalisaPreviaMiniaturaESalvaTudo) {
   j.fechar_lista().fechar_objeto();
   const fs::path esperado = pasta_ / "esperado.json";
   std::ofstream(esperado) << j.saida();
-  const fs::path vnu = fs::path(PELORIN_RAIZ) / "ferramentas/node_modules/vnu-jar/build/dist/vnu.jar";
-  ASSERT_TRUE(fs::exists(vnu)) << "run scripts/dependencias.sh";
-  const std::string cmd = "/usr/bin/python3 '" + (fs::path(PELORIN_RAIZ) / "celular/tests/salvar_conferir.py").string() +
-                          "' '" + vnu.string() + "' '" + esperado.string() + "' 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string saida;
-  char buf[4096];
-  while (std::size_t k = std::fread(buf, 1, sizeof buf, p)) saida.append(buf, k);
-  const int estado = ::pclose(p);
-  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << saida;
+  ASSERT_TRUE(fs::exists(teste::vnu_jar())) << "run scripts/dependencias.sh";
+  const auto conferidos = teste::rodar_conferidores({esperado});
+  ASSERT_TRUE(conferidos.has_value());
+  EXPECT_TRUE(conferidos->ok()) << conferidos->saida;
 
   driver_->fechar_entrada();
   EXPECT_EQ(driver_->esperar(60s), 0);

@@ -5,8 +5,6 @@
 // outlives `fechar` or the driver.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-#include <stdio.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <set>
@@ -19,6 +17,7 @@
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/conferidores.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -257,18 +256,11 @@ TEST_F(IphoneNoDriver, SenhaResumoPreviaMiniaturaESalvar) {
   esperado.fechar_lista().fechar_objeto();
   const fs::path arquivo_esperado = pasta_ / "esperado.json";
   pelorin::teste::gravar(arquivo_esperado, esperado.saida());
-  const fs::path vnu = fs::path(PELORIN_RAIZ) / "ferramentas/node_modules/vnu-jar/build/dist/vnu.jar";
-  ASSERT_TRUE(fs::exists(vnu)) << "run scripts/dependencias.sh: " << vnu;
-  const std::string conferir = "/usr/bin/python3 '" + (fs::path(PELORIN_RAIZ) / "celular/tests/salvar_conferir.py").string() +
-                               "' '" + vnu.string() + "' '" + arquivo_esperado.string() + "' 2>&1";
-  FILE* conferidor = ::popen(conferir.c_str(), "r");
-  ASSERT_NE(conferidor, nullptr);
-  std::string saida;
-  char buf[4096];
-  while (std::size_t k = std::fread(buf, 1, sizeof buf, conferidor)) saida.append(buf, k);
-  const int estado = ::pclose(conferidor);
-  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << saida;
-  EXPECT_NE(saida.find("ok: 1 saves"), std::string::npos) << saida;
+  ASSERT_TRUE(fs::exists(pelorin::teste::vnu_jar())) << "run scripts/dependencias.sh: " << pelorin::teste::vnu_jar();
+  const auto conferidos = pelorin::teste::rodar_conferidores({arquivo_esperado});
+  ASSERT_TRUE(conferidos.has_value());
+  EXPECT_TRUE(conferidos->ok()) << conferidos->saida;
+  EXPECT_NE(conferidos->saida.find("ok: 1 saves"), std::string::npos) << conferidos->saida;
 
   // Closing the source deletes every decrypted copy; the backup folder never changed.
   EXPECT_EQ(comando(p, "fechar", "{}"), R"({"cmd":"fechar","ok":null})");

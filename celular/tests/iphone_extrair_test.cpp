@@ -56,6 +56,17 @@ class Extrair : public teste::PastaTemporaria {
                       std::uint64_t tamanho, Categoria categoria, bool apagado = false, bool anexo = false) {
     return Arquivo{data, id_de(dominio, caminho), std::move(nome), std::move(pasta), tamanho, apagado, anexo, categoria};
   }
+  // A backup holding only the database `caminho` made by `sql` (none: listed but missing from
+  // the folder), analysed.
+  Analise analisar_banco(const char* dominio, const std::string& caminho, const std::optional<std::string>& sql) {
+    BackupDeTeste b;
+    if (sql) b.banco(dominio, caminho, *sql);
+    else b.faltando(dominio, caminho);
+    return analisar(b);
+  }
+  static Mensagem msg(Data d, std::string t, std::vector<std::uint64_t> an, std::optional<std::string> autor, bool eu) {
+    return Mensagem{d, std::move(t), std::move(an), std::move(autor), eu};
+  }
   static std::vector<std::string> chaves(const Analise& a) {
     std::vector<std::string> r;
     for (const Aviso& v : a.avisos) r.push_back(v.chave);
@@ -293,10 +304,7 @@ TEST_F(Extrair, Contatos) {
   };
   for (const Caso& c : falhas) {
     SCOPED_TRACE(c.nome);
-    BackupDeTeste f;
-    if (c.sql) f.banco(HOME, "Library/AddressBook/AddressBook.sqlitedb", *c.sql);
-    else f.faltando(HOME, "Library/AddressBook/AddressBook.sqlitedb");
-    const Analise r = analisar(f);
+    const Analise r = analisar_banco(HOME, "Library/AddressBook/AddressBook.sqlitedb", c.sql);
     EXPECT_TRUE(r.contatos.empty());
     EXPECT_EQ(chaves(r), c.avisos);
   }
@@ -364,10 +372,7 @@ TEST_F(Extrair, Chamadas) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    BackupDeTeste f;
-    if (c.sql) f.banco(HOME, "Library/CallHistoryDB/CallHistory.storedata", *c.sql);
-    else f.faltando(HOME, "Library/CallHistoryDB/CallHistory.storedata");
-    const Analise r = analisar(f);
+    const Analise r = analisar_banco(HOME, "Library/CallHistoryDB/CallHistory.storedata", c.sql);
     EXPECT_EQ(r.chamadas.size(), c.chamadas);
     for (const Chamada& ch : r.chamadas) {
       EXPECT_EQ(ch.sentido, Sentido::Perdida);
@@ -442,9 +447,6 @@ TEST_F(Extrair, Mensagens) {
       item(MEDIA, "Library/SMS/Attachments/d/duplo.jpg", "duplo.jpg", 40, "", 5, Categoria::Mensagens, false, true),
   };
   EXPECT_EQ(a.arquivos, anexos);
-  auto msg = [](Data d, std::string t, std::vector<std::uint64_t> an, std::optional<std::string> autor, bool eu) {
-    return Mensagem{d, std::move(t), std::move(an), std::move(autor), eu};
-  };
   const std::vector<Conversa> esperado = {
       // In the database's order of the raw date: the one in nanoseconds comes last.
       {"Ana",
@@ -495,10 +497,7 @@ TEST_F(Extrair, MensagensSemColunasOuTabelas) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    BackupDeTeste f;
-    if (c.sql) f.banco(HOME, "Library/SMS/sms.db", *c.sql);
-    else f.faltando(HOME, "Library/SMS/sms.db");
-    const Analise r = analisar(f);
+    const Analise r = analisar_banco(HOME, "Library/SMS/sms.db", c.sql);
     EXPECT_EQ(r.conversas.size(), c.conversas);
     EXPECT_TRUE(r.arquivos.empty());
     EXPECT_EQ(chaves(r), c.avisos);
@@ -549,9 +548,6 @@ TEST_F(Extrair, Whatsapp) {
         item(ZAP, "Media/2/b.opus", "b.opus", 4 + 978307200, "", 2, Categoria::Whatsapp, false, true),
     };
     EXPECT_EQ(a.arquivos, midias);
-    auto msg = [](Data d, std::string t, std::vector<std::uint64_t> an, std::optional<std::string> autor, bool eu) {
-      return Mensagem{d, std::move(t), std::move(an), std::move(autor), eu};
-    };
     const std::optional<std::string> carlos = membros ? std::optional<std::string>("Carlos") : "Cadu";
     const std::vector<Conversa> esperado = {
         {"+5511988887777",

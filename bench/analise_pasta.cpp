@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using pelorin::bench::Medida;
 using pelorin::bench::ProcessoMedido;
+using pelorin::bench::Serie;
 using pelorin::bench::mediana;
 using Relogio = std::chrono::steady_clock;
 
@@ -86,13 +87,7 @@ Medida rodar_find(const fs::path& raiz) {
 // The driver analyses the tree; `itens` gets the number of file items of its answer.
 Medida rodar_analise(const fs::path& raiz, std::uint64_t& itens) {
   ProcessoMedido p({PELORIN_DRIVER});
-  p.escrever("{\"cmd\":\"analisar\",\"args\":{\"escolha\":{\"tipo\":\"pasta\",\"pasta\":" +
-             pelorin::bench::json(raiz.string()) + "}}}\n");
-  const std::string resposta = pelorin::bench::resposta_do_driver(p, 1 << 16);
-  if (resposta.find("\"ok\"") == std::string::npos) {
-    std::fprintf(stderr, "analisar falhou: %s\n", resposta.substr(0, 300).c_str());
-    std::exit(1);
-  }
+  const std::string resposta = pelorin::bench::analisar_pasta(p, raiz, 1 << 16, 300);
   itens = 0;
   for (std::size_t k = resposta.find("\"arquivos\":"); k != std::string::npos;
        k = resposta.find("\"arquivos\":", k + 1))
@@ -114,28 +109,21 @@ int main() {
   std::uint64_t itens = 0;
   rodar_find(raiz);  // warm the cache
   rodar_analise(raiz, itens);
-  std::vector<double> t_find, t_analise, c_find, c_analise;
-  long pico_find = 0, pico_analise = 0;
+  Serie find, analise;
   for (int i = 0; i < RODADAS; ++i) {
-    const Medida f = rodar_find(raiz);
-    const Medida a = rodar_analise(raiz, itens);
-    t_find.push_back(f.segundos);
-    t_analise.push_back(a.segundos);
-    c_find.push_back(f.cpu);
-    c_analise.push_back(a.cpu);
-    pico_find = std::max(pico_find, f.pico_kib);
-    pico_analise = std::max(pico_analise, a.pico_kib);
+    find.somar(rodar_find(raiz));
+    analise.somar(rodar_analise(raiz, itens));
   }
-  const double mf = mediana(t_find), ma = mediana(t_analise);
+  const double mf = mediana(find.segundos), ma = mediana(analise.segundos);
   std::printf("carga da maquina: %s\n", pelorin::bench::carga_da_maquina().c_str());
   std::printf("arvore: %s (%d arquivos, %d pastas), %d rodadas, cache quente\n", raiz.c_str(), ARQUIVOS, PASTAS,
               RODADAS);
   std::printf("find -printf:  mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB\n", mf * 1e3,
-              mediana(c_find) * 1e3, pico_find / 1024.0);
+              mediana(find.cpu) * 1e3, find.pico_kib / 1024.0);
   std::printf("driver (analisar): mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB, %llu itens\n",
-              ma * 1e3, mediana(c_analise) * 1e3, pico_analise / 1024.0, static_cast<unsigned long long>(itens));
+              ma * 1e3, mediana(analise.cpu) * 1e3, analise.pico_kib / 1024.0, static_cast<unsigned long long>(itens));
   std::printf("razao analise/find: tempo %.2f (meta <= 1.00 em nucleos livres), cpu %.2f (meta <= 1.50)\n", ma / mf,
-              mediana(c_analise) / mediana(c_find));
+              mediana(analise.cpu) / mediana(find.cpu));
   std::printf("arquivos por segundo: %.0f\n", ARQUIVOS / ma);
 
   // One preview page of 60 photos from the middle of the analysis, under the lock, as the page

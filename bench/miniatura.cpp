@@ -48,13 +48,7 @@ Medida rodar_base64(const fs::path& foto) {
 // thumbnail's answer line.
 Medida rodar_driver(const fs::path& foto, std::size_t& resposta) {
   ProcessoMedido p({PELORIN_DRIVER});
-  p.escrever("{\"cmd\":\"analisar\",\"args\":{\"escolha\":{\"tipo\":\"pasta\",\"pasta\":" +
-             pelorin::bench::json(foto.parent_path().string()) + "}}}\n");
-  const std::string analise = pelorin::bench::resposta_do_driver(p);
-  if (analise.find("\"ok\"") == std::string::npos) {
-    std::fprintf(stderr, "analisar falhou: %s\n", analise.c_str());
-    std::exit(1);
-  }
+  pelorin::bench::analisar_pasta(p, foto.parent_path());
   p.escrever("{\"cmd\":\"miniatura\",\"args\":{\"indice\":0}}\n");
   const std::string linha = pelorin::bench::resposta_do_driver(p, 64);
   if (linha.rfind("{\"cmd\":\"miniatura\",\"ok\":\"data:image/jpeg;base64,", 0) != 0) {
@@ -76,28 +70,21 @@ int main() {
   std::size_t resposta = 0;
   rodar_base64(foto);  // warm the cache
   rodar_driver(foto, resposta);
-  std::vector<double> t_b, t_d, c_b, c_d;
-  long pico_b = 0, pico_d = 0;
+  pelorin::bench::Serie b, d;
   for (int i = 0; i < RODADAS; ++i) {
-    const Medida b = rodar_base64(foto);
-    const Medida d = rodar_driver(foto, resposta);
-    t_b.push_back(b.segundos);
-    c_b.push_back(b.cpu);
-    t_d.push_back(d.segundos);
-    c_d.push_back(d.cpu);
-    pico_b = std::max(pico_b, b.pico_kib);
-    pico_d = std::max(pico_d, d.pico_kib);
+    b.somar(rodar_base64(foto));
+    d.somar(rodar_driver(foto, resposta));
   }
   using pelorin::bench::mediana;
-  const double mb = mediana(t_b), md = mediana(t_d);
+  const double mb = mediana(b.segundos), md = mediana(d.segundos);
   std::printf("carga da maquina: %s\n", pelorin::bench::carga_da_maquina().c_str());
   std::printf("foto: %s (%zu bytes), %d rodadas, processos inteiros\n", foto.c_str(), TAMANHO, RODADAS);
   std::printf("base64 -w0:          mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB\n", mb * 1e3,
-              mediana(c_b) * 1e3, pico_b / 1024.0);
+              mediana(b.cpu) * 1e3, b.pico_kib / 1024.0);
   std::printf("driver (miniatura):  mediana %.1f ms (cpu %.1f ms), pico de memoria %.1f MiB\n", md * 1e3,
-              mediana(c_d) * 1e3, pico_d / 1024.0);
+              mediana(d.cpu) * 1e3, d.pico_kib / 1024.0);
   std::printf("razao driver/base64: %.2f (meta <= 2.00)\n", md / mb);
   std::printf("resposta: %.1f MiB; pico do driver / resposta: %.2f (meta <= 3.00)\n", resposta / 1048576.0,
-              pico_d * 1024.0 / static_cast<double>(resposta));
+              d.pico_kib * 1024.0 / static_cast<double>(resposta));
   return 0;
 }

@@ -50,13 +50,7 @@ Medida salvar(const fs::path& origem, const fs::path& saida, std::size_t esperad
   fs::create_directories(saida);
   ::sync();
   ProcessoMedido p({PELORIN_DRIVER});
-  p.escrever("{\"cmd\":\"analisar\",\"args\":{\"escolha\":{\"tipo\":\"pasta\",\"pasta\":" +
-             pelorin::bench::json(origem.string()) + "}}}\n");
-  const std::string analise = pelorin::bench::resposta_do_driver(p);
-  if (analise.find("\"ok\"") == std::string::npos) {
-    std::fprintf(stderr, "analisar falhou: %s\n", analise.c_str());
-    std::exit(1);
-  }
+  pelorin::bench::analisar_pasta(p, origem);
   p.escrever("{\"cmd\":\"salvar\",\"args\":{\"categorias\":[\"fotos\"],\"destino\":" +
              pelorin::bench::json(saida.string()) + "}}\n");
   const std::string salvo = pelorin::bench::resposta_do_driver(p, 1 << 20);

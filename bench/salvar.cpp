@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using pelorin::bench::Medida;
 using pelorin::bench::ProcessoMedido;
+using pelorin::bench::Serie;
 using pelorin::bench::mediana;
 
 void arquivo_aleatorio(const fs::path& caminho, std::uint64_t tamanho, std::mt19937_64& g) {
@@ -65,13 +66,7 @@ Medida rodar_shell(const std::string& script, const fs::path& origem, const fs::
 // The driver: analisar the source, salvar every category into `saida`.
 Medida rodar_pelorin(const fs::path& origem, const fs::path& saida) {
   ProcessoMedido p({PELORIN_DRIVER});
-  p.escrever("{\"cmd\":\"analisar\",\"args\":{\"escolha\":{\"tipo\":\"pasta\",\"pasta\":" +
-             pelorin::bench::json(origem.string()) + "}}}\n");
-  const std::string analise = pelorin::bench::resposta_do_driver(p);
-  if (analise.find("\"ok\"") == std::string::npos) {
-    std::fprintf(stderr, "analisar falhou: %s\n", analise.c_str());
-    std::exit(1);
-  }
+  pelorin::bench::analisar_pasta(p, origem);
   p.escrever(
       "{\"cmd\":\"salvar\",\"args\":{\"categorias\":[\"fotos\",\"mensagens\",\"whatsapp\",\"contatos\","
       "\"chamadas\",\"gravacoes\",\"arquivos\"],\"destino\":" +
@@ -103,7 +98,7 @@ int main() {
         bytes += e.file_size();
         ++arquivos;
       }
-    std::vector<double> t_rsync, t_cp, t_pel, c_rsync, c_cp, c_pel;
+    Serie rsync, cp, pel;
     for (int i = 0; i < rodadas; ++i) {
       esvaziar(saida);
       const Medida a = rodar_shell("rsync -a \"$1\" \"$2\"/ && sync", origem, saida);
@@ -115,15 +110,12 @@ int main() {
         std::fprintf(stderr, "rsync ou cp falhou\n");
         return 1;
       }
-      t_rsync.push_back(a.segundos);
-      c_rsync.push_back(a.cpu);
-      t_pel.push_back(b.segundos);
-      c_pel.push_back(b.cpu);
-      t_cp.push_back(c.segundos);
-      c_cp.push_back(c.cpu);
+      rsync.somar(a);
+      pel.somar(b);
+      cp.somar(c);
     }
     esvaziar(saida);
-    const double mr = mediana(t_rsync), mp = mediana(t_pel), mc = mediana(t_cp);
+    const double mr = mediana(rsync.segundos), mp = mediana(pel.segundos), mc = mediana(cp.segundos);
     std::printf("%s: %llu arquivos, %.1f MB, %d rodadas, processos inteiros\n",
                 std::string(caso) == "grande" ? "(a) 1 arquivo de 1 GiB" : "(b) 5.000 arquivos de 200 KiB",
                 static_cast<unsigned long long>(arquivos), bytes / 1e6, rodadas);
@@ -132,9 +124,9 @@ int main() {
       for (double x : xs) std::printf(" %.2f", x);
       std::printf(" ]\n");
     };
-    linha("rsync -a + sync", mr, mediana(c_rsync), t_rsync);
-    linha("cp -r + sync (sem conferir)", mc, mediana(c_cp), t_cp);
-    linha("pelorin (analisar + salvar)", mp, mediana(c_pel), t_pel);
+    linha("rsync -a + sync", mr, mediana(rsync.cpu), rsync.segundos);
+    linha("cp -r + sync (sem conferir)", mc, mediana(cp.cpu), cp.segundos);
+    linha("pelorin (analisar + salvar)", mp, mediana(pel.cpu), pel.segundos);
     std::printf("  razao pelorin/rsync: %.2f (meta <= 0.80); pelorin/cp: %.2f\n", mp / mr, mp / mc);
   }
   fs::remove_all(saida);

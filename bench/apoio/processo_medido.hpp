@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -36,6 +37,17 @@ inline double mediana(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
+
+// The measures of one contender over a benchmark's runs.
+struct Serie {
+  std::vector<double> segundos, cpu;
+  long pico_kib = 0;  // the highest of the runs
+  void somar(const Medida& m) {
+    segundos.push_back(m.segundos);
+    cpu.push_back(m.cpu);
+    pico_kib = std::max(pico_kib, m.pico_kib);
+  }
+};
 
 // The load average of the machine now ("1.20 0.80 0.50").
 inline std::string carga_da_maquina() {
@@ -165,6 +177,21 @@ inline std::string json(std::string_view s) {
     r += c;
   }
   return r + "\"";
+}
+
+// Asks the driver to analyse the folder `pasta` and answers its answer line (the first
+// `guardar` bytes). A failed analysis ends this program, printing the first `mostrar` bytes
+// of the answer.
+inline std::string analisar_pasta(ProcessoMedido& p, const std::filesystem::path& pasta, std::size_t guardar = 4096,
+                                  std::size_t mostrar = std::string::npos) {
+  p.escrever("{\"cmd\":\"analisar\",\"args\":{\"escolha\":{\"tipo\":\"pasta\",\"pasta\":" + json(pasta.string()) +
+             "}}}\n");
+  std::string resposta = resposta_do_driver(p, guardar);
+  if (resposta.find("\"ok\"") == std::string::npos) {
+    std::fprintf(stderr, "analisar falhou: %s\n", resposta.substr(0, mostrar).c_str());
+    std::exit(1);
+  }
+  return resposta;
 }
 
 }  // namespace pelorin::bench

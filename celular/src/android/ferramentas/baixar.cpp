@@ -10,6 +10,7 @@
 #include <random>
 #include <type_traits>
 
+#include "celular/src/android/conteudo/numeros.hpp"
 #include "celular/src/android/ferramentas/instalar.hpp"
 #include "nucleo/src/arquivos/descritor.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -152,18 +153,7 @@ std::atomic<bool> baixando{false};
 
 }  // namespace
 
-std::optional<std::uint64_t> ler_tamanho_anunciado(std::string_view v) {
-  if (v.starts_with('+')) v.remove_prefix(1);
-  if (v.empty()) return std::nullopt;
-  std::uint64_t n = 0;
-  for (char c : v) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto d = static_cast<std::uint64_t>(c - '0');
-    if (n > (UINT64_MAX - d) / 10) return std::nullopt;
-    n = n * 10 + d;
-  }
-  return n;
-}
+std::optional<std::uint64_t> ler_tamanho_anunciado(std::string_view v) { return ler_natural(v); }
 
 Resultado<fs::path, Erro> baixar_e_instalar_ferramentas(const fs::path& pasta, const AoBaixar& andamento,
                                                         const OrigemFerramentas& origem) {

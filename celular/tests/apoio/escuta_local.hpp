@@ -1,4 +1,5 @@
-// The listening socket of a test's stand-in server: a free TCP port of 127.0.0.1.
+// The listening socket of a test's stand-in server on a free TCP port of 127.0.0.1, and
+// the connections it accepts.
 #pragma once
 
 #include <arpa/inet.h>
@@ -6,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
 namespace pelorin::teste {
@@ -30,6 +32,15 @@ inline EscutaLocal escutar_local(int fila) {
     return {};
   }
   return {fd, ntohs(a.sin_port)};
+}
+
+// The next connection accepted on `escuta` (close-on-exec), waiting as long as it takes;
+// -1 once the socket is shut down or closed.
+inline int aceitar_local(int escuta) {
+  for (;;) {
+    const int fd = ::accept4(escuta, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
 }
 
 }  // namespace pelorin::teste

@@ -92,12 +92,7 @@ class ServidorRoteirizado {
     escuta_ = escuta.fd;
     porta_ = escuta.porta;
     fio_ = std::thread([this] {
-      for (;;) {
-        const int fd = ::accept4(escuta_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-          if (errno == EINTR) continue;
-          return;
-        }
+      for (int fd; (fd = aceitar_local(escuta_)) >= 0;) {
         ++conexoes_;
         {
           std::lock_guard t(m_);

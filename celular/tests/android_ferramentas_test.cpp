@@ -6,7 +6,6 @@
 #include <zip.h>
 
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include "celular/tests/apoio/servidor_https.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
@@ -26,14 +26,8 @@ using namespace pelorin;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-std::string ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-void gravar(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using teste::gravar_arquivo;
+using teste::ler_arquivo;
 
 struct Entrada {
   std::string nome;
@@ -63,7 +57,7 @@ std::string zip_de(const std::vector<Entrada>& entradas, const fs::path& onde) {
                                      (e.nome.ends_with('/') ? 040755u : (0100000u | e.modo)) << 16);
   }
   EXPECT_EQ(zip_close(z), 0);
-  return ler(onde);
+  return ler_arquivo(onde);
 }
 
 const std::string ADB = "#!/bin/sh\necho adb novo\n";
@@ -141,8 +135,8 @@ class Ferramentas : public teste::PastaTemporaria {
     else ::unsetenv("PATH");
     PastaTemporaria::TearDown();
   }
-  void instalacao_anterior() { gravar(pasta_f_ / "platform-tools" / "adb", "antigo"); }
-  bool anterior_intacta() const { return ler(pasta_f_ / "platform-tools" / "adb") == "antigo"; }
+  void instalacao_anterior() { gravar_arquivo(pasta_f_ / "platform-tools" / "adb", "antigo"); }
+  bool anterior_intacta() const { return ler_arquivo(pasta_f_ / "platform-tools" / "adb") == "antigo"; }
   bool sem_temporario() const {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(pasta_f_, ec))
@@ -157,8 +151,8 @@ class Ferramentas : public teste::PastaTemporaria {
 TEST_F(Ferramentas, AcharAdb) {
   const fs::path a = pasta_ / "a", b = pasta_ / "b";
   fs::create_directories(a / "adb");  // a folder named adb does not count
-  gravar(b / "adb", "x");
-  gravar(pasta_ / "rel" / "adb", "x");
+  gravar_arquivo(b / "adb", "x");
+  gravar_arquivo(pasta_ / "rel" / "adb", "x");
   ::unsetenv("PATH");
   EXPECT_EQ(achar_adb(pasta_f_), std::nullopt);
   ::setenv("PATH", (a.string() + ":" + b.string()).c_str(), 1);
@@ -169,7 +163,7 @@ TEST_F(Ferramentas, AcharAdb) {
   ::setenv("PATH", ":.:rel:" , 1);
   EXPECT_EQ(achar_adb(pasta_f_), std::nullopt);
   fs::current_path(cwd);
-  gravar(pasta_f_ / "platform-tools" / "adb", "x");
+  gravar_arquivo(pasta_f_ / "platform-tools" / "adb", "x");
   EXPECT_EQ(achar_adb(pasta_f_), pasta_f_ / "platform-tools" / "adb");
 
   EXPECT_EQ(adb_dentro_da_pasta(pasta_f_ / "platform-tools" / "adb", pasta_f_), pasta_f_ / "platform-tools" / "adb");
@@ -182,7 +176,7 @@ TEST_F(Ferramentas, AcharAdb) {
 
 TEST_F(Ferramentas, InstalaPacoteBom) {
   instalacao_anterior();
-  gravar(pasta_f_ / "platform-tools.novo" / "sobra", "de uma falha");
+  gravar_arquivo(pasta_f_ / "platform-tools.novo" / "sobra", "de uma falha");
   std::vector<Entrada> e = pacote_bom();
   e.push_back({"fora.txt", "x"});
   e.push_back({"outra/adb", "x"});
@@ -193,8 +187,8 @@ TEST_F(Ferramentas, InstalaPacoteBom) {
   auto r = instalar_ferramentas(pasta_ / "p.zip", pasta_f_);
   ASSERT_TRUE(r.ok()) << texto(r.erro());
   const fs::path pt = pasta_f_ / "platform-tools";
-  EXPECT_EQ(ler(pt / "adb"), ADB);
-  EXPECT_EQ(ler(pt / "lib" / "x.so"), aleatorio(200000));
+  EXPECT_EQ(ler_arquivo(pt / "adb"), ADB);
+  EXPECT_EQ(ler_arquivo(pt / "lib" / "x.so"), aleatorio(200000));
   EXPECT_EQ(fs::status(pt / "adb").permissions() & fs::perms::all, static_cast<fs::perms>(0755));
   EXPECT_EQ(fs::status(pt / "NOTICE.txt").permissions() & fs::perms::all, static_cast<fs::perms>(0644));
   EXPECT_FALSE(fs::exists(pt / "sobra"));
@@ -210,14 +204,14 @@ TEST_F(Ferramentas, InstalaPacoteBom) {
 
 // Patches every occurrence of `de` in the file by `para` (same length).
 void remendar(const fs::path& p, const std::string& de, const std::string& para, int quantas) {
-  std::string b = ler(p);
+  std::string b = ler_arquivo(p);
   int vistas = 0;
   for (std::size_t i = b.find(de); i != std::string::npos; i = b.find(de, i + 1)) {
     b.replace(i, para.size(), para);
     ++vistas;
   }
   ASSERT_EQ(vistas, quantas);
-  gravar(p, b);
+  gravar_arquivo(p, b);
 }
 
 TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
@@ -245,8 +239,8 @@ TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
        traduzir("ferramentas-sem-adb")},
       {"adb fora da pasta", [](const fs::path& p) { zip_de({{"adb", "x", 0755}, {"platform-tools/", ""}}, p); }, true,
        traduzir("ferramentas-sem-adb")},
-      {"HTML", [](const fs::path& p) { gravar(p, "<html><body>not found</body></html>"); }, true, std::nullopt},
-      {"vazio", [](const fs::path& p) { gravar(p, ""); }, true, std::nullopt},
+      {"HTML", [](const fs::path& p) { gravar_arquivo(p, "<html><body>not found</body></html>"); }, true, std::nullopt},
+      {"vazio", [](const fs::path& p) { gravar_arquivo(p, ""); }, true, std::nullopt},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -330,7 +324,7 @@ TEST_F(Download, CasosDoServidor) {
       case Caso::Ok:
         ASSERT_TRUE(r.ok()) << texto(r.erro());
         EXPECT_EQ(r.valor(), pasta_f_ / "platform-tools" / "adb");
-        EXPECT_EQ(ler(r.valor()), ADB);
+        EXPECT_EQ(ler_arquivo(r.valor()), ADB);
         EXPECT_EQ(::access(r.valor().c_str(), X_OK), 0);
         ASSERT_FALSE(eventos_.empty());
         EXPECT_EQ(eventos_.back().feitos, bom.size());

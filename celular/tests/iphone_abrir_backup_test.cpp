@@ -248,8 +248,8 @@ class ManifestoFeitoNoTeste : public teste::PastaTemporaria {
 
 TEST_F(ManifestoFeitoNoTeste, LinhasRepetidasNulasEIdentificadoresPerigosos) {
   // A file outside the backup that a crafted identifier would reach.
-  teste::gravar(pasta_ / "segredo", "fora do backup");
-  teste::gravar(pasta_ / "backup" / "se" / "segredo", "fora do backup");
+  teste::gravar_arquivo(pasta_ / "segredo", "fora do backup");
+  teste::gravar_arquivo(pasta_ / "backup" / "se" / "segredo", "fora do backup");
   const fs::path pasta = pasta_ / "backup";
   teste::BackupDeTeste b;
   b.arquivo("HomeDomain", "a.txt", "primeira");
@@ -259,7 +259,7 @@ TEST_F(ManifestoFeitoNoTeste, LinhasRepetidasNulasEIdentificadoresPerigosos) {
   for (const char* perigoso : {"../segredo", "/etc/passwd", "se/segredo", "..", "", "a\\b", "abc\x01", "g0"})
     b.linha({perigoso, "Perigo", perigoso, 1, teste::blob_de_teste(14, 1), std::nullopt});
   b.escrever(pasta);
-  teste::gravar(pasta / "b", "z");  // the one-character identifier lies directly in the folder
+  teste::gravar_arquivo(pasta / "b", "z");  // the one-character identifier lies directly in the folder
   const auto antes = teste::foto_da_arvore(pasta_);
 
   auto aberto = abrir(pasta);

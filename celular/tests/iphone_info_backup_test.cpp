@@ -97,7 +97,7 @@ class Achar : public teste::PastaTemporaria {
     plist_t info = plist_new_dict();
     plist_dict_set_item(info, "Device Name", plist_new_string(nome.c_str()));
     if (data) plist_dict_set_item(info, "Last Backup Date", plist_new_date(static_cast<std::int32_t>(*data - 978307200), 0));
-    teste::gravar(raiz / nome / "Info.plist", teste::bytes_do_plist_xml(info));
+    teste::gravar_arquivo(raiz / nome / "Info.plist", teste::bytes_do_plist_xml(info));
   }
   LerAmbiente ambiente(std::map<std::string, std::string> v) {
     return [v = std::move(v)](const char* nome) -> std::optional<std::string> {
@@ -148,12 +148,12 @@ TEST_F(Achar, ListaUmaVezPorPastaEOrdenaPorData) {
   backup(raiz, "Trezentos", 300);
   backup(raiz, "OutroCem", 100);
   // Only Manifest.db: passes the folder test, the description rejects it.
-  teste::gravar(raiz / "SoManifestDb" / "Manifest.db", "x");
+  teste::gravar_arquivo(raiz / "SoManifestDb" / "Manifest.db", "x");
   // Info.plist as a folder but Manifest.db a file: kept by the test, described from nothing.
   fs::create_directories(raiz / "InfoPasta" / "Info.plist");
-  teste::gravar(raiz / "InfoPasta" / "Manifest.db", "x");
+  teste::gravar_arquivo(raiz / "InfoPasta" / "Manifest.db", "x");
   // A plain file named like a backup, an empty folder, a link to a backup folder.
-  teste::gravar(raiz / "0000000000000000000000000000000000000000", "arquivo");
+  teste::gravar_arquivo(raiz / "0000000000000000000000000000000000000000", "arquivo");
   fs::create_directories(raiz / "Vazia");
   fs::create_directory_symlink(raiz / "Cem", raiz / "Ligacao");
 
@@ -202,7 +202,7 @@ TEST_F(Achar, PastasEArquivosFechados) {
   plist_t lockdown = plist_new_dict();
   plist_dict_set_item(lockdown, "DeviceName", plist_new_string("Do Manifesto"));
   plist_dict_set_item(manifesto, "Lockdown", lockdown);
-  teste::gravar(raiz / "InfoFechado" / "Manifest.plist", teste::bytes_do_plist_bin(manifesto));
+  teste::gravar_arquivo(raiz / "InfoFechado" / "Manifest.plist", teste::bytes_do_plist_bin(manifesto));
   fs::permissions(raiz / "Fechado", fs::perms::none);
   fs::permissions(raiz / "InfoFechado" / "Info.plist", fs::perms::none);
   std::vector<std::string> achados, com_raiz_fechada;

@@ -15,6 +15,7 @@
 
 #include "celular/src/comum/fonte.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 
 namespace pelorin::teste {
 
@@ -79,13 +80,6 @@ class FonteFalsa : public Fonte {
     return it->second;
   }
 };
-
-inline std::string ler_arquivo(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 inline void escrever_arquivo(const std::filesystem::path& p, std::string_view conteudo) {
   std::ofstream f(p, std::ios::binary);

@@ -22,6 +22,7 @@
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
+#include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
@@ -78,10 +79,7 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
   std::map<std::string, std::string> arvore() const {
     std::map<std::string, std::string> m;
     for (const auto& e : fs::recursive_directory_iterator(raiz_))
-      if (e.is_regular_file()) {
-        std::ifstream f(e.path(), std::ios::binary);
-        m[e.path().string()] = std::string(std::istreambuf_iterator<char>(f), {});
-      }
+      if (e.is_regular_file()) m[e.path().string()] = teste::ler_arquivo(e.path());
     return m;
   }
 

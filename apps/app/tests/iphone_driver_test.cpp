@@ -65,7 +65,7 @@ class IphoneNoDriver : public pelorin::teste::PastaTemporaria {
   // The plain twin of the encrypted backup: the decrypted bytes of a file.
   static std::string claro(const std::string& dominio, const std::string& caminho) {
     const std::string id = sha1_hex(dominio + "-" + caminho);
-    return pelorin::teste::ler(pelorin::teste::fixtures_iphone() / "celular" / id.substr(0, 2) / id);
+    return pelorin::teste::ler_arquivo(pelorin::teste::fixtures_iphone() / "celular" / id.substr(0, 2) / id);
   }
   static std::string comando(Processo& p, std::string_view cmd, const std::string& args,
                              std::vector<std::string>* eventos = nullptr) {
@@ -208,7 +208,7 @@ TEST_F(IphoneNoDriver, SenhaResumoPreviaMiniaturaESalvar) {
   std::set<std::string> hashes_claros;
   for (const auto& [rel, hash] : pelorin::teste::foto_da_arvore(pelorin::teste::fixtures_iphone() / "celular"))
     hashes_claros.insert(hash);
-  const auto registro = pelorin::ler_json(pelorin::teste::ler(pasta_salva / "relatorio.json"));
+  const auto registro = pelorin::ler_json(pelorin::teste::ler_arquivo(pasta_salva / "relatorio.json"));
   ASSERT_TRUE(registro.ok());
   int copiados = 0;
   for (const auto& a : registro.valor().valor["arquivos"]) {
@@ -216,7 +216,7 @@ TEST_F(IphoneNoDriver, SenhaResumoPreviaMiniaturaESalvar) {
     if (caminho.ends_with(".html") || caminho.ends_with(".vcf") || caminho.ends_with(".csv")) continue;
     ++copiados;
     EXPECT_TRUE(hashes_claros.contains(a["sha256"].get<std::string>())) << caminho;
-    EXPECT_EQ(pelorin::sha256_hex(pelorin::teste::ler(pasta_salva / caminho)), a["sha256"]) << caminho;
+    EXPECT_EQ(pelorin::sha256_hex(pelorin::teste::ler_arquivo(pasta_salva / caminho)), a["sha256"]) << caminho;
   }
   EXPECT_EQ(copiados, 10);
 
@@ -255,7 +255,7 @@ TEST_F(IphoneNoDriver, SenhaResumoPreviaMiniaturaESalvar) {
   }
   esperado.fechar_lista().fechar_objeto();
   const fs::path arquivo_esperado = pasta_ / "esperado.json";
-  pelorin::teste::gravar(arquivo_esperado, esperado.saida());
+  pelorin::teste::gravar_arquivo(arquivo_esperado, esperado.saida());
   ASSERT_TRUE(fs::exists(pelorin::teste::vnu_jar())) << "run scripts/dependencias.sh: " << pelorin::teste::vnu_jar();
   const auto conferidos = pelorin::teste::rodar_conferidores({arquivo_esperado});
   ASSERT_TRUE(conferidos.has_value());

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 
 namespace pelorin::teste {
 
@@ -22,10 +21,7 @@ inline std::map<std::string, std::string> foto_da_arvore(const std::filesystem::
     } else if (it->is_directory()) {
       r[rel] = "pasta";
     } else {
-      std::ifstream f(it->path(), std::ios::binary);
-      std::ostringstream s;
-      s << f.rdbuf();
-      r[rel] = sha256_hex(s.str());
+      r[rel] = sha256_hex(ler_arquivo(it->path()));
     }
   }
   return r;

@@ -18,22 +18,13 @@
 
 #include "celular/tests/apoio/plist_bytes.hpp"
 #include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 
 namespace pelorin::teste {
 
 // The folder of the backups generated at build time.
 inline std::filesystem::path fixtures_iphone() { return PELORIN_FIXTURES_IPHONE; }
 inline constexpr const char* SENHA_DE_TESTE = "senha de teste";
-
-inline void gravar(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-inline std::string ler(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // The bytes of a new SQLite database made by `sql` (several statements).
 inline std::string bytes_de_banco(const std::string& sql) {
@@ -49,7 +40,7 @@ inline std::string bytes_de_banco(const std::string& sql) {
   EXPECT_EQ(sqlite3_exec(b, sql.c_str(), nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "") << "\n" << sql;
   sqlite3_free(erro);
   sqlite3_close(b);
-  std::string r = ler(modelo);
+  std::string r = ler_arquivo(modelo);
   std::filesystem::remove(modelo);
   return r;
 }
@@ -98,10 +89,10 @@ class BackupDeTeste {
     plist_dict_set_item(info, "Device Name", plist_new_string(nome_.c_str()));
     plist_dict_set_item(info, "Product Type", plist_new_string("iPhone14,5"));
     plist_dict_set_item(info, "Product Version", plist_new_string("17.2"));
-    gravar(pasta / "Info.plist", bytes_do_plist_xml(info));
+    gravar_arquivo(pasta / "Info.plist", bytes_do_plist_xml(info));
     plist_t manifesto = plist_new_dict();
     plist_dict_set_item(manifesto, "IsEncrypted", plist_new_bool(0));
-    gravar(pasta / "Manifest.plist", bytes_do_plist_bin(manifesto));
+    gravar_arquivo(pasta / "Manifest.plist", bytes_do_plist_bin(manifesto));
 
     sqlite3* b = nullptr;
     ASSERT_EQ(sqlite3_open((pasta / "Manifest.db").c_str(), &b), SQLITE_OK);
@@ -120,7 +111,7 @@ class BackupDeTeste {
       EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
       sqlite3_reset(s);
       if (l.dados && l.id.size() >= 2 && l.id.find('/') == std::string::npos && l.id.find("..") == std::string::npos)
-        gravar(pasta / l.id.substr(0, 2) / l.id, *l.dados);
+        gravar_arquivo(pasta / l.id.substr(0, 2) / l.id, *l.dados);
     }
     sqlite3_finalize(s);
     sqlite3_exec(b, "COMMIT", nullptr, nullptr, nullptr);

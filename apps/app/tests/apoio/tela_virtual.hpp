@@ -7,16 +7,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "apps/app/tests/apoio/processo.hpp"
+#include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 
 namespace pelorin::teste {
 
@@ -86,13 +85,6 @@ inline SaidaDaFerramenta rodar_na_tela(const std::string& tela, const std::strin
   return r;
 }
 
-inline std::string ler_bytes(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // A blank 1600x1000 screen is a few KB of PNG.
 inline constexpr std::size_t TELA_EM_BRANCO = 20000;
 
@@ -115,7 +107,7 @@ inline void capturar_tela_estavel(const std::string& tela, const std::filesystem
     std::this_thread::sleep_for(intervalo);
     capturar_tela(tela, anterior);
     if (::testing::Test::HasFatalFailure()) return;
-    const std::string agora = ler_bytes(anterior);
+    const std::string agora = ler_arquivo(anterior);
     if (agora.size() > TELA_EM_BRANCO && agora == antes) break;
     antes = agora;
   }

@@ -1,16 +1,17 @@
 // The thumbnail is encoded inside the memory of its own answer, over the item's bytes: every
 // length, every way a source hands its bytes over and every gap between the recorded and the
 // delivered size must still give the plain Base64 of the item.
-#include <openssl/evp.h>
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "celular/src/analise/miniatura.hpp"
+#include "celular/tests/apoio/base64_de_referencia.hpp"
 
 namespace {
+
+using pelorin::teste::base64_de_referencia;
 
 // Serves one item in pieces of a fixed size.
 class FonteEmPedacos : public pelorin::Fonte {
@@ -25,14 +26,6 @@ class FonteEmPedacos : public pelorin::Fonte {
   std::string bytes;
   std::size_t pedaco = 1;
 };
-
-std::string base64_de_referencia(const std::string& bytes) {
-  std::string r(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  r.resize(static_cast<std::size_t>(n));
-  return r;
-}
 
 TEST(MiniaturaNaResposta, IgualAoBase64ComumEmQualquerTamanho) {
   std::mt19937 gerador(7);

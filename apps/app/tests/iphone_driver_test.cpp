@@ -17,6 +17,7 @@
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/base64_de_referencia.hpp"
 #include "celular/tests/apoio/conferidores.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
@@ -29,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using pelorin::EscritorJson;
 using pelorin::teste::Processo;
+using pelorin::teste::base64_de_referencia;
 
 std::string sha1_hex(const std::string& texto) {
   unsigned char d[EVP_MAX_MD_SIZE];
@@ -40,14 +42,6 @@ std::string sha1_hex(const std::string& texto) {
     r += H[d[i] >> 4];
     r += H[d[i] & 15];
   }
-  return r;
-}
-
-std::string base64(const std::string& bytes) {
-  std::string r(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  r.resize(static_cast<std::size_t>(n));
   return r;
 }
 
@@ -185,7 +179,7 @@ TEST_F(IphoneNoDriver, SenhaResumoPreviaMiniaturaESalvar) {
 
   // A thumbnail: the decrypted photo as a data address; the video none.
   EXPECT_EQ(comando(p, "miniatura", R"({"indice":0})"),
-            R"({"cmd":"miniatura","ok":"data:image/png;base64,)" + base64(claro(camera, "Media/DCIM/100APPLE/IMG_0001.PNG")) +
+            R"({"cmd":"miniatura","ok":"data:image/png;base64,)" + base64_de_referencia(claro(camera, "Media/DCIM/100APPLE/IMG_0001.PNG")) +
                 "\"}");
   EXPECT_EQ(comando(p, "miniatura", R"({"indice":2})"), R"({"cmd":"miniatura","ok":null})");
 

@@ -30,6 +30,7 @@
 #include "celular/src/iphone/cripto/primitivas.hpp"
 #include "bench/apoio/rodada.hpp"
 #include "celular/tests/apoio/plist_bytes.hpp"
+#include "nucleo/src/hash/sha256.hpp"
 
 namespace {
 
@@ -43,13 +44,7 @@ constexpr std::uint64_t GIB = 1ULL << 30;
 constexpr int LINHAS = 150'000;
 
 std::string hex(const std::string& b) {
-  static constexpr char D[] = "0123456789abcdef";
-  std::string r;
-  for (unsigned char c : b) {
-    r += D[c >> 4];
-    r += D[c & 15];
-  }
-  return r;
+  return pelorin::hex_minusculo({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()});
 }
 
 std::string be32(std::uint32_t v) {

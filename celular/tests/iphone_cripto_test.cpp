@@ -19,6 +19,7 @@
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
 #include "celular/src/iphone/cripto/primitivas.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
+#include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -28,16 +29,6 @@ using namespace pelorin;
 std::string de_hex(std::string_view h) {
   std::string r;
   for (std::size_t i = 0; i + 1 < h.size(); i += 2) r += static_cast<char>(std::stoi(std::string(h.substr(i, 2)), nullptr, 16));
-  return r;
-}
-
-std::string hex(std::span<const std::uint8_t> b) {
-  static constexpr char D[] = "0123456789abcdef";
-  std::string r;
-  for (std::uint8_t c : b) {
-    r += D[c >> 4];
-    r += D[c & 15];
-  }
   return r;
 }
 
@@ -106,18 +97,18 @@ TEST(Primitivas, Pbkdf2Sha1Rfc6070) {
     SCOPED_TRACE(c.esperado);
     std::vector<std::uint8_t> saida(c.esperado.size() / 2);
     pbkdf2_sha1(c.senha, c.salt, c.iteracoes, saida);
-    EXPECT_EQ(hex(saida), c.esperado);
+    EXPECT_EQ(hex_minusculo(saida), c.esperado);
   }
 }
 
 TEST(Primitivas, Pbkdf2Sha256Rfc7914) {
   std::vector<std::uint8_t> saida(64);
   pbkdf2_sha256("passwd", "salt", 1, saida);
-  EXPECT_EQ(hex(saida),
+  EXPECT_EQ(hex_minusculo(saida),
             "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
             "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
   pbkdf2_sha256("Password", "NaCl", 80000, saida);
-  EXPECT_EQ(hex(saida),
+  EXPECT_EQ(hex_minusculo(saida),
             "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
             "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
   // An iteration count of 0 counts as 1.
@@ -134,7 +125,7 @@ TEST(Primitivas, DesembrulharRfc3394Secao46) {
   const std::string embrulhada = de_hex("28C9F404C4B810F4CBCCB35CFB87F8263F5786E2D80ED326CBC7F0E71A99F43BFB988B9B7A02DD21");
   const auto chave = desembrulhar_chave(kek, embrulhada);
   ASSERT_TRUE(chave.has_value());
-  EXPECT_EQ(hex(chave->bytes), "00112233445566778899aabbccddeeff000102030405060708090a0b0c0d0e0f");
+  EXPECT_EQ(hex_minusculo(chave->bytes), "00112233445566778899aabbccddeeff000102030405060708090a0b0c0d0e0f");
   // A changed byte fails the check; other lengths never unwrap.
   std::string mudada = embrulhada;
   mudada[10] ^= 1;
@@ -392,7 +383,7 @@ TEST_F(DecifrarComOpenssl, MesmaSaida) {
   const Chave chave = chave_de(chave_bytes);
   const auto entrada = pasta_ / "cifrado.bin";
   std::ofstream(entrada, std::ios::binary) << cifrado;
-  const std::string comando = "/usr/bin/openssl enc -d -aes-256-cbc -nopad -K " + hex(chave.bytes) +
+  const std::string comando = "/usr/bin/openssl enc -d -aes-256-cbc -nopad -K " + hex_minusculo(chave.bytes) +
                               " -iv 00000000000000000000000000000000 -in '" + entrada.string() + "'";
   FILE* p = ::popen(comando.c_str(), "r");
   ASSERT_NE(p, nullptr);

@@ -36,13 +36,7 @@ std::string sha1_hex(const std::string& texto) {
   unsigned char d[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
   EVP_Digest(texto.data(), texto.size(), d, &n, EVP_sha1(), nullptr);
-  static constexpr char H[] = "0123456789abcdef";
-  std::string r;
-  for (unsigned int i = 0; i < n; ++i) {
-    r += H[d[i] >> 4];
-    r += H[d[i] & 15];
-  }
-  return r;
+  return pelorin::hex_minusculo({d, n});
 }
 
 class IphoneNoDriver : public pelorin::teste::PastaTemporaria {

@@ -6,11 +6,11 @@
 
 namespace pelorin {
 
-std::string hex_minusculo(const Digest& digest) {
+std::string hex_minusculo(std::span<const std::uint8_t> bytes) {
   static constexpr char HEX[] = "0123456789abcdef";
   std::string r;
-  r.reserve(64);
-  for (const std::uint8_t b : digest) {
+  r.reserve(2 * bytes.size());
+  for (const std::uint8_t b : bytes) {
     r += HEX[b >> 4];
     r += HEX[b & 15];
   }

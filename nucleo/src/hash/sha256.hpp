@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace pelorin {
 using Digest = std::array<std::uint8_t, 32>;
 
 // Two digits per byte, in byte order, high nibble first, lower case.
-std::string hex_minusculo(const Digest& digest);
+std::string hex_minusculo(std::span<const std::uint8_t> bytes);
 
 // SHA-256 of bytes held in memory, as text.
 std::string sha256_hex(std::string_view bytes);

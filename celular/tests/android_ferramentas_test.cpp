@@ -19,6 +19,7 @@
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/variavel_guardada.hpp"
 
 namespace {
 
@@ -128,12 +129,6 @@ class Ferramentas : public teste::PastaTemporaria {
   void SetUp() override {
     PastaTemporaria::SetUp();
     pasta_f_ = pasta_ / "dados" / "ferramentas";
-    if (const char* p = std::getenv("PATH")) path_ = p;
-  }
-  void TearDown() override {
-    if (path_) ::setenv("PATH", path_->c_str(), 1);
-    else ::unsetenv("PATH");
-    PastaTemporaria::TearDown();
   }
   void instalacao_anterior() { gravar_arquivo(pasta_f_ / "platform-tools" / "adb", "antigo"); }
   bool anterior_intacta() const { return ler_arquivo(pasta_f_ / "platform-tools" / "adb") == "antigo"; }
@@ -144,7 +139,7 @@ class Ferramentas : public teste::PastaTemporaria {
     return true;
   }
   fs::path pasta_f_;
-  std::optional<std::string> path_;
+  teste::VariavelGuardada path_{"PATH"};
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 

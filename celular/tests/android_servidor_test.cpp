@@ -17,6 +17,7 @@
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/variavel_guardada.hpp"
 
 namespace {
 
@@ -59,15 +60,9 @@ class InicioDoServidor : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    if (const char* p = std::getenv("PATH")) path_ = p;
-    ::setenv("PATH", "/nao-existe", 1);
     config_.pasta_ferramentas = pasta_ / "ferramentas";
     config_.endereco = EnderecoAdb{teste::porta_livre(), 3000ms, 5000ms};
     config_.tempo_inicio = 10s;
-  }
-  void TearDown() override {
-    if (path_) ::setenv("PATH", path_->c_str(), 1);
-    PastaTemporaria::TearDown();
   }
   void adb_falso(const std::string& corpo) {
     const fs::path p = config_.pasta_ferramentas / "platform-tools" / "adb";
@@ -78,7 +73,7 @@ class InicioDoServidor : public teste::PastaTemporaria {
   std::string marca() const { return (pasta_ / "rodou").string(); }
 
   ConfigAdb config_;
-  std::optional<std::string> path_;
+  teste::VariavelGuardada path_{"PATH", "/nao-existe"};
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 
@@ -166,12 +161,10 @@ TEST_F(InicioDoServidor, FalhaDepoisDeOutroInicioVeOServidor) {
 // the address, and the server is killed afterwards.
 TEST_F(InicioDoServidor, AdbDeVerdadeComDoisAoMesmoTempo) {
   if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
-  ::setenv("PATH", ("/usr/bin:" + path_.value_or("")).c_str(), 1);
-  const char* casa_antes = std::getenv("HOME");
-  const std::string casa_de_antes = casa_antes ? casa_antes : "";
+  ::setenv("PATH", ("/usr/bin:" + path_.antes().value_or("")).c_str(), 1);
   const fs::path casa = pasta_ / "casa";
   fs::create_directories(casa);
-  ::setenv("HOME", casa.c_str(), 1);
+  const teste::VariavelGuardada casa_guardada("HOME", casa.string());
   if (const char* d = std::getenv("PELORIN_PORTAS_ADB")) {
     fs::create_directories(d);
     std::ofstream(fs::path(d) / std::to_string(config_.endereco.porta)) << casa.string() << "\n";
@@ -190,7 +183,6 @@ TEST_F(InicioDoServidor, AdbDeVerdadeComDoisAoMesmoTempo) {
   for (int i = 0; i < 100 && adb_servidor_ativo(config_.endereco); ++i) std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(adb_servidor_ativo(config_.endereco));
   if (const char* d = std::getenv("PELORIN_PORTAS_ADB")) fs::remove(fs::path(d) / std::to_string(config_.endereco.porta));
-  ::setenv("HOME", casa_de_antes.c_str(), 1);
 }
 
 TEST_F(InicioDoServidor, ListaPeloServidorRoteirizado) {

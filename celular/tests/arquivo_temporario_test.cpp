@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/variavel_guardada.hpp"
 
 namespace {
 
@@ -20,16 +21,9 @@ class ArquivoTemporarioTeste : public pelorin::teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    const char* antes = std::getenv("TMPDIR");
-    if (antes) antes_ = antes;
     ::setenv("TMPDIR", pasta_.c_str(), 1);
   }
-  void TearDown() override {
-    if (antes_) ::setenv("TMPDIR", antes_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
-    PastaTemporaria::TearDown();
-  }
-  std::optional<std::string> antes_;
+  pelorin::teste::VariavelGuardada tmpdir_{"TMPDIR"};
   std::shared_ptr<RegistroTemporarios> registro_ = std::make_shared<RegistroTemporarios>();
 };
 

@@ -13,6 +13,7 @@
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/variavel_guardada.hpp"
 
 namespace {
 
@@ -130,11 +131,10 @@ TEST_F(AnalisarSalvar, CodigosDeErro) {
   // Android with no adb server and no tools: nothing is started, the code is "adb".
   t.app.adb.endereco.porta = pelorin::teste::porta_livre();
   t.app.adb.pasta_ferramentas = pasta_ / "sem-ferramentas";
-  const char* path = std::getenv("PATH");
-  const std::string path_antes = path ? path : "";
-  ::setenv("PATH", "/nao-existe", 1);
-  const Resposta a = t.chamar("analisar", R"({"escolha":{"tipo":"android","serial":"R58M"}})");
-  ::setenv("PATH", path_antes.c_str(), 1);
+  const Resposta a = [&] {
+    const pelorin::teste::VariavelGuardada sem_path("PATH", "/nao-existe");
+    return t.chamar("analisar", R"({"escolha":{"tipo":"android","serial":"R58M"}})");
+  }();
   pelorin::EscritorJson k;
   k.abrir_objeto().campo("codigo", "adb");
   k.campo("mensagem", pelorin::texto(pelorin::Erro(pelorin::Erro::Adb{traduzir("app-sem-ferramentas")}))).fechar_objeto();

@@ -15,6 +15,7 @@
 #include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/variavel_guardada.hpp"
 
 namespace {
 
@@ -30,17 +31,11 @@ class ComandosAndroid : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    if (const char* p = std::getenv("PATH")) path_ = p;
-    ::setenv("PATH", "/nao-existe", 1);
     t.app.adb.endereco = EnderecoAdb{teste::porta_livre(), 3000ms, 20000ms};
     t.app.adb.pasta_ferramentas = pasta_ / "ferramentas";
   }
-  void TearDown() override {
-    if (path_) ::setenv("PATH", path_->c_str(), 1);
-    PastaTemporaria::TearDown();
-  }
   teste::AppDeTeste t;
-  std::optional<std::string> path_;
+  teste::VariavelGuardada path_{"PATH", "/nao-existe"};
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 

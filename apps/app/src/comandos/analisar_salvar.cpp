@@ -3,6 +3,7 @@
 #include "apps/app/src/comandos/comandos.hpp"
 #include "apps/app/src/comandos/ler_escolha.hpp"
 #include "apps/app/src/comandos/registros_json.hpp"
+#include "apps/app/src/comandos/resposta_de_tarefa.hpp"
 #include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/src/salvar/tarefa_salvar.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -47,12 +48,7 @@ void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const Resposta
        pedido = PedidoSalvar{std::move(categorias).valor(), std::move(destino).valor()}]() mutable {
         return tarefa_salvar(*progresso, aberta, cancelado, std::move(pedido), relogio);
       },
-      [r](Desfecho<Saida> d) {
-        if (!d.ok()) return r(rejeitar(d.erro().texto));
-        const Saida& s = d.valor();
-        if (!s.ok()) return r(rejeitar(s.erro()));
-        r(resolver(json_resultado_salvar(s.valor())));
-      });
+      responder_tarefa<ResultadoSalvar>(r, json_resultado_salvar));
 }
 
 }  // namespace pelorin

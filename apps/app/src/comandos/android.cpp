@@ -2,6 +2,7 @@
 // server sees, and the download of the tools.
 #include "apps/app/src/comandos/comandos.hpp"
 #include "apps/app/src/comandos/registros_json.hpp"
+#include "apps/app/src/comandos/resposta_de_tarefa.hpp"
 #include "celular/src/android/ferramentas/achar_adb.hpp"
 #include "celular/src/android/ferramentas/baixar.hpp"
 #include "celular/src/erro/erro.hpp"
@@ -22,12 +23,7 @@ void comando_ferramentas(Aplicacao& app, const LeitorArgumentos&, const Resposta
 void comando_dispositivos(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
   using Saida = Resultado<std::vector<Dispositivo>, std::string>;
   app.executor.executar<Saida>([config = app.adb] { return tarefa_dispositivos(config); },
-                               [r](Desfecho<Saida> d) {
-                                 if (!d.ok()) return r(rejeitar(d.erro().texto));
-                                 const Saida& s = d.valor();
-                                 if (!s.ok()) return r(rejeitar(s.erro()));
-                                 r(resolver(json_dispositivos(s.valor())));
-                               });
+                               responder_tarefa<std::vector<Dispositivo>>(r, json_dispositivos));
 }
 
 // The download job: `baixando` {feitos, total} after every piece written, no throttling;
@@ -47,12 +43,7 @@ void comando_baixar_ferramentas(Aplicacao& app, const LeitorArgumentos&, const R
       [progresso = app.progresso, pasta = app.adb.pasta_ferramentas] {
         return tarefa_baixar_ferramentas(*progresso, pasta);
       },
-      [r](Desfecho<Saida> d) {
-        if (!d.ok()) return r(rejeitar(d.erro().texto));
-        const Saida& s = d.valor();
-        if (!s.ok()) return r(rejeitar(s.erro()));
-        r(resolver("null"));
-      });
+      responder_tarefa<void>(r, [] { return std::string("null"); }));
 }
 
 }  // namespace pelorin

@@ -9,6 +9,7 @@
 #include "apps/app/tests/apoio/chamar.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/variavel_guardada.hpp"
 
 namespace {
 
@@ -43,11 +44,10 @@ TEST_F(Comandos, Sobre) {
       {nullptr, "/home/j\xff" "o", "/home/j\xef\xbf\xbdo/Documents/Pelorin"},
       {nullptr, "/home/\"x\"", "/home/\\\"x\\\"/Documents/Pelorin"},
   };
-  const char* perfil_antes = getenv("USERPROFILE");
-  const std::string home_antes = getenv("HOME") ? getenv("HOME") : "";
+  const pelorin::teste::VariavelGuardada perfil_antes("USERPROFILE"), home_antes("HOME");
   // No desktop's documents folder (user-dirs.dirs) here: the one of the desktop is the driver
   // test's.
-  setenv("XDG_CONFIG_HOME", "/nonexistent/pelorin-config", 1);
+  const pelorin::teste::VariavelGuardada sem_xdg("XDG_CONFIG_HOME", "/nonexistent/pelorin-config");
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.pasta);
     if (c.perfil) setenv("USERPROFILE", c.perfil, 1);
@@ -57,9 +57,6 @@ TEST_F(Comandos, Sobre) {
     // Arguments are ignored.
     EXPECT_EQ(t.chamar("sobre", R"({"x":1})"), ok(std::string(R"({"versao":"0.1.3","pasta_sugerida":")") + c.pasta + "\"}"));
   }
-  if (perfil_antes) setenv("USERPROFILE", perfil_antes, 1);
-  else unsetenv("USERPROFILE");
-  setenv("HOME", home_antes.c_str(), 1);
 }
 
 TEST_F(Comandos, DefinirIdioma) {

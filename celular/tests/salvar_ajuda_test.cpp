@@ -52,12 +52,14 @@ TEST(FilaDeTrabalho, EmOrdemComOuSemFio) {
 class GravadorEmBlocos : public teste::PastaTemporaria {};
 
 // Runs of every size, across blocks and parts, hashed on the hashing thread; a copy of many
-// parts is read back part by part while written, then to its end after the flush.
+// parts is read back part by part while written, then to its end after the flush, and the
+// largest is also flushed to the disk in the background while written.
 TEST_F(GravadorEmBlocos, DigestosIguaisAoQueFoiGravadoELido) {
   const std::size_t parte = AjudaDaCopia::PARTE_DA_RELEITURA;
   const std::size_t a_caminho = AjudaDaCopia::PARTES_A_CAMINHO;
   const std::size_t tamanhos[] = {0, 1, AjudaDaCopia::TAMANHO_DO_BLOCO, AjudaDaCopia::TAMANHO_DO_BLOCO + 1,
-                                  2 * parte + 12345, (a_caminho + 1) * parte, (a_caminho + 3) * parte + 777};
+                                  2 * parte + 12345, (a_caminho + 1) * parte, (a_caminho + 3) * parte + 777,
+                                  AjudaDaCopia::PASSO_DA_DESCARGA + parte + 99};
   for (const bool com_fios : {true, false}) {
     AjudaDaCopia ajuda(com_fios ? IniciarFio(iniciar_fio) : SEM_FIOS);
     int k = 0;

@@ -1,6 +1,7 @@
 #include "celular/src/salvar/ajuda_da_copia.hpp"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -109,7 +110,8 @@ std::optional<std::string> ReleituraEmCurso::terminar(std::vector<char>& buffer)
   return hex_minusculo(hash_.terminar());
 }
 
-AjudaDaCopia::AjudaDaCopia(const IniciarFio& iniciar) : releitor_(iniciar), resumidor_(iniciar) {}
+AjudaDaCopia::AjudaDaCopia(const IniciarFio& iniciar)
+    : releitor_(iniciar), resumidor_(iniciar), descarregador_(iniciar) {}
 
 AjudaDaCopia::~AjudaDaCopia() = default;
 
@@ -153,6 +155,16 @@ void AjudaDaCopia::reler(std::shared_ptr<ReleituraEmCurso> releitura, std::uint6
     if (buffer_de_releitura_.empty()) buffer_de_releitura_.resize(TAMANHO_DA_LEITURA);
     releitura->ler_parte(inicio, n, buffer_de_releitura_);
   });
+}
+
+bool AjudaDaCopia::adiantar_descarga(const std::filesystem::path& caminho,
+                                     const std::shared_ptr<std::atomic<bool>>& em_curso) {
+  if (em_curso->exchange(true)) return false;
+  descarregador_.enviar([caminho, em_curso] {
+    if (auto fd = Descritor::abrir(caminho.c_str(), O_RDONLY)) (void)::fdatasync(fd.valor().get());
+    em_curso->store(false);
+  });
+  return true;
 }
 
 }  // namespace pelorin

@@ -4,6 +4,7 @@
 // with the blocks of memory that the written bytes pass through.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -96,7 +97,7 @@ class ReleituraEmCurso {
   std::size_t pendentes_ = 0;
 };
 
-// The blocks the written bytes go through and the two threads that work beside the copying.
+// The blocks the written bytes go through and the three threads that work beside the copying.
 // Invariant: a block is with the copying thread or waiting for the hashing thread, never
 // both; the copying thread waits for a free block when all are taken.
 class AjudaDaCopia {
@@ -108,6 +109,10 @@ class AjudaDaCopia {
   // Parts whose write-back runs while the copy goes on, before the oldest is waited for and
   // read back (the disk works best with several in flight).
   static constexpr std::size_t PARTES_A_CAMINHO = 4;
+  // A large copy is flushed to the disk in the background every this many bytes while it is
+  // written: the disk then takes its bytes on as they come, and the flush that ends the copy
+  // finds little left, where otherwise the whole copy would wait in the disk's cache for it.
+  static constexpr std::uint64_t PASSO_DA_DESCARGA = std::uint64_t{64} << 20;
 
   explicit AjudaDaCopia(const IniciarFio& iniciar = iniciar_fio);
   AjudaDaCopia(const AjudaDaCopia&) = delete;
@@ -123,6 +128,13 @@ class AjudaDaCopia {
   void terminar(std::shared_ptr<ResumoEmCurso> resumo);
   // Reads back [inicio, inicio + n) of the copy of `releitura` on the reading-back thread.
   void reler(std::shared_ptr<ReleituraEmCurso> releitura, std::uint64_t inicio, std::uint64_t n);
+  // Flushes what is written of the copy at `caminho` to the disk on the flushing thread,
+  // unless an earlier flush of it is still running (`em_curso`, true until a flush ends);
+  // answers whether it was asked.
+  // Only a head start: the file is opened again for it (so that a failure it meets is still
+  // reported to the copy's own descriptor by the flush that ends the copy), and its outcome
+  // is not used.
+  bool adiantar_descarga(const std::filesystem::path& caminho, const std::shared_ptr<std::atomic<bool>>& em_curso);
 
  private:
   void devolver(std::unique_ptr<char[]> bloco);
@@ -135,6 +147,7 @@ class AjudaDaCopia {
   // Declared last: destroyed (drained and joined) first, while the rest still exists.
   FilaDeTrabalho releitor_;
   FilaDeTrabalho resumidor_;
+  FilaDeTrabalho descarregador_;
 };
 
 }  // namespace pelorin

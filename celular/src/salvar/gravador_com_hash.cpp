@@ -22,6 +22,10 @@ void GravadorComHash::gravados(std::size_t n) {
     if (ajuda_) {
       partes_a_caminho_.push_back({adiantado_, no_arquivo_ - adiantado_});
       if (partes_a_caminho_.size() > AjudaDaCopia::PARTES_A_CAMINHO) reler_parte_mais_antiga();
+      if (no_arquivo_ - descarregado_ >= AjudaDaCopia::PASSO_DA_DESCARGA) {
+        if (!descarga_em_curso_) descarga_em_curso_ = std::make_shared<std::atomic<bool>>(false);
+        if (ajuda_->adiantar_descarga(caminho_, descarga_em_curso_)) descarregado_ = no_arquivo_;
+      }
     }
     adiantado_ = no_arquivo_;
   }

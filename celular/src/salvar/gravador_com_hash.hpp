@@ -2,6 +2,7 @@
 // and are hashed as they pass, so the digest of what was written costs no second pass.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -83,6 +84,8 @@ class GravadorComHash : public Escritor {
   std::size_t ocupado_ = 0;
   std::uint64_t no_arquivo_ = 0;   // bytes handed to the file
   std::uint64_t adiantado_ = 0;    // bytes whose write-back was started
+  std::uint64_t descarregado_ = 0;  // over blocks: bytes when the last background flush was asked
+  std::shared_ptr<std::atomic<bool>> descarga_em_curso_;
   // Over blocks: the parts whose write-back was started and not yet waited for (beginning,
   // size), oldest first, and whether parts are still read back as they reach the disk.
   std::deque<std::pair<std::uint64_t, std::uint64_t>> partes_a_caminho_;

@@ -151,25 +151,34 @@ bool ler_ifd(const Janela& j, std::uint64_t pos, std::uint16_t tag_a, Entrada& a
   return true;
 }
 
+// The first string of a date field, at most MAX_CAMPO bytes, held in place (a photo's date
+// costs no allocation).
+struct Campo {
+  char bytes[MAX_CAMPO] = {};
+  std::size_t tamanho = 0;
+  std::string_view texto() const { return {bytes, tamanho}; }
+};
+
 // The first string of an ASCII field, cut at MAX_CAMPO bytes (more is never looked at).
-std::optional<std::string> primeira_string(const Janela& j, const Entrada& e) {
+std::optional<Campo> primeira_string(const Janela& j, const Entrada& e) {
   if (e.tipo != TIPO_ASCII || e.contagem == 0) return std::nullopt;
-  std::string bytes;
+  Campo c;
   if (e.contagem <= 4) {
-    bytes.assign(reinterpret_cast<const char*>(e.valor), e.contagem);
+    c.tamanho = e.contagem;
+    std::memcpy(c.bytes, e.valor, c.tamanho);
   } else {
     const std::uint64_t pos = j.decodificar(e.valor, 4);
     if (pos > j.tamanho || e.contagem > j.tamanho - pos) return std::nullopt;
-    bytes.resize(std::min<std::size_t>(e.contagem, MAX_CAMPO));
-    if (!j.ler(pos, bytes.size(), reinterpret_cast<u8*>(bytes.data()))) return std::nullopt;
+    c.tamanho = std::min<std::size_t>(e.contagem, MAX_CAMPO);
+    if (!j.ler(pos, c.tamanho, reinterpret_cast<u8*>(c.bytes))) return std::nullopt;
   }
-  const auto nul = bytes.find('\0');
-  if (nul != std::string::npos) bytes.resize(nul);
-  return bytes;
+  if (const void* nul = std::memchr(c.bytes, '\0', c.tamanho))
+    c.tamanho = static_cast<std::size_t>(static_cast<const char*>(nul) - c.bytes);
+  return c;
 }
 
 // The raw date field of a TIFF structure (the whole window is the TIFF data).
-std::optional<std::string> campo_de_tiff(Janela j) {
+std::optional<Campo> campo_de_tiff(Janela j) {
   u8 cab[8];
   if (!j.ler(0, 8, cab)) return std::nullopt;
   if (cab[0] == 'I' && cab[1] == 'I') j.le = true;
@@ -195,7 +204,7 @@ std::optional<std::string> campo_de_tiff(Janela j) {
 
 // ---- containers ----
 
-std::optional<std::string> campo_de_jpeg(Origem& o) {
+std::optional<Campo> campo_de_jpeg(Origem& o) {
   Janela j{&o, 0, o.tamanho(), false};
   std::uint64_t pos = 2;
   for (unsigned s = 0; s < MAX_SEGMENTOS_JPEG; ++s) {
@@ -226,7 +235,7 @@ std::optional<std::string> campo_de_jpeg(Origem& o) {
   return std::nullopt;
 }
 
-std::optional<std::string> campo_de_png(Origem& o) {
+std::optional<Campo> campo_de_png(Origem& o) {
   Janela j{&o, 0, o.tamanho(), false};
   std::uint64_t pos = 8;
   for (unsigned c = 0; c < MAX_PEDACOS; ++c) {
@@ -244,7 +253,7 @@ std::optional<std::string> campo_de_png(Origem& o) {
   return std::nullopt;
 }
 
-std::optional<std::string> campo_de_webp(Origem& o) {
+std::optional<Campo> campo_de_webp(Origem& o) {
   Janela j{&o, 0, o.tamanho(), true};
   const auto tam_riff = j.uint(4, 4);
   if (!tam_riff) return std::nullopt;
@@ -393,7 +402,7 @@ std::optional<std::vector<Extensao>> extensoes_do_item(const Janela& j, const Ca
   return std::nullopt;
 }
 
-std::optional<std::string> campo_de_heif(Origem& o) {
+std::optional<Campo> campo_de_heif(Origem& o) {
   Janela j{&o, 0, o.tamanho(), false};
   if (!heif_compativel(j)) return std::nullopt;
   Caixa meta, iinf, iloc;
@@ -412,7 +421,7 @@ std::optional<std::string> campo_de_heif(Origem& o) {
   }
 
   // The item: a 4-byte offset, then (after that many bytes) the TIFF data.
-  auto ler_tiff_do_item = [](Janela item) -> std::optional<std::string> {
+  auto ler_tiff_do_item = [](Janela item) -> std::optional<Campo> {
     const auto salto = item.uint(0, 4);
     if (!salto || *salto > item.tamanho - 4) return std::nullopt;
     return campo_de_tiff(item.sub(4 + *salto, item.tamanho - 4 - *salto));
@@ -434,7 +443,7 @@ std::optional<std::string> campo_de_heif(Origem& o) {
 }
 
 // Recognises the container by its first bytes, in this order: TIFF, JPEG, PNG, HEIF, WebP.
-std::optional<std::string> campo_de_data(Origem& o) {
+std::optional<Campo> campo_de_data(Origem& o) {
   u8 ini[16] = {};
   const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(o.tamanho(), sizeof ini));
   if (!o.ler(0, n, ini)) return std::nullopt;
@@ -450,7 +459,7 @@ std::optional<std::string> campo_de_data(Origem& o) {
 }
 
 // "YYYY:MM:DD HH:MM:SS", bytes after the nineteenth ignored, taken as UTC.
-std::optional<std::int64_t> interpretar(const std::string& s) {
+std::optional<std::int64_t> interpretar(std::string_view s) {
   if (s.size() < 19) return std::nullopt;
   for (int i = 0; i < 19; ++i) {
     const char c = s[i];
@@ -482,7 +491,7 @@ std::optional<std::int64_t> de_descritor(const Descritor& fd, struct stat& st) {
   if (!S_ISREG(st.st_mode)) return std::nullopt;
   OrigemArquivo o(fd, static_cast<std::uint64_t>(st.st_size));
   const auto campo = campo_de_data(o);
-  return campo ? interpretar(*campo) : std::nullopt;
+  return campo ? interpretar(campo->texto()) : std::nullopt;
 }
 
 // O_NONBLOCK: opening a FIFO that slipped in place of a file must not wait for a writer.
@@ -518,7 +527,7 @@ LeituraExif ler_exif_de(const Descritor& fd) {
 std::optional<std::int64_t> data_exif_de_bytes(std::string_view bytes) {
   OrigemMemoria o(bytes);
   const auto campo = campo_de_data(o);
-  return campo ? interpretar(*campo) : std::nullopt;
+  return campo ? interpretar(campo->texto()) : std::nullopt;
 }
 
 }  // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,9 @@ namespace pelorin {
 namespace {
 
 constexpr std::uint64_t A_CADA = 200;
+// The files of one batch of the team: every fifth 200th file hands one over. Each hand-over
+// wakes the helpers, and waking a thread costs more than the calls of a few files.
+constexpr std::uint64_t LOTE = 5 * A_CADA;
 constexpr unsigned AJUDANTES = 2;
 
 struct FechaPasta {
@@ -119,6 +123,15 @@ class PastaDoMes {
   std::string avulsa_;
 };
 
+// Asks for the memory of [p, p + n) in pages of 2 MiB where the system gives them (only
+// advice): a list that fills megabytes then costs a few page faults instead of thousands.
+void em_paginas_grandes(const void* p, std::size_t n) {
+  constexpr std::uintptr_t GRANDE = std::uintptr_t{2} << 20;
+  const auto inicio = (reinterpret_cast<std::uintptr_t>(p) + GRANDE - 1) & ~(GRANDE - 1);
+  const auto fim = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(GRANDE - 1);
+  if (fim > inicio) (void)::madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE);
+}
+
 std::string sem_barra_final(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
@@ -186,15 +199,16 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
   // Room for many items at once: memory that is reserved but not yet used costs nothing, and
   // the list is moved far fewer times while it grows.
   analise.arquivos.reserve(std::size_t{1} << 17);
+  em_paginas_grandes(analise.arquivos.data(), analise.arquivos.capacity() * sizeof(Arquivo));
   analise.fonte = InfoFonte{TipoFonte::Pasta, aparelho_da_pasta(pasta_texto), std::nullopt, std::nullopt, pasta_texto};
   Ilegiveis ilegiveis;
 
   // The system calls of each file (its properties and, for a photo, its EXIF date) are made by
-  // a team of threads in batches of the files between two 200th files, while this thread reads
-  // on. At each 200th file this thread finishes the previous batch (helping with it), hands over
-  // the one it has just gathered, and only then reads the cancel flag: the work that may still
-  // run when a cancel is seen is at most the last 200 files, as in a walk that does everything
-  // itself, and it is waited for and dropped.
+  // a team of threads in batches of the files between two LOTE-th files, while this thread
+  // reads on. At each LOTE-th file this thread finishes the previous batch (helping with it) and
+  // hands over the one it has just gathered; at each 200th it reads the cancel flag. The work
+  // that may still run when a cancel is seen is at most the batch handed over last (a
+  // millisecond or two), and it is waited for and dropped.
   // The batch names each file by its folder's relative path, and whoever works on a run of its
   // files opens that folder again beneath the root (never following a link) for that run: the
   // walk closes each folder as soon as it has listed it, so the descriptors held stay a few
@@ -389,7 +403,7 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
 
     ++contador;
     if (contador % A_CADA == 0) {
-      passar_lote();
+      if (contador % LOTE == 0) passar_lote();
       if (cancelado.load(std::memory_order_relaxed)) return Erro::Cancelado{};
       andamento(utf8_com_substituicao(relativo.empty() ? raiz_sem_barra : prefixo + relativo));
     }

@@ -1,6 +1,8 @@
 #include "celular/src/salvar/tarefa_salvar.hpp"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -553,6 +555,56 @@ TEST_F(SalvarTudo, PastaDeVerdade) {
 
 // A destination holding a NUL byte would name another folder (the path is cut there): it is
 // refused at once with a clear text, and nothing is created.
+// Each file is created while the copy before it is written. The names stay those of files
+// created one after the other: a copy that fails frees its name for the next one, and a save
+// cancelled during a copy leaves no file for the item it did not reach.
+TEST_F(SalvarTudo, ArquivoCriadoDuranteACopiaAnterior) {
+  for (int i = 0; i < 5; ++i) {
+    const std::string origem = "f" + std::to_string(i);
+    analise_.arquivos.push_back(arquivo(origem, "IMG.JPG", Categoria::Fotos, "2024-05", 1'715'000'000));
+    fonte_.conteudos[origem] = std::string(100 + static_cast<std::size_t>(i), static_cast<char>('a' + i));
+  }
+  const fs::path mes = fs::path("Fotos e vídeos") / "2024-05";
+  struct Caso {
+    const char* nome;
+    const char* falha;     // the copy whose source fails, if any
+    const char* cancela;   // the copy during which the save is cancelled, if any
+    std::map<std::string, std::string> arquivos;  // the files left: name, item held
+  };
+  const Caso casos[] = {
+      {"the second copy fails", "f1", nullptr,
+       {{"IMG.JPG", "f0"}, {"IMG (2).JPG", "f2"}, {"IMG (3).JPG", "f3"}, {"IMG (4).JPG", "f4"}}},
+      {"the first copy fails", "f0", nullptr,
+       {{"IMG.JPG", "f1"}, {"IMG (2).JPG", "f2"}, {"IMG (3).JPG", "f3"}, {"IMG (4).JPG", "f4"}}},
+      {"cancelled during the third copy", nullptr, "f2",
+       {{"IMG.JPG", "f0"}, {"IMG (2).JPG", "f1"}, {"IMG (3).JPG", "f2"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(destino_);
+    cancelado_ = false;
+    fonte_.falha_apos.clear();
+    if (c.falha) fonte_.falha_apos[c.falha] = 10;
+    fonte_.ao_copiar = [this, &c](const Arquivo& a) {
+      if (c.cancela && a.origem == c.cancela) cancelado_ = true;  // the copy under way finishes
+    };
+    const auto r = salvar({Categoria::Fotos});
+    EXPECT_EQ(r.ok(), c.cancela == nullptr);
+    fs::path pasta;
+    for (const auto& e : fs::directory_iterator(destino_)) pasta = e.path();
+    std::map<std::string, std::string> no_disco;
+    for (const auto& e : fs::directory_iterator(pasta / mes))
+      for (const auto& [origem, bytes] : fonte_.conteudos)
+        if (ler_arquivo(e.path()) == bytes) no_disco[e.path().filename().string()] = origem;
+    EXPECT_EQ(no_disco, c.arquivos);
+    if (r.ok()) {
+      ASSERT_EQ(r.valor().problemas.size(), 1u);
+      EXPECT_EQ(r.valor().problemas[0].item, "IMG.JPG");
+      EXPECT_EQ(r.valor().arquivos.size(), 4u);
+    }
+  }
+}
+
 // A month of photos of one name (cameras restart their counter, copies keep the name): every
 // one is saved, however many, with the counters in the order of the list.
 TEST_F(SalvarTudo, MaisDeMilFotosDoMesmoNome) {

@@ -36,17 +36,23 @@ std::string motivo_da_copia_interrompida(const ErroEs& falha_da_fonte, const Gra
 
 }  // namespace
 
-void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta, AoListar ao_listar) {
-  if (!dentro_da_pasta(s.registro().pasta, pasta)) {
-    s.anotar_problema(arquivo.nome, traduzir("problema-criar-arquivo", {{"detalhe", erro_fora_da_pasta().texto()}}));
-    return;
-  }
-  auto criado = criar_arquivo_unico(pasta, arquivo.nome, &s.nomes());
+Resultado<ArquivoNovo, ErroEs> criar_copia(const fs::path& base, NomesLivres& nomes, const Arquivo& arquivo,
+                                           const fs::path& pasta) {
+  if (!dentro_da_pasta(base, pasta)) return erro_fora_da_pasta();
+  return criar_arquivo_unico(pasta, arquivo.nome, &nomes);
+}
+
+void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta, AoListar ao_listar,
+                       const ProximaCopia* proxima) {
+  std::optional<ArquivoNovo> adiantado = s.tomar_criacao(arquivo, pasta);
+  auto criado = adiantado ? Resultado<ArquivoNovo, ErroEs>(std::move(*adiantado))
+                          : criar_copia(s.registro().pasta, s.nomes(), arquivo, pasta);
   if (!criado) {
     s.anotar_problema(arquivo.nome, traduzir("problema-criar-arquivo", {{"detalhe", criado.erro().texto()}}));
     return;
   }
   ArquivoNovo arquivo_novo = std::move(criado).valor();
+  if (proxima) s.adiantar_criacao(*proxima->arquivo, proxima->pasta);
 
   GravadorComHash gravador(arquivo_novo.fd(), s.ajuda_da_copia(), arquivo_novo.caminho());
   std::optional<std::string> motivo;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "celular/src/comum/registros.hpp"
+#include "celular/src/salvar/arquivo_novo.hpp"
 #include "celular/src/salvar/salvamento.hpp"
 
 namespace pelorin {
@@ -28,8 +29,20 @@ namespace pelorin {
 // or flushing the copy failed (a full disk), "problema-origem-ilegivel" when the source gave
 // no byte at all (the file could not be opened or read there), "problema-leitura-parou" when
 // the source stopped halfway.
+// When `proxima` is given (the item whose copy comes right after this one, into the same
+// folder), its file is created ahead (Salvamento::adiantar_criacao) once this one's exists,
+// while this one is written.
+struct ProximaCopia {
+  const Arquivo* arquivo = nullptr;
+  std::filesystem::path pasta;
+};
 void copiar_e_conferir(Salvamento& salvamento, const Arquivo& arquivo, const std::filesystem::path& pasta,
-                       AoListar ao_listar);
+                       AoListar ao_listar, const ProximaCopia* proxima = nullptr);
+
+// Step 1 of copiar_e_conferir: `pasta` must lie inside the save folder `base`; then
+// criar_arquivo_unico under the item's name with the save's free names.
+Resultado<ArquivoNovo, ErroEs> criar_copia(const std::filesystem::path& base, NomesLivres& nomes,
+                                           const Arquivo& arquivo, const std::filesystem::path& pasta);
 
 // The same, waiting for the last steps: the path listed, or nothing.
 std::optional<std::filesystem::path> copiar_e_conferir(Salvamento& salvamento, const Arquivo& arquivo,

@@ -1,10 +1,13 @@
 #include "celular/src/salvar/salvamento.hpp"
 
 #include <cassert>
+#include <condition_variable>
+#include <mutex>
 
 #include "celular/src/salvar/acabamento.hpp"
 #include "celular/src/salvar/ajuda_da_copia.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
+#include "celular/src/salvar/copia_conferida.hpp"
 #include "celular/src/salvar/datas_locais.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -26,9 +29,79 @@ Salvamento::Salvamento(fs::path pasta, Fonte& fonte, fs::path relatorio, std::st
   r_.inicio = agora_local();
 }
 
+// A file being created ahead on the creating thread. `criado` and `pronta` are written there
+// and read once `pronta` is seen under the mutex.
+struct Salvamento::CriacaoAdiantada {
+  const Arquivo* arquivo = nullptr;
+  fs::path pasta;
+  bool valida = true;  // nothing touched the free names since it began
+  std::mutex m;
+  std::condition_variable feita;
+  bool pronta = false;
+  std::optional<Resultado<ArquivoNovo, ErroEs>> criado;
+
+  void esperar() {
+    std::unique_lock t(m);
+    feita.wait(t, [&] { return pronta; });
+  }
+};
+
 Salvamento::Salvamento(Salvamento&&) noexcept = default;
 Salvamento& Salvamento::operator=(Salvamento&&) noexcept = default;
-Salvamento::~Salvamento() = default;
+Salvamento::~Salvamento() { desfazer_criacao(); }
+
+NomesLivres& Salvamento::nomes() {
+  largar_criacao();
+  return nomes_;
+}
+
+void Salvamento::adiantar_criacao(const Arquivo& arquivo, fs::path pasta) {
+  desfazer_criacao();
+  if (!criador_) criador_ = std::make_unique<FilaDeTrabalho>();
+  adiantada_ = std::make_unique<CriacaoAdiantada>();
+  adiantada_->arquivo = &arquivo;
+  adiantada_->pasta = std::move(pasta);
+  criador_->enviar([a = adiantada_.get(), base = r_.pasta, nomes = &nomes_] {
+    auto criado = criar_copia(base, *nomes, *a->arquivo, a->pasta);
+    {
+      std::lock_guard t(a->m);
+      a->criado = std::move(criado);
+      a->pronta = true;
+    }
+    a->feita.notify_all();
+  });
+}
+
+void Salvamento::largar_criacao() {
+  if (!adiantada_) return;
+  adiantada_->esperar();
+  adiantada_->valida = false;
+}
+
+std::optional<ArquivoNovo> Salvamento::tomar_criacao(const Arquivo& arquivo, const fs::path& pasta) {
+  if (!adiantada_) return std::nullopt;
+  adiantada_->esperar();
+  if (!adiantada_->valida || adiantada_->arquivo != &arquivo || adiantada_->pasta != pasta ||
+      !*adiantada_->criado) {
+    desfazer_criacao();
+    return std::nullopt;
+  }
+  ArquivoNovo arquivo_novo = std::move(*adiantada_->criado).valor();
+  adiantada_.reset();
+  return arquivo_novo;
+}
+
+void Salvamento::desfazer_criacao() {
+  if (!adiantada_) return;
+  adiantada_->esperar();
+  std::unique_ptr<CriacaoAdiantada> a = std::move(adiantada_);
+  if (!*a->criado) return;  // nothing was created
+  ArquivoNovo arquivo = std::move(*a->criado).valor();
+  (void)arquivo.fechar();
+  std::error_code ec;
+  fs::remove(arquivo.caminho(), ec);
+  nomes_.liberado(arquivo.caminho());
+}
 
 void Salvamento::avancar(std::uint64_t n) {
   feitos_ += n;
@@ -76,7 +149,7 @@ void Salvamento::concluir_primeira() {
   if (acabamento->falha) {
     std::error_code ec;
     fs::remove(no_disco, ec);
-    nomes_.liberado(no_disco);
+    nomes().liberado(no_disco);
     bytes_ -= c.bytes;
     r_.problemas.push_back({c.nome, traduzir("problema-gravacao-parou", {{"detalhe", acabamento->falha->texto()}})});
     return;
@@ -103,7 +176,7 @@ Resultado<fs::path, ErroEs> Salvamento::gravar_texto(const fs::path& caminho, st
   const fs::path pasta_do_arquivo = caminho.parent_path();
   if (!dentro_da_pasta(r_.pasta, pasta_do_arquivo)) return erro_fora_da_pasta();
   ArquivoNovo arquivo =
-      TENTAR(criar_arquivo_unico(pasta_do_arquivo, utf8_com_substituicao(caminho.filename().native()), &nomes_));
+      TENTAR(criar_arquivo_unico(pasta_do_arquivo, utf8_com_substituicao(caminho.filename().native()), &nomes()));
   TENTAR(arquivo.escrever_tudo(conteudo));
   TENTAR(arquivo.sincronizar());
   TENTAR(arquivo.fechar());

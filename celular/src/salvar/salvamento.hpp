@@ -63,6 +63,7 @@ using AoListar = std::function<void(const std::filesystem::path&)>;
 class AjudaDaCopia;
 class ArquivoNovo;
 class CopiasEmAcabamento;
+class FilaDeTrabalho;
 class ReleituraEmCurso;
 class ResumoEmCurso;
 
@@ -89,9 +90,14 @@ struct CopiaPendente {
 //  5. copies still being finished are applied in the order they were made, and always before
 //     anything else is listed or noted, so both lists keep the order of the work;
 //  6. the progress values only grow (`bytes` gives back a copy whose flush failed), and
-//     `feitos` never passes `total`.
-// Moving it moves the copies still being finished with it; destroying it waits for them
-// (their files stay, unlisted).
+//     `feitos` never passes `total`;
+//  7. a file created ahead (adiantar_criacao) is the one its copy would have created at its
+//     turn: the free names are touched by nothing else while it is made, and it is undone
+//     (removed, its name freed) unless the next thing to create a file is its own copy with
+//     nothing freed or created in between.
+// Moving it moves the copies still being finished with it (only when no file is being created
+// ahead); destroying it undoes a file created ahead and waits for the copies (their files
+// stay, unlisted).
 class Salvamento {
  public:
   // A save into the folder `pasta`, which exists; `total` entries in its work list. The start
@@ -132,8 +138,20 @@ class Salvamento {
                                                         std::string_view conteudo);
 
   // The free names of the save's files: every file is created through it, and every file
-  // the save removes is told to it.
-  NomesLivres& nomes() noexcept { return nomes_; }
+  // the save removes is told to it. Asking for them waits for a file being created ahead,
+  // which will then be undone.
+  NomesLivres& nomes();
+
+  // Starts creating, on a thread of its own, the file that copiar_e_conferir will create for
+  // `arquivo` in `pasta` (its folder already exists), so that the file system's work of
+  // creating it overlaps the copy in progress.
+  void adiantar_criacao(const Arquivo& arquivo, std::filesystem::path pasta);
+  // The file created ahead for `arquivo` in `pasta`, when that is the one being created and it
+  // still stands for what creating it now would give; otherwise none (what was created ahead
+  // is undone first).
+  std::optional<ArquivoNovo> tomar_criacao(const Arquivo& arquivo, const std::filesystem::path& pasta);
+  // Undoes a file created ahead, if any (a cancelled save).
+  void desfazer_criacao();
 
   // The blocks and threads that the copies are written, hashed and read back with (made with
   // the first copy).
@@ -149,6 +167,10 @@ class Salvamento {
 
  private:
   void concluir_primeira();
+  // Waits for a file being created ahead and marks it as not to be used.
+  void largar_criacao();
+
+  struct CriacaoAdiantada;
 
   RegistroSalvamento r_;
   Fonte* fonte_;
@@ -160,6 +182,8 @@ class Salvamento {
   // Before the copies: they may wait for its threads, which must outlive them.
   std::unique_ptr<AjudaDaCopia> ajuda_;
   std::unique_ptr<CopiasEmAcabamento> copias_;
+  std::unique_ptr<CriacaoAdiantada> adiantada_;
+  std::unique_ptr<FilaDeTrabalho> criador_;  // last: drained and joined first
 };
 
 // The failure for a path that would leave the save folder.

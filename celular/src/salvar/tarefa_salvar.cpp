@@ -71,7 +71,9 @@ class Execucao {
   }
   bool cancelou() const { return cancelado_.load(); }
 
-  void salvar_arquivo(const Arquivo& arquivo);
+  fs::path pasta_do_arquivo(const Arquivo& arquivo) const;
+  // `proxima`: the file item that comes next in the work list, if any.
+  void salvar_arquivo(const Arquivo& arquivo, const Arquivo* proxima);
   Resultado<void, Erro> salvar_conversa(const Conversa& conversa);
   void gravar_indices();
   void gravar_contatos();
@@ -86,7 +88,7 @@ class Execucao {
   std::uint64_t chamadas_tomadas_ = 0;
 };
 
-void Execucao::salvar_arquivo(const Arquivo& arquivo) {
+fs::path Execucao::pasta_do_arquivo(const Arquivo& arquivo) const {
   fs::path pasta = pasta_da_categoria(arquivo.categoria);
   std::string_view resto = arquivo.pasta;
   while (!resto.empty()) {
@@ -96,7 +98,22 @@ void Execucao::salvar_arquivo(const Arquivo& arquivo) {
     if (barra == std::string_view::npos) break;
     resto.remove_prefix(barra + 1);
   }
-  copiar_e_conferir(s_, arquivo, pasta, [this, c = arquivo.categoria](const fs::path&) { s_.concluir_item(c); });
+  return pasta;
+}
+
+void Execucao::salvar_arquivo(const Arquivo& arquivo, const Arquivo* proxima) {
+  const fs::path pasta = pasta_do_arquivo(arquivo);
+  // The next item's file is created while this one is copied when it goes into the same
+  // folder (which this copy makes exist): files are then created in the same order, under the
+  // same names, and none is made in a folder that a cancelled save would not have made.
+  std::optional<ProximaCopia> seguinte;
+  if (proxima) {
+    fs::path pasta_seguinte = pasta_do_arquivo(*proxima);
+    if (pasta_seguinte == pasta) seguinte = ProximaCopia{proxima, std::move(pasta_seguinte)};
+  }
+  copiar_e_conferir(
+      s_, arquivo, pasta, [this, c = arquivo.categoria](const fs::path&) { s_.concluir_item(c); },
+      seguinte ? &*seguinte : nullptr);
 }
 
 Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
@@ -202,14 +219,19 @@ void Execucao::gravar_chamadas() {
 }
 
 Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
-  for (const ItemASalvar& item : itens) {
-    if (cancelou()) return Erro::Cancelado{};
+  for (std::size_t i = 0; i < itens.size(); ++i) {
+    const ItemASalvar& item = itens[i];
+    if (cancelou()) {
+      s_.desfazer_criacao();
+      return Erro::Cancelado{};
+    }
     switch (item.tipo) {
       case ItemASalvar::Tipo::Arquivo: {
         const Arquivo& arquivo = analise_.arquivos[item.posicao];
+        const bool seguinte = i + 1 < itens.size() && itens[i + 1].tipo == ItemASalvar::Tipo::Arquivo;
         s_.trabalhar_em(arquivo.nome);
         avisar();
-        salvar_arquivo(arquivo);
+        salvar_arquivo(arquivo, seguinte ? &analise_.arquivos[itens[i + 1].posicao] : nullptr);
         s_.avancar();
         break;
       }

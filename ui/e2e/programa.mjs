@@ -54,6 +54,23 @@ function fotos(inicio, quantos, total) {
   return { total, itens };
 }
 
+/** A folder of 130 photos analysed, its preview open, and its first four thumbnails asked for and unanswered. */
+async function ate_quatro_miniaturas_pedidas(pagina, ctx) {
+  await com_ponte(pagina, {
+    backups: { valor: [] },
+    analisar: { valor: RESPOSTA },
+    previa: { por_indice: { fotos: fotos(0, 60, 130), contatos: { total: 0, itens: [] } } },
+    miniatura: { pendente: true },
+    "dialogo|abrir": { valor: "/mnt/cartao" },
+  });
+  await pagina.goto(ctx.endereco + "/");
+  await pagina.locator(".disk").nth(2).click();
+  await pagina.locator(".fonte-painel .btn-outline").click();
+  await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+  await pagina.locator(".foot .end .btn-primary").click();
+  await pagina.waitForFunction(() => window.__pendentes.filter((p) => p.comando === "miniatura").length === 4);
+}
+
 const RESPOSTA = {
   fonte: { tipo: "pasta", aparelho: "CARTAO", detalhe: null, data: null, origem: "/mnt/cartao" },
   resumo: [
@@ -194,19 +211,7 @@ export const dentro_do_programa = {
   },
 
   async "a tile keeps only a small JPEG copy of its picture, and lets it go when it leaves"(pagina, _contexto, ctx) {
-    await com_ponte(pagina, {
-      backups: { valor: [] },
-      analisar: { valor: RESPOSTA },
-      previa: { por_indice: { fotos: fotos(0, 60, 130), contatos: { total: 0, itens: [] } } },
-      miniatura: { pendente: true },
-      "dialogo|abrir": { valor: "/mnt/cartao" },
-    });
-    await pagina.goto(ctx.endereco + "/");
-    await pagina.locator(".disk").nth(2).click();
-    await pagina.locator(".fonte-painel .btn-outline").click();
-    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
-    await pagina.locator(".foot .end .btn-primary").click();
-    await pagina.waitForFunction(() => window.__pendentes.filter((p) => p.comando === "miniatura").length === 4);
+    await ate_quatro_miniaturas_pedidas(pagina, ctx);
     // Camera-sized answers made here: a landscape JPEG, a portrait PNG whose top half is
     // clear, an address that is no image, and no image at all.
     const { tamanhos, indices } = await pagina.evaluate(async () => {
@@ -272,6 +277,49 @@ export const dentro_do_programa = {
     await pagina.locator('.cat[data-categoria="contatos"]').click();
     await pagina.waitForFunction(() => document.querySelectorAll(".mini-foto").length === 0);
     assert.equal(await imagem.evaluate((img) => img.isConnected || img.hasAttribute("src")), false);
+  },
+
+  async "an answer of several decoding steps gives the copy of the whole picture"(pagina, _contexto, ctx) {
+    await ate_quatro_miniaturas_pedidas(pagina, ctx);
+    // A grainy photo, several MiB as JPEG, whose bottom rows alone are blue: a copy made
+    // from only the first steps of the text would end in grey.
+    const { tamanho, em_passos, indice } = await pagina.evaluate(async () => {
+      const [largura, altura] = [4000, 3000];
+      const tela = new OffscreenCanvas(largura, altura);
+      const c = tela.getContext("2d");
+      const grao = c.createImageData(largura, altura);
+      let semente = 7;
+      for (let i = 0; i < grao.data.length; i += 4) {
+        semente = (semente * 1103515245 + 12345) % 2147483648;
+        grao.data[i] = grao.data[i + 1] = grao.data[i + 2] = 96 + (semente % 64);
+        grao.data[i + 3] = 255;
+      }
+      c.putImageData(grao, 0, 0);
+      c.fillStyle = "rgb(0, 0, 255)";
+      c.fillRect(0, altura - 300, largura, 300);
+      const bytes = new Uint8Array(await (await tela.convertToBlob({ type: "image/jpeg", quality: 0.95 })).arrayBuffer());
+      let binario = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      const foto = `data:image/jpeg;base64,${btoa(binario)}`;
+      const p = window.__pendentes.find((x) => x.comando === "miniatura");
+      window.__pendentes.splice(window.__pendentes.indexOf(p), 1);
+      p.ok(foto);
+      return { tamanho: foto.length, em_passos: typeof Uint8Array.prototype.setFromBase64 === "function", indice: p.args.indice };
+    });
+    assert.ok(em_passos, "this engine decodes a step at a time");
+    assert.ok(tamanho > 4 * 1024 * 1024, `several steps of 1 MiB (${tamanho} characters)`);
+    await pagina.waitForSelector(`.mini-foto[data-indice="${indice}"] img`);
+    const cores = await pagina.locator(`.mini-foto[data-indice="${indice}"] img`).evaluate(async (img) => {
+      await img.decode();
+      const tela = new OffscreenCanvas(img.naturalWidth, img.naturalHeight);
+      const c = tela.getContext("2d");
+      c.drawImage(img, 0, 0);
+      const cor = (y) => [...c.getImageData(Math.floor(img.naturalWidth / 2), y, 1, 1).data.slice(0, 3)];
+      return { medidas: [img.naturalWidth, img.naturalHeight], alto: cor(10), baixo: cor(img.naturalHeight - 5) };
+    });
+    assert.deepEqual(cores.medidas, [320, 240]);
+    assert.ok(cores.baixo[2] > 200 && cores.baixo[0] < 60 && cores.baixo[1] < 60, `the last rows are blue (${cores.baixo})`);
+    assert.ok(Math.abs(cores.alto[0] - cores.alto[2]) < 30, `the grain above is grey (${cores.alto})`);
   },
 
   async "a failed download: its text, and a late progress event does not lock the button"(pagina, _contexto, ctx) {

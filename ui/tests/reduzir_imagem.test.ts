@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { bytes_do_endereco, LADO_MAXIMO_DA_COPIA, medidas_da_copia, uma_por_vez } from "../src/comum/reduzir_imagem";
+import {
+  bytes_do_endereco,
+  decodificar_base64,
+  LADO_MAXIMO_DA_COPIA,
+  medidas_da_copia,
+  PASSO_DA_DECODIFICACAO,
+  uma_por_vez,
+} from "../src/comum/reduzir_imagem";
 
 describe("the size of a tile's copy", () => {
   it("keeps at most 320 device pixels on the longer side", () => {
@@ -37,6 +44,93 @@ describe("the bytes of a thumbnail answer", () => {
     ["empty", ""],
   ])("%s gives nothing", (_caso, endereco) => {
     expect(bytes_do_endereco(endereco)).toBeNull();
+  });
+});
+
+describe("decoding an answer into bytes", () => {
+  const de_base64 = (texto: string) => Uint8Array.from(atob(texto), (c) => c.charCodeAt(0));
+  function para_base64(bytes: Uint8Array): string {
+    let binario = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binario);
+  }
+  const iguais = (a: Uint8Array, b: Uint8Array) => a.length === b.length && a.every((x, i) => x === b[i]);
+
+  /**
+   * An engine that decodes base64 into a buffer it is given, as far as whole groups fit
+   * (whitespace is skipped), and notes each buffer it wrote into.
+   */
+  function motor_em_passos() {
+    const buffers: Uint8Array[] = [];
+    const motor = {
+      prototype: {
+        setFromBase64(this: Uint8Array, texto: string) {
+          buffers.push(this);
+          let read = 0;
+          let grupo = "";
+          let written = 0;
+          for (let i = 0; i < texto.length; i++) {
+            const c = texto[i]!;
+            if (" \t\n\f\r".includes(c)) continue;
+            if (!/[A-Za-z0-9+/=]/.test(c)) throw new SyntaxError("bad character");
+            grupo += c;
+            const ultimo = i === texto.length - 1;
+            if (grupo.length < 4 && !ultimo) continue;
+            const bytes = de_base64(grupo.length % 4 === 0 ? grupo : grupo.padEnd(grupo.length + ((4 - (grupo.length % 4)) % 4), "="));
+            if (written + bytes.length > this.length) break;
+            this.set(bytes, written);
+            written += bytes.length;
+            read = i + 1;
+            grupo = "";
+          }
+          return { read, written };
+        },
+      },
+    };
+    return { motor, buffers };
+  }
+
+  const juntar = async (partes: BlobPart[]) => new Uint8Array(await new Blob(partes).arrayBuffer());
+
+  it("a long answer goes through one buffer a step at a time, and the bytes come out whole", async () => {
+    const original = new Uint8Array(2 * PASSO_DA_DECODIFICACAO + 12345);
+    for (let i = 0; i < original.length; i++) original[i] = (i * 7919) % 251;
+    const base64 = para_base64(original);
+    const { motor, buffers } = motor_em_passos();
+    const partes = decodificar_base64(`data:image/jpeg;base64,${base64}`, 23, motor);
+    expect(partes).toHaveLength(3);
+    expect(buffers).toHaveLength(3);
+    expect(new Set(buffers).size).toBe(1);
+    expect(buffers[0]!.length).toBe(PASSO_DA_DECODIFICACAO);
+    expect(iguais(await juntar(partes), original)).toBe(true);
+    // The next answer uses the same buffer again.
+    decodificar_base64("AAEC", 0, motor);
+    expect(new Set(buffers).size).toBe(1);
+  });
+
+  it.each([
+    ["whitespace and padding", "SGVs bG8s\nIHdv cmxk IQ==", "Hello, world!"],
+    ["a last group without padding", "SGk", "Hi"],
+    ["nothing", "", ""],
+  ])("%s", async (_caso, texto, esperado) => {
+    const { motor } = motor_em_passos();
+    expect(new TextDecoder().decode(await juntar(decodificar_base64(texto, 0, motor)))).toBe(esperado);
+  });
+
+  it("a broken text fails, in a later step too, and an engine that makes no headway stops", () => {
+    const { motor } = motor_em_passos();
+    const mais_de_um_passo = "AAAA".repeat(Math.ceil(PASSO_DA_DECODIFICACAO / 3) + 1);
+    expect(() => decodificar_base64(`${mais_de_um_passo}@@@@`, 0, motor)).toThrow(SyntaxError);
+    const parado = { prototype: { setFromBase64: () => ({ read: 0, written: 0 }) } };
+    expect(() => decodificar_base64("AAAA", 0, parado)).toThrow(SyntaxError);
+  });
+
+  it("without steps, the engine's whole decoding or atob gives the same bytes", async () => {
+    const fromBase64 = de_base64;
+    const direto = decodificar_base64("xxSGVsbG8=", 2, { fromBase64, prototype: {} });
+    expect(new TextDecoder().decode(await juntar(direto))).toBe("Hello");
+    const por_atob = decodificar_base64("xxSGVsbG8=", 2, { prototype: {} });
+    expect(new TextDecoder().decode(await juntar(por_atob))).toBe("Hello");
   });
 });
 

@@ -27,25 +27,51 @@ export function bytes_do_endereco(endereco: string): Blob | null {
   const virgula = endereco.indexOf(",");
   const cabeca = virgula > 0 ? endereco.slice(0, virgula) : "";
   if (!cabeca.startsWith("data:") || !cabeca.endsWith(";base64")) return null;
-  let bytes: Uint8Array<ArrayBuffer>;
+  const tipo = cabeca.slice(5, -7);
   try {
-    bytes = decodificar_base64(endereco.slice(virgula + 1));
+    return new Blob(decodificar_base64(endereco, virgula + 1), { type: tipo });
   } catch {
     return null;
   }
-  return new Blob([bytes], { type: cabeca.slice(5, -7) });
 }
 
-type ComBase64 = { fromBase64?: (texto: string) => Uint8Array<ArrayBuffer> };
+type ComBase64 = {
+  fromBase64?: (texto: string) => Uint8Array<ArrayBuffer>;
+  prototype: { setFromBase64?: (this: Uint8Array, texto: string) => { read: number; written: number } };
+};
 
-function decodificar_base64(texto: string): Uint8Array<ArrayBuffer> {
+/** Bytes decoded per step where the engine can decode into a buffer of ours. */
+export const PASSO_DA_DECODIFICACAO = 1 << 20;
+let rascunho: Uint8Array<ArrayBuffer> | null = null;
+
+/**
+ * The parts of the bytes of `texto` from `inicio` on. Where the engine decodes into a given
+ * buffer, the text goes through one buffer kept for the purpose, a step at a time, each step
+ * copied into a small blob: a 12 MiB answer leaves no 9 MiB array behind it waiting for the
+ * engine to collect it.
+ */
+export function decodificar_base64(texto: string, inicio = 0, motor: ComBase64 = Uint8Array as unknown as ComBase64): BlobPart[] {
+  const em_passos = motor.prototype.setFromBase64;
+  if (em_passos) {
+    rascunho ??= new Uint8Array(PASSO_DA_DECODIFICACAO);
+    const partes: BlobPart[] = [];
+    let lido = inicio;
+    for (;;) {
+      const { read, written } = em_passos.call(rascunho, lido === 0 ? texto : texto.slice(lido));
+      lido += read;
+      if (written > 0) partes.push(new Blob([rascunho.subarray(0, written)]));
+      if (lido >= texto.length) return partes;
+      // A step that neither read nor wrote would never end: the text is not base64.
+      if (read === 0 && written === 0) throw new SyntaxError("not base64");
+    }
+  }
+  const resto = texto.slice(inicio);
   // Straight into bytes where the engine can, without a binary text in between.
-  const direto = (Uint8Array as ComBase64).fromBase64;
-  if (direto) return direto.call(Uint8Array, texto);
-  const binario = atob(texto);
+  if (motor.fromBase64) return [motor.fromBase64.call(motor, resto)];
+  const binario = atob(resto);
   const bytes = new Uint8Array(binario.length);
   for (let i = 0; i < binario.length; i++) bytes[i] = binario.charCodeAt(i);
-  return bytes;
+  return [bytes];
 }
 
 /** A line of work in which each piece starts when the one before has ended, well or not. */
@@ -63,19 +89,36 @@ const na_vez = uma_por_vez();
 
 /** Decodes an image address and answers its small JPEG copy; fails when it is not an image. */
 export function copia_pequena(endereco: string): Promise<string> {
-  return na_vez(() => reduzir(endereco));
+  // The answer becomes bytes at once, before it waits for its turn: a text of up to 12 MiB
+  // that is let go right after it arrived is taken by the engine's quick young-generation
+  // collection, where one that waited is kept until a full collection.
+  const bytes = bytes_do_endereco(endereco);
+  if (bytes === null) return Promise.reject(new Error("not a base64 data address"));
+  return na_vez(() => reduzir(bytes));
 }
 
-async function reduzir(endereco: string): Promise<string> {
-  const bytes = bytes_do_endereco(endereco);
-  if (bytes === null) throw new Error("not a base64 data address");
+async function reduzir(bytes: Blob): Promise<string> {
   // Decoded from the bytes, not through an image element: an element keeps the whole
   // decoded picture alive until it is collected, long after the copy is made.
-  const imagem = await createImageBitmap(bytes);
+  const inteira = await createImageBitmap(bytes);
+  let pequena: ImageBitmap;
+  let medidas: Medidas;
+  try {
+    medidas = medidas_da_copia(inteira.width, inteira.height);
+    if (medidas.largura === 0) throw new Error("empty image");
+    // Brought down to the copy's size by the engine, and the whole picture let go at once,
+    // before anything else is made.
+    pequena = await createImageBitmap(inteira, {
+      resizeWidth: medidas.largura,
+      resizeHeight: medidas.altura,
+      resizeQuality: "high",
+    });
+  } finally {
+    inteira.close();
+  }
   const tela = document.createElement("canvas");
   try {
-    const { largura, altura } = medidas_da_copia(imagem.width, imagem.height);
-    if (largura === 0) throw new Error("empty image");
+    const { largura, altura } = medidas;
     tela.width = largura;
     tela.height = altura;
     const contexto = tela.getContext("2d");
@@ -83,12 +126,14 @@ async function reduzir(endereco: string): Promise<string> {
     // A JPEG has no transparency: what a PNG leaves clear is white, as on paper.
     contexto.fillStyle = "#fff";
     contexto.fillRect(0, 0, largura, altura);
+    // Drawn to the copy's size again: an engine that ignores the size asked above still
+    // gives the whole picture, brought down here.
     contexto.imageSmoothingEnabled = true;
     contexto.imageSmoothingQuality = "high";
-    contexto.drawImage(imagem, 0, 0, largura, altura);
+    contexto.drawImage(pequena, 0, 0, largura, altura);
     return tela.toDataURL("image/jpeg", QUALIDADE_JPEG);
   } finally {
-    imagem.close();
+    pequena.close();
     tela.width = 0;
     tela.height = 0;
   }

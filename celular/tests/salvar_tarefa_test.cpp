@@ -553,8 +553,6 @@ TEST_F(SalvarTudo, PastaDeVerdade) {
   EXPECT_EQ(na_origem, originais.size());
 }
 
-// A destination holding a NUL byte would name another folder (the path is cut there): it is
-// refused at once with a clear text, and nothing is created.
 // Each file is created while the copy before it is written. The names stay those of files
 // created one after the other: a copy that fails frees its name for the next one, and a save
 // cancelled during a copy leaves no file for the item it did not reach.
@@ -626,6 +624,8 @@ TEST_F(SalvarTudo, MaisDeMilFotosDoMesmoNome) {
   }
 }
 
+// A destination holding a NUL byte would name another folder (the path is cut there): it is
+// refused at once with a clear text, and nothing is created.
 TEST_F(SalvarTudo, DestinoComNulERecusado) {
   montar_celular();
   fs::create_directories(pasta_ / "a");

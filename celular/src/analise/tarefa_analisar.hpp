@@ -84,11 +84,11 @@ struct AmbienteAnalise {
 // Answers the RespostaAnalise, or the ErroComCodigo of the Erro that ended the job
 // (erro_com_codigo, in the language current then): a missing folder "outro", a cancelled
 // scan "cancelado", an incomplete backup "incompleto", an encrypted one without a password
-// "pede_senha" or with a wrong one "senha_errada", a broken lock "outro". Every failure leaves the open source as it was,
-// and whatever the failed road built is released before the job answers. The job never
-// writes the cancel flag. Exceptions (such as running out of memory) are not caught here: the
-// shell's catch-all answers them, and one thrown while the lock is held leaves its broken
-// mark.
+// "pede_senha" or with a wrong one "senha_errada", a broken lock "outro". Every failure
+// leaves the open source as it was, and whatever the failed road built is released before the
+// job answers. The job never writes the cancel flag. Exceptions (such as running out of
+// memory) are not caught here: the shell's catch-all answers them, and one thrown while the
+// lock is held leaves its broken mark.
 Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(const AmbienteAnalise& ambiente, Escolha escolha);
 
 }  // namespace pelorin

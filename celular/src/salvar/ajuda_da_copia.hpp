@@ -1,7 +1,8 @@
 // What runs beside the copying of a save, so that its one copying thread only reads and
-// writes: the SHA-256 of the bytes written (one thread, in the order of the bytes), and the
-// reading back of the parts of a large copy that are already on the disk (another thread),
-// with the blocks of memory that the written bytes pass through.
+// writes: the SHA-256 of the bytes written (one thread, in the order of the bytes), the
+// reading back of the parts of a large copy that are already on the disk (another thread) and
+// the flushes that start a large copy's way to the disk while it is written (a third), with
+// the blocks of memory that the written bytes pass through.
 #pragma once
 
 #include <atomic>

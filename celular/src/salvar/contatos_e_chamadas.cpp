@@ -1,6 +1,5 @@
 #include "celular/src/salvar/contatos_e_chamadas.hpp"
 
-
 #include "celular/src/salvar/datas_locais.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"

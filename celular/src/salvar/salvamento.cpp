@@ -34,7 +34,6 @@ Salvamento::Salvamento(fs::path pasta, Fonte& fonte, fs::path relatorio, std::st
 struct Salvamento::CriacaoAdiantada {
   const Arquivo* arquivo = nullptr;
   fs::path pasta;
-  bool valida = true;  // nothing touched the free names since it began
   std::mutex m;
   std::condition_variable feita;
   bool pronta = false;
@@ -51,7 +50,7 @@ Salvamento& Salvamento::operator=(Salvamento&&) noexcept = default;
 Salvamento::~Salvamento() { desfazer_criacao(); }
 
 NomesLivres& Salvamento::nomes() {
-  largar_criacao();
+  desfazer_criacao();
   return nomes_;
 }
 
@@ -72,17 +71,10 @@ void Salvamento::adiantar_criacao(const Arquivo& arquivo, fs::path pasta) {
   });
 }
 
-void Salvamento::largar_criacao() {
-  if (!adiantada_) return;
-  adiantada_->esperar();
-  adiantada_->valida = false;
-}
-
 std::optional<ArquivoNovo> Salvamento::tomar_criacao(const Arquivo& arquivo, const fs::path& pasta) {
   if (!adiantada_) return std::nullopt;
   adiantada_->esperar();
-  if (!adiantada_->valida || adiantada_->arquivo != &arquivo || adiantada_->pasta != pasta ||
-      !*adiantada_->criado) {
+  if (adiantada_->arquivo != &arquivo || adiantada_->pasta != pasta || !*adiantada_->criado) {
     desfazer_criacao();
     return std::nullopt;
   }

@@ -138,8 +138,8 @@ class Salvamento {
                                                         std::string_view conteudo);
 
   // The free names of the save's files: every file is created through it, and every file
-  // the save removes is told to it. Asking for them waits for a file being created ahead,
-  // which will then be undone.
+  // the save removes is told to it. Asking for them first undoes a file being created ahead
+  // (once it is made).
   NomesLivres& nomes();
 
   // Starts creating, on a thread of its own, the file that copiar_e_conferir will create for
@@ -167,8 +167,6 @@ class Salvamento {
 
  private:
   void concluir_primeira();
-  // Waits for a file being created ahead and marks it as not to be used.
-  void largar_criacao();
 
   struct CriacaoAdiantada;
 

@@ -17,6 +17,7 @@
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/src/salvar/nomes_de_arquivo.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
+#include "celular/tests/apoio/base64_de_referencia.hpp"
 #include "celular/tests/apoio/conferidores.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
@@ -89,25 +90,6 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 
-std::string base64(std::string_view b) {
-  static constexpr char A[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string s;
-  std::size_t i = 0;
-  for (; i + 2 < b.size(); i += 3) {
-    const unsigned v = static_cast<unsigned char>(b[i]) << 16 | static_cast<unsigned char>(b[i + 1]) << 8 |
-                       static_cast<unsigned char>(b[i + 2]);
-    s += {A[v >> 18], A[(v >> 12) & 63], A[(v >> 6) & 63], A[v & 63]};
-  }
-  if (i + 1 == b.size()) {
-    const unsigned v = static_cast<unsigned char>(b[i]) << 16;
-    s += {A[v >> 18], A[(v >> 12) & 63], '=', '='};
-  } else if (i + 2 == b.size()) {
-    const unsigned v = static_cast<unsigned char>(b[i]) << 16 | static_cast<unsigned char>(b[i + 1]) << 8;
-    s += {A[v >> 18], A[(v >> 12) & 63], A[(v >> 6) & 63], '='};
-  }
-  return s;
-}
-
 TEST_F(AndroidPeloDriver, ListaAnalisaPreviaMiniaturaESalvaTudo) {
   const auto antes = arvore();
   iniciar();
@@ -179,11 +161,13 @@ TEST_F(AndroidPeloDriver, ListaAnalisaPreviaMiniaturaESalvaTudo) {
   for (const json& item : fotos["ok"]["itens"]) {
     if (item["nome"] == "IMG_1.jpg") img1 = item["indice"];
     if (item["nome"] == "VID_2.mp4") video = item["indice"];
-    if (item["nome"] == "IMG_0.jpg") EXPECT_EQ(item["apagado"], true);
+    if (item["nome"] == "IMG_0.jpg") {
+      EXPECT_EQ(item["apagado"], true);
+    }
   }
   ASSERT_TRUE(img1 && video);
   EXPECT_EQ(comando("miniatura", "{\"indice\":" + std::to_string(*img1) + "}")["ok"],
-            "data:image/jpeg;base64," + base64(teste::bytes_de("/sdcard/DCIM/Camera/IMG_1.jpg")));
+            "data:image/jpeg;base64," + teste::base64_de_referencia(teste::bytes_de("/sdcard/DCIM/Camera/IMG_1.jpg")));
   EXPECT_EQ(comando("miniatura", "{\"indice\":" + std::to_string(*video) + "}")["ok"], nullptr);
   const json conversas = comando("previa", R"({"categoria":"mensagens","inicio":0,"quantos":60})");
   EXPECT_EQ(conversas["ok"]["itens"][1]["titulo"], "Ana Souza") << conversas.dump();

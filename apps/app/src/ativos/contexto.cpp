@@ -1,6 +1,6 @@
 #include "apps/app/src/ativos/contexto.hpp"
 
-#include "apps/app/src/versao.hpp"
+#include "nucleo/src/versao/versao.hpp"
 
 namespace pelorin {
 

@@ -8,9 +8,9 @@
 #include "apps/app/src/comandos/abrir.hpp"
 #include "apps/app/src/comandos/comandos.hpp"
 #include "apps/app/src/comandos/registros_json.hpp"
-#include "apps/app/src/versao.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/texto/utf8.hpp"
+#include "nucleo/src/versao/versao.hpp"
 
 namespace pelorin {
 

@@ -13,7 +13,7 @@ PACOTES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth x11-utils xdotool imagemagick adb
   libimage-exiftool-perl libheif-examples
-  python3 python3-vobject python3-cryptography default-jre-headless openssl xdotool
+  python3 python3-vobject python3-cryptography default-jre-headless openssl
   nodejs npm chromium fonts-noto-cjk fonts-noto-core
   sqlite3
   rsync

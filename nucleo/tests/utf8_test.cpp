@@ -22,6 +22,13 @@ TEST(Utf8, SubstituicaoDeSequenciasInvalidas) {
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", false},        // overlong
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},  // > U+10FFFF
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", true},
+      // Runs of ASCII are checked eight bytes at a time: a fault just after, between or inside
+      // such runs, and a sequence cut at the very end, are still seen.
+      {"abcdefgh\xFF", "abcdefgh\xEF\xBF\xBD", false},
+      {"abcdefghijklmnop\xC3", "abcdefghijklmnop\xEF\xBF\xBD", false},
+      {"abcdefgh\xC3\xA7" "abcdefgh\x80" "abcdefgh", "abcdefgh\xC3\xA7" "abcdefgh\xEF\xBF\xBD" "abcdefgh", false},
+      {"abcdefgh\xC3\xA7" "abcdefghijklmnop", "abcdefgh\xC3\xA7" "abcdefghijklmnop", true},
+      {"abcdefg\xE2\x82\xAC" "abcdefgh", "abcdefg\xE2\x82\xAC" "abcdefgh", true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.entrada);

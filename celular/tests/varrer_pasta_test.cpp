@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "celular/src/comum/midia.hpp"
 #include "celular/src/pasta/fonte_pasta.hpp"
 #include "celular/src/pasta/lixeira.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
@@ -275,6 +276,44 @@ TEST_F(VarrerPasta, AndamentoECancelamentoACada200) {
   ASSERT_FALSE(r.ok());
   EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
   EXPECT_EQ(andamentos_.size(), 2u);
+}
+
+// The sizes and dates are read in batches beside the walk: over several batches, and with the
+// walk going down into a folder and back up in the middle of one, each item gets its own file's
+// size and date (and a photo the month folder of its date), never a neighbour's.
+TEST_F(VarrerPasta, CadaItemRecebeOsDadosDoSeuArquivoEmTodosOsLotes) {
+  const char* pastas[] = {"", "a", "a/b", "a/b/c", "d"};
+  constexpr int N = 2600;
+  constexpr std::int64_t INICIO = 1'600'000'000;
+  struct Esperado {
+    std::uint64_t tamanho;
+    std::int64_t data;
+    bool foto;
+  };
+  std::map<std::string, Esperado> esperados;  // by origem
+  for (int i = 0; i < N; ++i) {
+    const std::string dir = pastas[i % std::size(pastas)];
+    const bool foto = i % 3 == 0;
+    const std::string nome = "f" + std::to_string(i) + (foto ? ".jpg" : ".txt");
+    const std::string rel = dir.empty() ? nome : dir + "/" + nome;
+    const Esperado e{static_cast<std::uint64_t>(1 + i % 11), INICIO + std::int64_t{i} * 86'400 * 3, foto};
+    esperados[criar(rel, std::string(e.tamanho, 'x'), e.data).string()] = e;
+  }
+  auto r = varrer(raiz_.string());
+  ASSERT_TRUE(r.ok());
+  const auto& itens = r.valor().analise.arquivos;
+  ASSERT_EQ(itens.size(), esperados.size());
+  int errados = 0;
+  for (const Arquivo& a : itens) {
+    const auto it = esperados.find(a.origem);
+    ASSERT_NE(it, esperados.end()) << a.origem;
+    const Esperado& e = it->second;
+    const std::string pasta = e.foto ? pelorin::pasta_do_mes(e.data) : a.pasta;
+    if (a.tamanho != e.tamanho || a.data != e.data || a.pasta != pasta) {
+      ADD_FAILURE() << a.origem << ": " << a.tamanho << " bytes, pasta " << a.pasta;
+      if (++errados == 10) break;
+    }
+  }
 }
 
 TEST_F(VarrerPasta, NomeQueNaoEUtf8) {

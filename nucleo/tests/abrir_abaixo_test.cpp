@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
 
 namespace {
 
@@ -61,6 +64,31 @@ TEST_F(AbrirAbaixo, NuncaSaiDaPastaNemSegueLinks) {
     ASSERT_FALSE(com_nul.ok());
     EXPECT_EQ(com_nul.erro().codigo, EINVAL);
   }
+}
+
+// A file another program holds a write lease on (a file server does) cannot be opened without
+// waiting: with O_NONBLOCK the open answers EAGAIN at once, on both roads, instead of trying
+// again until the system breaks the lease (45 s).
+TEST_F(AbrirAbaixo, ArquivoArrendadoRespondeSemEsperar) {
+  fs::create_directories(pasta_ / "a" / "b");
+  const fs::path arquivo = pasta_ / "a" / "b" / "c.jpg";
+  std::ofstream(arquivo) << "dentro";
+  const std::string r = pelorin::teste::no_filho([&]() -> std::string {
+    ::signal(SIGIO, SIG_IGN);  // the lease's holder is told of the open by SIGIO
+    const int dono = ::open(arquivo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (dono < 0 || ::fcntl(dono, F_SETLEASE, F_WRLCK) != 0) return "no lease";
+    const auto pasta = Descritor::abrir(pasta_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!pasta) return "the folder did not open";
+    using Funcao = pelorin::Resultado<Descritor, pelorin::ErroSistema> (*)(int, std::string_view, int);
+    for (const Funcao abrir : {Funcao(pelorin::abrir_abaixo), Funcao(pelorin::abrir_abaixo_por_partes)}) {
+      const auto fd = abrir(pasta.valor().get(), "a/b/c.jpg", O_RDONLY | O_NONBLOCK);
+      if (fd.ok()) return "opened a leased file";
+      if (fd.erro().codigo != EAGAIN) return "errno " + std::to_string(fd.erro().codigo);
+    }
+    return "";
+  }, std::chrono::seconds(10));
+  if (r == "no lease") GTEST_SKIP() << "this file system takes no lease";
+  EXPECT_EQ(r, "");
 }
 
 }  // namespace

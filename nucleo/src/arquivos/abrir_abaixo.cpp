@@ -6,10 +6,24 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 namespace pelorin {
+namespace {
+
+// Whether a component of `caminho` is "..".
+bool sobe(std::string_view caminho) {
+  for (std::size_t i = 0; i <= caminho.size();) {
+    const std::size_t fim = std::min(caminho.find('/', i), caminho.size());
+    if (caminho.substr(i, fim - i) == "..") return true;
+    i = fim + 1;
+  }
+  return false;
+}
+
+}  // namespace
 
 Resultado<Descritor, ErroSistema> abrir_abaixo(int pasta, std::string_view relativo, int flags) {
   const std::string caminho(relativo);
@@ -20,7 +34,11 @@ Resultado<Descritor, ErroSistema> abrir_abaixo(int pasta, std::string_view relat
   for (;;) {
     const long fd = ::syscall(SYS_openat2, pasta, caminho.c_str(), &como, sizeof como);
     if (fd >= 0) return Descritor(static_cast<int>(fd));
-    if (errno == EINTR || errno == EAGAIN) continue;
+    if (errno == EINTR) continue;
+    // EAGAIN is worth another try only where a rename raced with a ".." on the way; on any
+    // other path it is the file's own answer (a lease held on it, with O_NONBLOCK), and trying
+    // again would spin until the lease is broken.
+    if (errno == EAGAIN && sobe(relativo)) continue;
     // A kernel without openat2 (before 5.6), or a sandbox that filters it.
     if (errno == ENOSYS || errno == EPERM || errno == E2BIG) return abrir_abaixo_por_partes(pasta, relativo, flags);
     return ErroSistema::agora();

@@ -53,8 +53,8 @@ std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vecto
 //    written so far stay; no index, contact or call file, record or report).
 // Every other failure becomes a Problema in the returned record, the record and the report
 // that could not be written included ("problema-relatorio", named by their file names). The
-// callback gets the
-// progress before each file item and conversation and once at the end (feitos == total).
+// callback gets the progress before each file item and conversation and once at the end
+// (feitos == total).
 Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
                                                       const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar);
 

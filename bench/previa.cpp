@@ -13,7 +13,7 @@ namespace {
 
 using pelorin::Categoria;
 
-// `n` file items spread over four categories (every 20th an attachment of a message) and
+// `n` file items spread over five categories (every 20th an attachment of a message) and
 // n / 100 conversations.
 pelorin::Analise analise_de(std::size_t n) {
   pelorin::Analise a;

@@ -1,13 +1,13 @@
 // Saving many files of the same name into one folder: the names " (2)", " (3)"... must cost
 // time that grows linearly with their number. Whole processes: the headless driver answers
-// `analisar` and `salvar` of a folder source holding N photos called IMG_0001.JPG, each in a
+// `analisar` and `salvar` of a folder source holding N photos called IMG_00001.JPG, each in a
 // folder of its own and all of the same month (so all are saved into one month folder), and,
 // beside it, the same save of N photos of distinct names. For N = 5,000, 10,000 and 20,000 it
 // prints the medians, the time per file, the ratio same/distinct (target: about 1, whatever N) and
 // the growth from N / 2 to N (target: about 2).
 //
 // The sources (1 KiB files) are made once under $PELORIN_BENCH_NOMES (default
-// /var/tmp/pelorin-bench-nomes); $PELORIN_BENCH_RODADAS runs per case (default 3).
+// /var/tmp/pelorin-bench-nomes); $PELORIN_BENCH_RODADAS runs per case (default 5).
 #include <sys/stat.h>
 #include <utime.h>
 

@@ -51,11 +51,9 @@ Medida salvar(const fs::path& origem, const fs::path& saida, std::size_t esperad
   ::sync();
   ProcessoMedido p({PELORIN_DRIVER});
   pelorin::bench::analisar_pasta(p, origem);
-  p.escrever("{\"cmd\":\"salvar\",\"args\":{\"categorias\":[\"fotos\"],\"destino\":" +
-             pelorin::bench::json(saida.string()) + "}}\n");
-  const std::string salvo = pelorin::bench::resposta_do_driver(p, 1 << 20);
+  const std::string salvo = pelorin::bench::salvar_pelo_driver(p, R"(["fotos"])", saida);
   const std::string arquivos = "\"arquivos\":" + std::to_string(esperados) + ",";
-  if (salvo.find("\"problemas\":[]") == std::string::npos || salvo.find(arquivos) == std::string::npos) {
+  if (salvo.find(arquivos) == std::string::npos) {
     std::fprintf(stderr, "salvar falhou: %s\n", salvo.substr(0, 2000).c_str());
     std::exit(1);
   }

@@ -67,15 +67,8 @@ Medida rodar_shell(const std::string& script, const fs::path& origem, const fs::
 Medida rodar_pelorin(const fs::path& origem, const fs::path& saida) {
   ProcessoMedido p({PELORIN_DRIVER});
   pelorin::bench::analisar_pasta(p, origem);
-  p.escrever(
-      "{\"cmd\":\"salvar\",\"args\":{\"categorias\":[\"fotos\",\"mensagens\",\"whatsapp\",\"contatos\","
-      "\"chamadas\",\"gravacoes\",\"arquivos\"],\"destino\":" +
-      pelorin::bench::json(saida.string()) + "}}\n");
-  const std::string salvo = pelorin::bench::resposta_do_driver(p, 1 << 20);
-  if (salvo.find("\"ok\"") == std::string::npos || salvo.find("\"problemas\":[]") == std::string::npos) {
-    std::fprintf(stderr, "salvar falhou: %s\n", salvo.substr(0, 2000).c_str());
-    std::exit(1);
-  }
+  pelorin::bench::salvar_pelo_driver(
+      p, R"(["fotos","mensagens","whatsapp","contatos","chamadas","gravacoes","arquivos"])", saida);
   return p.esperar();
 }
 

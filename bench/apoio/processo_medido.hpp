@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nucleo/src/json/escritor_json.hpp"
+
 extern char** environ;
 
 namespace pelorin::bench {
@@ -169,22 +171,12 @@ inline std::string resposta_do_driver(ProcessoMedido& p, std::size_t guardar = 4
   }
 }
 
-// The JSON text of a string (for the paths put into driver lines).
-inline std::string json(std::string_view s) {
-  std::string r = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') r += '\\';
-    r += c;
-  }
-  return r + "\"";
-}
-
 // Asks the driver to analyse the folder `pasta` and answers its answer line (the first
 // `guardar` bytes). A failed analysis ends this program, printing the first `mostrar` bytes
 // of the answer.
 inline std::string analisar_pasta(ProcessoMedido& p, const std::filesystem::path& pasta, std::size_t guardar = 4096,
                                   std::size_t mostrar = std::string::npos) {
-  p.escrever("{\"cmd\":\"analisar\",\"args\":{\"escolha\":{\"tipo\":\"pasta\",\"pasta\":" + json(pasta.string()) +
+  p.escrever("{\"cmd\":\"analisar\",\"args\":{\"escolha\":{\"tipo\":\"pasta\",\"pasta\":" + json_texto(pasta.string()) +
              "}}}\n");
   std::string resposta = resposta_do_driver(p, guardar);
   if (resposta.find("\"ok\"") == std::string::npos) {
@@ -192,6 +184,21 @@ inline std::string analisar_pasta(ProcessoMedido& p, const std::filesystem::path
     std::exit(1);
   }
   return resposta;
+}
+
+// Asks the driver to save `categorias` (a JSON array of their keys) into `destino` and answers
+// its answer line (the first MiB). A save that fails or lists a problem ends this program,
+// printing the first 2,000 bytes of the answer.
+inline std::string salvar_pelo_driver(ProcessoMedido& p, std::string_view categorias,
+                                      const std::filesystem::path& destino) {
+  p.escrever("{\"cmd\":\"salvar\",\"args\":{\"categorias\":" + std::string(categorias) +
+             ",\"destino\":" + json_texto(destino.string()) + "}}\n");
+  std::string salvo = resposta_do_driver(p, 1 << 20);
+  if (salvo.find("\"ok\"") == std::string::npos || salvo.find("\"problemas\":[]") == std::string::npos) {
+    std::fprintf(stderr, "salvar falhou: %s\n", salvo.substr(0, 2000).c_str());
+    std::exit(1);
+  }
+  return salvo;
 }
 
 }  // namespace pelorin::bench

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/apoio/ambiente.hpp"
 #include "bench/apoio/processo_medido.hpp"
 #include "celular/src/analise/previa.hpp"
 #include "celular/src/pasta/varrer_pasta.hpp"
@@ -98,8 +99,7 @@ Medida rodar_analise(const fs::path& raiz, std::uint64_t& itens) {
 }  // namespace
 
 int main() {
-  const char* env = std::getenv("PELORIN_BENCH_ARVORE");
-  const fs::path raiz = env && *env ? fs::path(env) : fs::path("/tmp/pelorin-bench-arvore");
+  const fs::path raiz = pelorin::bench::pasta_do_ambiente("PELORIN_BENCH_ARVORE", "/tmp/pelorin-bench-arvore");
   const fs::path pronta = raiz.string() + ".pronta";
   if (!fs::exists(pronta)) {
     gerar(raiz);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/apoio/ambiente.hpp"
 #include "bench/apoio/processo_medido.hpp"
 
 namespace {
@@ -62,8 +63,7 @@ Medida rodar_driver(const fs::path& foto, std::size_t& resposta) {
 }  // namespace
 
 int main() {
-  const char* env = std::getenv("PELORIN_BENCH_MINIATURA");
-  const fs::path pasta = env && *env ? fs::path(env) : fs::path("/tmp/pelorin-bench-miniatura");
+  const fs::path pasta = pelorin::bench::pasta_do_ambiente("PELORIN_BENCH_MINIATURA", "/tmp/pelorin-bench-miniatura");
   const fs::path foto = pasta / "foto.jpg";
   if (!fs::exists(foto) || fs::file_size(foto) != TAMANHO) gerar(foto);
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/apoio/ambiente.hpp"
 #include "bench/apoio/processo_medido.hpp"
 
 namespace {
@@ -46,9 +47,7 @@ void gerar(const fs::path& raiz, int n, bool mesmo_nome) {
 }
 
 Medida salvar(const fs::path& origem, const fs::path& saida, std::size_t esperados) {
-  fs::remove_all(saida);
-  fs::create_directories(saida);
-  ::sync();
+  pelorin::bench::esvaziar(saida);
   ProcessoMedido p({PELORIN_DRIVER});
   pelorin::bench::analisar_pasta(p, origem);
   const std::string salvo = pelorin::bench::salvar_pelo_driver(p, R"(["fotos"])", saida);
@@ -63,10 +62,8 @@ Medida salvar(const fs::path& origem, const fs::path& saida, std::size_t esperad
 }  // namespace
 
 int main() {
-  const char* env = std::getenv("PELORIN_BENCH_NOMES");
-  const fs::path dados = env && *env ? fs::path(env) : fs::path("/var/tmp/pelorin-bench-nomes");
-  const char* r = std::getenv("PELORIN_BENCH_RODADAS");
-  const int rodadas = r && *r ? std::atoi(r) : 5;
+  const fs::path dados = pelorin::bench::pasta_do_ambiente("PELORIN_BENCH_NOMES", "/var/tmp/pelorin-bench-nomes");
+  const int rodadas = pelorin::bench::rodadas_do_ambiente(5);
   const fs::path saida = dados / "saida";
 
   std::printf("carga da maquina: %s\n", pelorin::bench::carga_da_maquina().c_str());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/apoio/ambiente.hpp"
 #include "bench/apoio/processo_medido.hpp"
 
 namespace {
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 using pelorin::bench::Medida;
 using pelorin::bench::ProcessoMedido;
 using pelorin::bench::Serie;
+using pelorin::bench::esvaziar;
 using pelorin::bench::mediana;
 
 void arquivo_aleatorio(const fs::path& caminho, std::uint64_t tamanho, std::mt19937_64& g) {
@@ -52,12 +54,6 @@ void gerar(const fs::path& dados) {
   std::ofstream(dados / "pronto") << "ok\n";
 }
 
-void esvaziar(const fs::path& saida) {
-  fs::remove_all(saida);
-  fs::create_directories(saida);
-  ::sync();
-}
-
 Medida rodar_shell(const std::string& script, const fs::path& origem, const fs::path& saida) {
   ProcessoMedido p({"sh", "-c", script, "sh", origem.string(), saida.string()});
   return p.esperar();
@@ -75,10 +71,8 @@ Medida rodar_pelorin(const fs::path& origem, const fs::path& saida) {
 }  // namespace
 
 int main() {
-  const char* env = std::getenv("PELORIN_BENCH_DADOS");
-  const fs::path dados = env && *env ? fs::path(env) : fs::path("/var/tmp/pelorin-bench-salvar");
-  const char* r = std::getenv("PELORIN_BENCH_RODADAS");
-  const int rodadas = r && *r ? std::atoi(r) : 5;
+  const fs::path dados = pelorin::bench::pasta_do_ambiente("PELORIN_BENCH_DADOS", "/var/tmp/pelorin-bench-salvar");
+  const int rodadas = pelorin::bench::rodadas_do_ambiente(5);
   if (!fs::exists(dados / "pronto")) gerar(dados);
   const fs::path saida = dados / "saida";
 

@@ -246,7 +246,9 @@ TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
     auto r = instalar_ferramentas(p, pasta_f_);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro().e<Erro::Formato>(), c.formato) << texto(r.erro());
-    if (c.texto) EXPECT_EQ(r.erro(), Erro(Erro::Formato{*c.texto}));
+    if (c.texto) {
+      EXPECT_EQ(r.erro(), Erro(Erro::Formato{*c.texto}));
+    }
     EXPECT_TRUE(anterior_intacta());
   }
   EXPECT_EQ(instalar_ferramentas(pasta_ / "nao-existe.zip", pasta_f_).erro(), Erro(ErroEs::do_sistema(ENOENT)));

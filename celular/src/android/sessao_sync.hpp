@@ -35,7 +35,8 @@ inline bool e_arquivo_sync(std::uint32_t modo) { return (modo & 0xF000) == 0x800
 // Every reply is read through one 65,536-byte buffer, so bytes read ahead stay for the next.
 class SessaoSync {
  public:
-  // adb_abrir_sync: transport to the phone, then "sync:". Failures of Part of the client.
+  // adb_abrir_sync: transport to the phone, then "sync:". Fails as adb_conectar_aparelho and
+  // adb_pedir do.
   static Resultado<SessaoSync, ErroEs> abrir(const EnderecoAdb& endereco, std::string_view serial);
 
   SessaoSync(SessaoSync&&) noexcept = default;

@@ -82,6 +82,7 @@ int main() {
     teste::CelularConectado conectado(c);
     if (!conectado.ok()) {
       std::fprintf(stderr, "no adb server: %s\n", conectado.erros().c_str());
+      fs::remove_all(raiz);
       return 1;
     }
     const EnderecoAdb e = conectado.endereco(std::chrono::milliseconds(120000));
@@ -115,7 +116,8 @@ int main() {
     const std::string destino = (raiz / "puxados").string();
     for (const auto& [nome, lista] : {std::make_pair(std::string("1 file of ") + std::to_string(grande_mib) + " MiB", um),
                                       std::make_pair(std::to_string(pequenos) + " files of 200 KiB", muitos)}) {
-      const auto a = medir_adb(lista, destino);  // adb pull writes to /dev/null-like tmpfs folder
+      // adb pull writes its copies into a folder; ours drops the bytes.
+      const auto a = medir_adb(lista, destino);
       const auto n = medir_nosso(lista);
       const auto a2 = medir_adb(lista, destino);
       const auto n2 = medir_nosso(lista);

@@ -43,8 +43,8 @@ Arquivo arquivo(std::string origem) {
 struct Telefone {
   std::function<std::string(const std::string&)> resposta;
   bool fechar_depois = false;  // the phone goes away right after its reply
-  std::vector<std::string> vistos;
-  std::mutex m;
+  std::vector<std::string> vistos{};
+  std::mutex m{};
   void operator()(Par& p) {
     if (!p.pedido()) return;
     p.escrever("OKAY");

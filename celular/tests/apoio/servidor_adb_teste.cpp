@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "celular/src/android/cliente_adb.hpp"
 #include "nucleo/tests/apoio/ambiente_alterado.hpp"
 
 namespace pelorin::teste {
@@ -69,16 +70,27 @@ SaidaPrograma rodar_programa(const std::vector<std::string>& argv,
 }
 
 std::uint16_t porta_livre() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t t = sizeof a;
+  // When the system offers the shared adb port (its range of free ports may hold it), that
+  // socket stays bound while a second port is asked for, so the answer is never 5037.
+  int compartilhada = -1;
   std::uint16_t porta = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &t) == 0)
-    porta = ntohs(a.sin_port);
-  ::close(fd);
+  for (int tentativa = 0; tentativa < 2; ++tentativa) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t t = sizeof a;
+    porta = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &t) == 0)
+      porta = ntohs(a.sin_port);
+    if (porta != PORTA_ADB_PADRAO) {
+      if (fd >= 0) ::close(fd);
+      break;
+    }
+    compartilhada = fd;
+  }
+  if (compartilhada >= 0) ::close(compartilhada);
   return porta;
 }
 

@@ -25,7 +25,8 @@ SaidaPrograma rodar_programa(const std::vector<std::string>& argv,
                              const std::map<std::string, std::optional<std::string>>& ambiente = {},
                              std::chrono::seconds limite = std::chrono::seconds(60));
 
-// A free TCP port on 127.0.0.1 (bound and released, so another process may take it first).
+// A free TCP port on 127.0.0.1 other than the shared adb port 5037 (bound and released, so
+// another process may take it first).
 std::uint16_t porta_livre();
 
 class ServidorAdbTeste {

@@ -385,7 +385,7 @@ TEST_F(DecifrarComOpenssl, MesmaSaida) {
   std::ofstream(entrada, std::ios::binary) << cifrado;
   const std::string comando = "/usr/bin/openssl enc -d -aes-256-cbc -nopad -K " + hex_minusculo(chave.bytes) +
                               " -iv 00000000000000000000000000000000 -in '" + entrada.string() + "'";
-  FILE* p = ::popen(comando.c_str(), "r");
+  FILE* p = ::popen(comando.c_str(), "re");
   ASSERT_NE(p, nullptr);
   std::string deles;
   char buf[65536];

@@ -4,6 +4,7 @@
 // cryptography is another implementation than ours.)
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 #include <sqlite3.h>
@@ -29,7 +30,7 @@ inline constexpr const char* SENHA_DE_TESTE = "senha de teste";
 // The bytes of a new SQLite database made by `sql` (several statements).
 inline std::string bytes_de_banco(const std::string& sql) {
   char modelo[] = "/tmp/pelorin-banco-XXXXXX";
-  const int fd = ::mkstemp(modelo);
+  const int fd = ::mkostemp(modelo, O_CLOEXEC);
   EXPECT_GE(fd, 0);
   ::close(fd);
   std::filesystem::remove(modelo);

@@ -50,7 +50,7 @@ ServidorHttps::ServidorHttps(const std::filesystem::path& pasta, Roteiro roteiro
 
   static std::atomic<int> numero{0};
   certificado_ = pasta / ("servidor" + std::to_string(numero++) + ".pem");
-  if (FILE* f = std::fopen(certificado_.c_str(), "w")) {
+  if (FILE* f = std::fopen(certificado_.c_str(), "we")) {
     PEM_write_X509(f, cert);
     std::fclose(f);
   }

@@ -13,6 +13,7 @@
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "celular/tests/apoio/servidor_roteirizado.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/variavel_guardada.hpp"
 
 namespace {
 
@@ -26,6 +27,25 @@ EnderecoAdb endereco(std::uint16_t porta, std::chrono::milliseconds leitura = 50
 }
 
 class ClienteAdb : public teste::EmPtBr {};
+
+// adb's own rule for ANDROID_ADB_SERVER_PORT: decimal digits naming a port, else 5037.
+TEST(PortaAdb, DoAmbiente) {
+  const teste::VariavelGuardada guardada("ANDROID_ADB_SERVER_PORT");
+  ::unsetenv("ANDROID_ADB_SERVER_PORT");
+  EXPECT_EQ(porta_adb_do_ambiente(), 5037);
+  const std::pair<const char*, std::uint16_t> casos[] = {
+      {"5038", 5038},  {"1", 1},        {"65535", 65535}, {"000080", 80},  {"", 5037},
+      {"0", 5037},     {"65536", 5037}, {"-1", 5037},     {"+5038", 5037}, {" 5038", 5037},
+      {"5038 ", 5037}, {"50a8", 5037},  {"0x50", 5037},
+      // Numbers that would wrap around to 5038.
+      {"70574", 5037}, {"4294972334", 5037}, {"18446744073709556654", 5037},
+  };
+  for (const auto& [valor, porta] : casos) {
+    SCOPED_TRACE(valor);
+    ::setenv("ANDROID_ADB_SERVER_PORT", valor, 1);
+    EXPECT_EQ(porta_adb_do_ambiente(), porta);
+  }
+}
 
 TEST_F(ClienteAdb, PedidoDeTransporteEmUmaEscritaExata) {
   std::string visto;

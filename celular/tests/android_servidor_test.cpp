@@ -91,6 +91,14 @@ TEST_F(InicioDoServidor, SaidaNaoZeroDaOErroAdbComOErroAparado) {
   EXPECT_EQ(r.erro(), texto(Erro(Erro::Adb{"erro: nada feito"})));
 }
 
+// Both outputs larger than a pipe holds: read together, neither blocks the program.
+TEST_F(InicioDoServidor, SaidasGrandesSaoLidasJuntas) {
+  adb_falso("head -c 300000 /dev/zero | tr '\\0' o\nhead -c 300000 /dev/zero | tr '\\0' e >&2\nexit 1");
+  auto r = garantir_servidor_adb(config_);
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.erro() == texto(Erro(Erro::Adb{std::string(300000, 'e')}))) << r.erro().substr(0, 200);
+}
+
 TEST_F(InicioDoServidor, ServidorJaEscutandoNaoRodaNada) {
   adb_falso("touch " + marca());
   teste::ServidorRoteirizado s([](teste::Par&) {});

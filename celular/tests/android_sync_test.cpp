@@ -2,6 +2,7 @@
 // reuse and the drop of the sync connection, and the phone's own SHA-256.
 #include <gtest/gtest.h>
 
+#include "celular/src/android/analisar_android.hpp"
 #include "celular/src/android/fonte_android.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
@@ -180,6 +181,61 @@ TEST_F(Sync, Sha256NoCelular) {
     FonteAndroid fonte("serie", endereco(s.porta()), true);
     EXPECT_EQ(fonte.sha256_na_origem(arquivo("/sdcard/DCIM/it's.jpg")), c.esperado);
     EXPECT_EQ(comando, "shell:sha256sum '/sdcard/DCIM/it'\\''s.jpg'");
+  }
+}
+
+// A listed name longer than a phone may send is a broken reply, never an allocation of what
+// the phone claims: the walk drops that session, opens another and goes on with the next root.
+TEST_F(Sync, NomeListadoLongoDemais) {
+  auto dent = [](const std::string& nome, std::uint32_t tamanho) {
+    return "DENT" + le32(0100644) + le32(1) + le32(1700000000) + le32(tamanho) + nome;
+  };
+  const std::string fim_da_lista = "DONE" + std::string(16, '\0');
+  const std::string maior = std::string(65532, 'a') + ".jpg";  // 65,536 bytes: still taken
+  struct Caso {
+    const char* nome;
+    std::string lista_dcim;
+    bool aceito;
+  };
+  const Caso casos[] = {
+      {"65536 bytes", dent(maior, 65536) + fim_da_lista, true},
+      {"65537 bytes", dent(maior + "x", 65537) + fim_da_lista, false},
+      {"4 GiB anunciados", dent("", 0xFFFFFFFFu), false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::atomic<int> sessoes{0};
+    ServidorRoteirizado s([&](Par& p) {
+      if (!p.pedido()) return;
+      p.escrever("OKAY");
+      const auto servico = p.pedido();
+      p.escrever("OKAY");
+      if (servico != "sync:") return;  // a shell command: no output
+      ++sessoes;
+      while (auto r = p.pedido_sync()) {
+        const auto& [id, caminho] = *r;
+        const bool pasta = caminho == "/sdcard/DCIM" || caminho == "/sdcard/Download";
+        if (id == "STAT") {
+          p.escrever("STAT" + le32(pasta ? 040755 : 0) + le32(0) + le32(0));
+          if (caminho == RAIZES_ANDROID.back().pasta) return;  // the walk is over
+        } else if (id == "LIST" && caminho == "/sdcard/DCIM") {
+          p.escrever(c.lista_dcim);
+        } else if (id == "LIST") {
+          p.escrever(dent("a.txt", 5) + fim_da_lista);
+        } else {
+          return;  // QUIT
+        }
+      }
+    });
+    std::atomic<bool> cancelado{false};
+    auto r = analisar_android(EnderecoAdb{s.porta(), 3000ms, 3000ms}, "serie", cancelado, [](std::string_view) {});
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    std::vector<std::string> origens;
+    for (const Arquivo& a : r.valor().analise.arquivos) origens.push_back(a.origem);
+    std::vector<std::string> esperadas = {"/sdcard/Download/a.txt"};
+    if (c.aceito) esperadas.insert(esperadas.begin(), "/sdcard/DCIM/" + maior);
+    EXPECT_EQ(origens, esperadas);
+    EXPECT_EQ(sessoes, c.aceito ? 1 : 2);
   }
 }
 

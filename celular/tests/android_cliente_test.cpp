@@ -1,14 +1,13 @@
 // The adb client against a scripted stand-in server: request framing, status replies,
 // length fields, the shell's output and the time-outs.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <cerrno>
 #include <cstring>
 #include <future>
 
 #include "celular/src/android/cliente_adb.hpp"
+#include "celular/tests/apoio/escuta_local.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "celular/tests/apoio/servidor_roteirizado.hpp"
@@ -215,16 +214,10 @@ TEST_F(ClienteAdb, ServidorAusente) {
 
 // A listener whose queue is full drops new connection attempts: the connect time-out ends it.
 TEST_F(ClienteAdb, TempoDeConexaoEsgotado) {
-  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t t = sizeof a;
-  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(escuta, 0), 0);
-  ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &t), 0);
+  const teste::EscutaLocal escuta = teste::escutar_local(0);
+  ASSERT_GE(escuta.fd, 0);
   std::vector<ConexaoAdb> aceitas;  // held open, so the queue stays full
-  EnderecoAdb e{ntohs(a.sin_port), 300ms, 1000ms};
+  EnderecoAdb e{escuta.porta, 300ms, 1000ms};
   std::optional<ErroEs> falha;
   for (int i = 0; i < 8 && !falha; ++i) {
     const auto inicio = std::chrono::steady_clock::now();
@@ -236,7 +229,7 @@ TEST_F(ClienteAdb, TempoDeConexaoEsgotado) {
       aceitas.push_back(std::move(c).valor());
     }
   }
-  ::close(escuta);
+  ::close(escuta.fd);
   ASSERT_TRUE(falha.has_value());
   EXPECT_EQ(falha->codigo_do_sistema(), ETIMEDOUT);
 }

@@ -111,9 +111,8 @@ TEST_F(InicioDoServidor, ServidorJaEscutandoNaoRodaNada) {
 
 TEST_F(InicioDoServidor, PortaDoAmbienteChegaAoAdb) {
   adb_falso("echo \"$ANDROID_ADB_SERVER_PORT\" > " + marca() + "\nexit 0");
-  ::setenv("ANDROID_ADB_SERVER_PORT", "1", 1);
+  const teste::VariavelGuardada porta_do_ambiente("ANDROID_ADB_SERVER_PORT", "1");
   auto r = garantir_servidor_adb(config_);
-  ::unsetenv("ANDROID_ADB_SERVER_PORT");
   ASSERT_TRUE(r.ok()) << r.erro();  // exit 0: the address, not probed again
   std::string lida;
   std::ifstream(marca()) >> lida;

@@ -199,7 +199,7 @@ TEST_F(InicioDoServidor, ListaPeloServidorRoteirizado) {
   };
   const Caso casos[] = {
       {"OKAY0000", std::vector<Dispositivo>{}},
-      {"OKAY0020emulator-5554 off", std::vector<Dispositivo>{}},  // cut short: the system's end of data
+      {"OKAY0020emulator-5554 off", std::string("unexpected end of file")},  // cut short
       {"OKAY000femulator-5554 x\n", std::vector<Dispositivo>{{"emulator-5554", "x", {}, {}}}},
       {"FAIL0004nada", std::string("nada")},
       {"OKAYzzzz", traduzir("adb-resposta-invalida")},
@@ -214,10 +214,7 @@ TEST_F(InicioDoServidor, ListaPeloServidorRoteirizado) {
     config_.endereco.porta = s.porta();
     auto r = tarefa_dispositivos(config_);
     EXPECT_EQ(pedido, "host:devices-l");
-    if (c.resposta == "OKAY0020emulator-5554 off") {
-      ASSERT_FALSE(r.ok());
-      EXPECT_EQ(r.erro(), "unexpected end of file");
-    } else if (c.esperado.ok()) {
+    if (c.esperado.ok()) {
       ASSERT_TRUE(r.ok()) << r.erro();
       EXPECT_EQ(r.valor(), c.esperado.valor());
     } else {

@@ -230,6 +230,13 @@ TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
          remendar(p, std::string("\x8b\x13\x00\x00", 4), std::string("\xb8\x0b\x00\x00", 4), 2);
        },
        false, std::nullopt},
+      {"menor que o declarado",
+       [](const fs::path& p) {
+         zip_de({{"platform-tools/adb", std::string(5000, 'a') + "FIM", 0755, true}}, p);
+         // The declared size made 6000 (0x1770).
+         remendar(p, std::string("\x8b\x13\x00\x00", 4), std::string("\x70\x17\x00\x00", 4), 2);
+       },
+       false, std::nullopt},
       {"sem adb", [](const fs::path& p) { zip_de({{"platform-tools/fastboot", "x", 0755}}, p); }, true,
        traduzir("ferramentas-sem-adb")},
       {"adb fora da pasta", [](const fs::path& p) { zip_de({{"adb", "x", 0755}, {"platform-tools/", ""}}, p); }, true,

@@ -54,8 +54,9 @@ std::string zip_de(const std::vector<Entrada>& entradas, const fs::path& onde) {
       zip_set_file_compression(z, static_cast<zip_uint64_t>(i), e.comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     }
     EXPECT_GE(i, 0) << e.nome;
-    zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
-                                     (e.nome.ends_with('/') ? 040755u : (0100000u | e.modo)) << 16);
+    // A mode without a file type is a plain file's.
+    const unsigned modo = e.nome.ends_with('/') ? 040755u : (e.modo & 0170000) ? e.modo : (0100000u | e.modo);
+    zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, modo << 16);
   }
   EXPECT_EQ(zip_close(z), 0);
   return ler_arquivo(onde);
@@ -216,6 +217,7 @@ TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
     bool formato;  // Erro::Formato (else Erro::Io)
     std::optional<std::string> texto;
   };
+  fs::create_directories(pasta_ / "fora");  // where a followed link would write
   const Caso casos[] = {
       {"CRC errado",
        [](const fs::path& p) {
@@ -235,6 +237,15 @@ TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
          zip_de({{"platform-tools/adb", std::string(5000, 'a') + "FIM", 0755, true}}, p);
          // The declared size made 6000 (0x1770).
          remendar(p, std::string("\x8b\x13\x00\x00", 4), std::string("\x70\x17\x00\x00", 4), 2);
+       },
+       false, std::nullopt},
+      // A link entry is unpacked as a plain file, so nothing can be written through it.
+      {"link para fora",
+       [this](const fs::path& p) {
+         zip_de({{"platform-tools/adb", "x", 0755},
+                 {"platform-tools/lib", (pasta_ / "fora").string(), 0120777},
+                 {"platform-tools/lib/y", "y"}},
+                p);
        },
        false, std::nullopt},
       {"sem adb", [](const fs::path& p) { zip_de({{"platform-tools/fastboot", "x", 0755}}, p); }, true,
@@ -258,6 +269,7 @@ TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
     }
     EXPECT_TRUE(anterior_intacta());
   }
+  EXPECT_FALSE(fs::exists(pasta_ / "fora" / "y"));
   EXPECT_EQ(instalar_ferramentas(pasta_ / "nao-existe.zip", pasta_f_).erro(), Erro(ErroEs::do_sistema(ENOENT)));
 }
 

@@ -72,6 +72,12 @@ TEST_F(ArquivoTemporarioTeste, RemoverExplicitoERegistroNoFechamento) {
   const fs::path pb = b.valor().caminho().parent_path();
   registro_->apagar_todos();
   EXPECT_FALSE(fs::exists(pb));
+
+  // A job that makes its copy after that leaves nothing behind, even if it never ends.
+  auto tarde = ArquivoTemporario::criar(registro_);
+  EXPECT_FALSE(tarde.ok());
+  EXPECT_TRUE(fs::is_empty(pasta_));
+  EXPECT_TRUE(registro_->registrados().empty());
 }
 
 TEST_F(ArquivoTemporarioTeste, TmpdirQueNaoExisteDaVezAoTmp) {

@@ -28,7 +28,11 @@ Resultado<ArquivoTemporario, ErroEs> ArquivoTemporario::criar(std::shared_ptr<Re
   std::string modelo = (pasta_do_sistema() / "pelorin-XXXXXX").string();
   if (::mkdtemp(modelo.data()) == nullptr) return ErroEs::do_errno();
   fs::path pasta(modelo);
-  if (registro) registro->registrar(pasta);
+  if (registro && !registro->registrar(pasta)) {
+    // The program is ending and has already deleted its temporary files.
+    ::rmdir(pasta.c_str());
+    return ErroEs::do_sistema(ECANCELED);
+  }
   fs::path caminho = pasta / std::string(nome);
   auto fd = Descritor::abrir(caminho.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (!fd) {

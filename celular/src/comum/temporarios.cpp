@@ -4,9 +4,11 @@
 
 namespace pelorin {
 
-void RegistroTemporarios::registrar(const std::filesystem::path& caminho) {
+bool RegistroTemporarios::registrar(const std::filesystem::path& caminho) {
   std::lock_guard t(m_);
+  if (encerrado_) return false;
   caminhos_.insert(caminho);
+  return true;
 }
 
 void RegistroTemporarios::esquecer(const std::filesystem::path& caminho) {
@@ -18,6 +20,7 @@ void RegistroTemporarios::apagar_todos() noexcept {
   std::set<std::filesystem::path> todos;
   {
     std::lock_guard t(m_);
+    encerrado_ = true;
     todos.swap(caminhos_);
   }
   for (const auto& c : todos) {

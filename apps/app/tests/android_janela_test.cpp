@@ -39,7 +39,8 @@ class JanelaAndroid : public pelorin::teste::PastaTemporaria {
   std::string x(const std::string& programa, std::vector<std::string> args) {
     return pelorin::teste::rodar_na_tela(tela_, programa, args).saida;
   }
-  void captura(const fs::path& onde) { pelorin::teste::capturar_tela(tela_, onde); }
+  // Waits for the screen to settle on something drawn before it is kept.
+  void captura(const fs::path& onde) { pelorin::teste::capturar_tela_estavel(tela_, onde, 1s); }
   // Clicks at a point given as fractions of the window's size.
   void clicar(double fx, double fy) {
     const std::string geometria =
@@ -76,7 +77,8 @@ TEST_F(JanelaAndroid, ListaEAnalisaOCelular) {
   ASSERT_TRUE(programa_->iniciou());
   std::string erros;
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando sobre", 180s, erros)) << erros;
-  std::this_thread::sleep_for(3s);  // the first paint under software rendering
+  // However long a busy machine takes to draw the page the first time.
+  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: pagina desenhada\n", 600s, erros)) << erros;
   const fs::path saida(PELORIN_SAIDA_TESTES);
   captura(saida / "janela_android_inicio.png");
 

@@ -31,7 +31,7 @@ inline std::optional<SaidaConferidores> rodar_conferidores(const std::vector<std
                         vnu_jar().string() + "'";
   for (const auto& e : esperados) comando += " '" + e.string() + "'";
   comando += " 2>&1";
-  FILE* p = ::popen(comando.c_str(), "r");
+  FILE* p = ::popen(comando.c_str(), "re");
   if (!p) return std::nullopt;
   SaidaConferidores r;
   char buf[4096];

@@ -58,9 +58,12 @@ describe("decoding an answer into bytes", () => {
 
   /**
    * An engine that decodes base64 into a buffer it is given, as far as whole groups fit
-   * (whitespace is skipped), and notes each buffer it wrote into.
+   * (whitespace is skipped), and notes each buffer it wrote into. With a `janela` it stops
+   * after that many bytes of a step, as if the buffer ended there: the decoding does not ask
+   * why a step stopped, so a few KB go through several steps, where the buffer's real size
+   * would take megabytes.
    */
-  function motor_em_passos() {
+  function motor_em_passos(janela = Number.POSITIVE_INFINITY) {
     const buffers: Uint8Array[] = [];
     const motor = {
       prototype: {
@@ -77,7 +80,7 @@ describe("decoding an answer into bytes", () => {
             const ultimo = i === texto.length - 1;
             if (grupo.length < 4 && !ultimo) continue;
             const bytes = de_base64(grupo.length % 4 === 0 ? grupo : grupo.padEnd(grupo.length + ((4 - (grupo.length % 4)) % 4), "="));
-            if (written + bytes.length > this.length) break;
+            if (written + bytes.length > Math.min(this.length, janela)) break;
             this.set(bytes, written);
             written += bytes.length;
             read = i + 1;
@@ -92,11 +95,14 @@ describe("decoding an answer into bytes", () => {
 
   const juntar = async (partes: BlobPart[]) => new Uint8Array(await new Blob(partes).arrayBuffer());
 
+  // Bytes a step of the engine below, far fewer than the buffer holds.
+  const JANELA = 3 * 1000;
+
   it("a long answer goes through one buffer a step at a time, and the bytes come out whole", async () => {
-    const original = new Uint8Array(2 * PASSO_DA_DECODIFICACAO + 12345);
+    const original = new Uint8Array(2 * JANELA + 1234);
     for (let i = 0; i < original.length; i++) original[i] = (i * 7919) % 251;
     const base64 = para_base64(original);
-    const { motor, buffers } = motor_em_passos();
+    const { motor, buffers } = motor_em_passos(JANELA);
     const partes = decodificar_base64(`data:image/jpeg;base64,${base64}`, 23, motor);
     expect(partes).toHaveLength(3);
     expect(buffers).toHaveLength(3);
@@ -118,8 +124,8 @@ describe("decoding an answer into bytes", () => {
   });
 
   it("a broken text fails, in a later step too, and an engine that makes no headway stops", () => {
-    const { motor } = motor_em_passos();
-    const mais_de_um_passo = "AAAA".repeat(Math.ceil(PASSO_DA_DECODIFICACAO / 3) + 1);
+    const { motor } = motor_em_passos(JANELA);
+    const mais_de_um_passo = "AAAA".repeat(JANELA / 3 + 1);
     expect(() => decodificar_base64(`${mais_de_um_passo}@@@@`, 0, motor)).toThrow(SyntaxError);
     const parado = { prototype: { setFromBase64: () => ({ read: 0, written: 0 }) } };
     expect(() => decodificar_base64("AAAA", 0, parado)).toThrow(SyntaxError);

@@ -495,4 +495,43 @@ export const dentro_do_programa = {
     await pagina.waitForSelector(".fonte-painel .erro-box");
     assert.equal(await pagina.locator(".lista .linha[aria-checked='true']").count(), 1);
   },
+
+  async "a full disk: the record's and the report's problems come first, and no report to open"(pagina, _contexto, ctx) {
+    // The record and the report are noted last, after every item: rows 141 and 142 here.
+    const sem_espaco = "não foi possível gravar este arquivo: No space left on device";
+    const problemas = [
+      ...Array.from({ length: 140 }, (_, i) => ({ item: `IMG_${i}.JPG`, motivo: "não foi possível criar o arquivo no destino" })),
+      { item: "relatorio.json", motivo: sem_espaco },
+      { item: "Relatório.html", motivo: sem_espaco },
+    ];
+    await com_ponte(pagina, {
+      sobre: { valor: { versao: "0.1.3", pasta_sugerida: "/mnt/cheio" } },
+      backups: { valor: [{ ...BACKUP, criptografado: false }] },
+      analisar: { valor: RESPOSTA },
+      previa: { por_indice: { fotos: fotos(0, 60, 130) } },
+      miniatura: { valor: null },
+      salvar: { valor: { pasta: "/mnt/cheio/X", relatorio: "/mnt/cheio/X/Relatório.html", itens: 140, arquivos: 140, bytes: 1, problemas } },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    const seguir = pagina.locator(".foot .end .btn-primary");
+    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+    await seguir.click();
+    await pagina.waitForSelector(".cats");
+    await seguir.click();
+    await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
+    await seguir.click();
+    await pagina.waitForSelector(".pronto-cab");
+    const linhas = await pagina.locator(".card .itens li .item-t b").allTextContents();
+    assert.equal(linhas.length, 50);
+    assert.deepEqual(linhas.slice(0, 3), ["relatorio.json", "Relatório.html", "IMG_0.JPG"]);
+    assert.equal(await pagina.locator(".card .itens li .item-t small").first().textContent(), sem_espaco);
+    // Nothing to open but the folder.
+    assert.equal(await pagina.locator(".screen.active .acoes .btn").count(), 1);
+    assert.equal(await pagina.locator(".screen.active .acoes .btn").textContent(), texto("pt-BR", "pronto-abrir-pasta"));
+    await pagina.screenshot({ path: join(ctx.capturas, "dentro-disco-cheio.png"), animations: "disabled" });
+    await pagina.selectOption(".tb-lang select", "ar");
+    await pagina.locator(".tb-btn").click();
+    await pagina.waitForFunction(() => document.documentElement.dir === "rtl");
+    await pagina.screenshot({ path: join(ctx.capturas, "dentro-disco-cheio-ar.png"), animations: "disabled" });
+  },
 };

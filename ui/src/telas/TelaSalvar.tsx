@@ -7,6 +7,7 @@ import type { ChaveCategoria, RespostaAnalise, ResultadoSalvar } from "../ponte/
 import { ICONES_DAS_CATEGORIAS, Icone } from "../comum/icones";
 import type { EstadoSalvo } from "../quadro/estado";
 import { numero_local, quantidade_da_categoria, tamanho_legivel } from "../textos/formato";
+import { problemas_do_resultado } from "./problemas";
 import { traduzir_tela as t } from "../textos/traduzir";
 
 const COMO_FICA: Record<ChaveCategoria, string> = {
@@ -138,6 +139,7 @@ export function TelaSalvar({ visao, marcadas, destino, onDestino, salvo, onVolta
 
 export function TelaPronto({ feito, onRecomecar }: { feito: ResultadoSalvar; onRecomecar: () => void }) {
   const com_problemas = feito.problemas.length > 0;
+  const { problemas, relatorio_gravado } = problemas_do_resultado(feito);
   return (
     <section class="screen active">
       <div class="scroll">
@@ -164,17 +166,19 @@ export function TelaPronto({ feito, onRecomecar }: { feito: ResultadoSalvar; onR
                 <Icone icone={FolderOpen} />
                 {t("pronto-abrir-pasta")}
               </button>
-              <button type="button" class="btn btn-outline" onClick={() => comandos.abrir(feito.relatorio).catch(() => {})}>
-                <Icone icone={FileText} />
-                {t("pronto-ver-relatorio")}
-              </button>
+              {relatorio_gravado && (
+                <button type="button" class="btn btn-outline" onClick={() => comandos.abrir(feito.relatorio).catch(() => {})}>
+                  <Icone icone={FileText} />
+                  {t("pronto-ver-relatorio")}
+                </button>
+              )}
             </div>
           </div>
           {com_problemas && (
             <div class="card bloco">
               <h2 class="h3">{t("pronto-atencao")}</h2>
               <ul class="itens">
-                {feito.problemas.slice(0, MAXIMO_DE_PROBLEMAS).map((p, i) => (
+                {problemas.slice(0, MAXIMO_DE_PROBLEMAS).map((p, i) => (
                   <li key={i}>
                     <div class="item">
                       <span class="item-ic">

@@ -534,4 +534,35 @@ export const dentro_do_programa = {
     await pagina.waitForFunction(() => document.documentElement.dir === "rtl");
     await pagina.screenshot({ path: join(ctx.capturas, "dentro-disco-cheio-ar.png"), animations: "disabled" });
   },
+
+  async "a refused password: the error in view and the field taking the keyboard"(pagina, _contexto, ctx) {
+    // Enough backups to push the password card to the window's lower edge at 1280 x 800.
+    const outros = [1, 2, 3].map((n) => ({ ...BACKUP, pasta: `/home/u/backup-${n}`, aparelho: `iPad ${n}`, criptografado: false }));
+    await com_ponte(pagina, {
+      backups: { valor: [BACKUP, ...outros] },
+      analisar: { rejeita: { codigo: "senha_errada", mensagem: texto("pt-BR", "erro-senha-errada") } },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    const senha = pagina.locator("#senha");
+    await senha.waitFor();
+    await senha.fill("errada");
+    await senha.press("Enter");
+    await pagina.waitForFunction(() => window.__chamadas.some(([c]) => c === "analisar"));
+    const erro = pagina.locator(".senha .erro-box");
+    await erro.waitFor();
+    // The page came back with a new source screen: the error shows whole between the screen's
+    // top and its footer, and the emptied field has the keyboard.
+    await pagina.waitForFunction(() => document.activeElement?.id === "senha");
+    const onde = await pagina.evaluate(() => {
+      const caixa = document.querySelector(".senha .erro-box").getBoundingClientRect();
+      const area = document.querySelector(".screen.active .scroll").getBoundingClientRect();
+      const rodape = document.querySelector(".screen.active .foot").getBoundingClientRect();
+      return { caixa: [caixa.top, caixa.bottom], area: [area.top, area.bottom], rodape: rodape.top };
+    });
+    assert.ok(onde.caixa[0] >= onde.area[0] && onde.caixa[1] <= Math.min(onde.area[1], onde.rodape), JSON.stringify(onde));
+    assert.equal(await senha.inputValue(), "");
+    await pagina.keyboard.type("outra");
+    assert.equal(await senha.inputValue(), "outra");
+    await pagina.screenshot({ path: join(ctx.capturas, "dentro-senha-errada.png"), animations: "disabled" });
+  },
 };

@@ -300,14 +300,20 @@ interface PropsSenha {
 }
 
 function CartaoSenha({ senha, onSenha, erro, onEnter }: PropsSenha) {
+  const cartao = useRef<HTMLDivElement>(null);
   const campo = useRef<HTMLInputElement>(null);
+  const com_erro = erro !== null && erro.codigo !== "cancelado";
+  // The field takes the keyboard as it appears. Back from a refused password, the card sits
+  // under the list of backups, often below the window's edge: the whole card is brought into
+  // view, so its error shows with the field, and the field takes the focus where it is.
   useEffect(() => {
-    campo.current?.focus();
-  }, []);
+    if (com_erro) cartao.current?.scrollIntoView?.({ block: "nearest" });
+    campo.current?.focus({ preventScroll: com_erro });
+  }, [com_erro]);
   // The field sits in no form and is never remembered by the browser: the password
   // lives only in this panel's memory and goes nowhere but to the analysis.
   return (
-    <div class="senha card">
+    <div class="senha card" ref={cartao}>
       <label class="campo-l" for="senha">
         <Icone icone={Lock} tamanho={14} />
         {t("iphone-senha")}
@@ -328,7 +334,7 @@ function CartaoSenha({ senha, onSenha, erro, onEnter }: PropsSenha) {
         }}
       />
       <p class="muted small">{t("iphone-senha-nota")}</p>
-      {erro && erro.codigo !== "cancelado" && <CaixaDeErro texto={erro.mensagem} />}
+      {com_erro && <CaixaDeErro texto={erro.mensagem} />}
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // window and dialog scripts under the content policy, and the limits on thumbnails and polls.
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { texto } from "./textos.mjs";
+import { sem_marcas, texto } from "./textos.mjs";
 
 const PNG_1x1 =
   "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
@@ -564,5 +564,45 @@ export const dentro_do_programa = {
     await pagina.keyboard.type("outra");
     assert.equal(await senha.inputValue(), "outra");
     await pagina.screenshot({ path: join(ctx.capturas, "dentro-senha-errada.png"), animations: "disabled" });
+  },
+
+  async "Linux words: a phone the system refuses us, and where iPhone backups are looked for"(pagina, _contexto, ctx) {
+    await com_ponte(pagina, {
+      backups: { valor: [] },
+      ferramentas: { valor: { instaladas: true, url: "https://example/p.zip" } },
+      dispositivos: {
+        valor: [
+          { serial: "R58", estado: "no permissions", modelo: null, produto: null },
+          { serial: "X1", estado: "offline", modelo: null, produto: null },
+        ],
+      },
+    });
+    await pagina.goto(ctx.endereco + "/");
+    const vazio = pagina.locator(".vazio.card p");
+    await vazio.waitFor();
+    assert.equal(await vazio.textContent(), texto("pt-BR", "iphone-vazio-texto"));
+    assert.ok(sem_marcas(await vazio.textContent()).includes(" ~/Library/Application Support/MobileSync/Backup. "));
+    assert.ok((await vazio.textContent()).includes("idevicebackup2"));
+    await pagina.screenshot({ path: join(ctx.capturas, "dentro-sem-backup.png"), animations: "disabled" });
+
+    await pagina.locator(".disk").nth(1).click();
+    await pagina.waitForSelector(".lista .linha .chip");
+    const chips = await pagina.locator(".lista .linha .chip").evaluateAll((els) => els.map((e) => [e.className, e.textContent]));
+    assert.deepEqual(chips, [
+      ["chip warn", texto("pt-BR", "android-sem-permissao")],
+      ["chip neutral", texto("pt-BR", "android-sem-resposta")],
+    ]);
+    const nota = pagina.locator(".fonte-painel > .nota");
+    assert.equal(await nota.textContent(), texto("pt-BR", "android-sem-permissao-nota").replaceAll("**", ""));
+    assert.equal(await nota.locator("b").textContent(), "plugdev");
+    await pagina.screenshot({ path: join(ctx.capturas, "dentro-sem-permissao.png"), animations: "disabled" });
+    await pagina.selectOption(".tb-lang select", "ar");
+    await pagina.locator(".tb-btn").click();
+    await pagina.waitForFunction(() => document.documentElement.dir === "rtl");
+    assert.equal(await nota.textContent(), texto("ar", "android-sem-permissao-nota").replaceAll("**", ""));
+    await pagina.screenshot({ path: join(ctx.capturas, "dentro-sem-permissao-ar.png"), animations: "disabled" });
+    await pagina.locator(".disk").nth(0).click();
+    await vazio.waitFor();
+    await pagina.screenshot({ path: join(ctx.capturas, "dentro-sem-backup-ar.png"), animations: "disabled" });
   },
 };

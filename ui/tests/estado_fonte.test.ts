@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
   algum_pronto,
+  algum_sem_permissao,
   avancar_android,
   avancar_iphone,
   backup_escolhido,
@@ -10,6 +11,7 @@ import {
   inicio_iphone,
   INICIO_ANDROID,
   largura_da_barra,
+  situacao_do_aparelho,
   type AcaoAndroid,
   type AcaoIphone,
   type EstadoAndroid,
@@ -170,6 +172,26 @@ describe("Android panel", () => {
     ["one ready phone", [fone("A", "unauthorized"), fone("B", "device")], true],
   ])("some phone ready: %s", (_caso, lista, esperado) => {
     expect(algum_pronto({ ...INSTALADAS, lista })).toBe(esperado);
+  });
+
+  it.each([
+    ["device", "pronto"],
+    ["unauthorized", "permitir"],
+    // Linux: the system does not open the USB device to us (udev rules, the plugdev group).
+    ["no permissions", "sem_permissao"],
+    ["offline", "sem_resposta"],
+    ["recovery", "sem_resposta"],
+    ["", "sem_resposta"],
+  ])("a phone in state %j shows the chip %s", (estado, situacao) => {
+    expect(situacao_do_aparelho(estado)).toBe(situacao);
+  });
+
+  it.each<[string, Dispositivo[] | null, boolean]>([
+    ["no list yet", null, false],
+    ["phones the system lets us open", [fone("A", "device"), fone("B", "unauthorized"), fone("C", "offline")], false],
+    ["one phone it refuses", [fone("A", "device"), fone("B", "no permissions")], true],
+  ])("the note on access permissions: %s", (_caso, lista, esperado) => {
+    expect(algum_sem_permissao({ ...INSTALADAS, lista })).toBe(esperado);
   });
 
   it.each<[number, number | null, number]>([

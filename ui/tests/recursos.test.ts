@@ -28,8 +28,8 @@ function variaveis(texto: string): Map<string, string[]> {
 const referencia = recursos_do_idioma("pt-BR")[0];
 
 describe("screen resources", () => {
-  it("pt-BR holds the 136 messages", () => {
-    expect(chaves(referencia)).toHaveLength(136);
+  it("pt-BR holds the 138 messages", () => {
+    expect(chaves(referencia)).toHaveLength(138);
   });
 
   it.each(IDIOMAS_DA_PAGINA.map((l) => l.codigo))("%s has the keys and variables of pt-BR", (codigo) => {

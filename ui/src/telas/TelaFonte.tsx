@@ -28,6 +28,7 @@ import { data_curta, tamanho_legivel } from "../textos/formato";
 import { traduzir_tela as t } from "../textos/traduzir";
 import {
   algum_pronto,
+  algum_sem_permissao,
   avancar_android,
   avancar_iphone,
   backup_escolhido,
@@ -37,6 +38,7 @@ import {
   inicio_iphone,
   INICIO_ANDROID,
   largura_da_barra,
+  situacao_do_aparelho,
   type EscolhaIphone,
 } from "./estado_fonte";
 
@@ -468,21 +470,20 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
                 <small class="mono">{d.serial}</small>
               </span>
               <span class="linha-d">
-                {d.estado === "device" ? (
-                  <span class="chip ok">
-                    <Icone icone={Check} tamanho={11} />
-                    {t("android-pronto")}
-                  </span>
-                ) : d.estado === "unauthorized" ? (
-                  <span class="chip warn">{t("android-permitir")}</span>
-                ) : (
-                  <span class="chip neutral">{t("android-sem-resposta")}</span>
-                )}
+                <ChipDoAparelho estado={d.estado} />
               </span>
             </LinhaRadio>
           ))
         )}
       </div>
+      {algum_sem_permissao(s) && (
+        <div class="nota">
+          <Icone icone={Info} />
+          <span>
+            <TextoComNegrito texto={t("android-sem-permissao-nota")} />
+          </span>
+        </div>
+      )}
       {erro !== null && <CaixaDeErro texto={erro} />}
       {!alguma_pronta && (
         <div class="card bloco">
@@ -511,6 +512,25 @@ function PainelAndroid({ onPronta }: { onPronta: (escolha: Escolha | null) => vo
       )}
     </>
   );
+}
+
+function ChipDoAparelho({ estado }: { estado: string }) {
+  switch (situacao_do_aparelho(estado)) {
+    case "pronto":
+      return (
+        <span class="chip ok">
+          <Icone icone={Check} tamanho={11} />
+          {t("android-pronto")}
+        </span>
+      );
+    case "permitir":
+      return <span class="chip warn">{t("android-permitir")}</span>;
+    case "sem_permissao":
+      // Unplugging does not help here: the note under the list says what does.
+      return <span class="chip warn">{t("android-sem-permissao")}</span>;
+    case "sem_resposta":
+      return <span class="chip neutral">{t("android-sem-resposta")}</span>;
+  }
 }
 
 function PainelPasta({ onPronta }: { onPronta: (escolha: Escolha | null) => void }) {

@@ -143,6 +143,30 @@ export function algum_pronto(s: EstadoAndroid): boolean {
   return (s.lista ?? []).some(pronto);
 }
 
+/** What a phone's row tells of its adb state, and so which chip it shows. */
+export type SituacaoDoAparelho = "pronto" | "permitir" | "sem_permissao" | "sem_resposta";
+
+/** The adb state of a phone the system refuses to open for us (Linux: udev rules, plugdev). */
+export const ESTADO_SEM_PERMISSAO = "no permissions";
+
+export function situacao_do_aparelho(estado: string): SituacaoDoAparelho {
+  switch (estado) {
+    case "device":
+      return "pronto";
+    case "unauthorized":
+      return "permitir";
+    case ESTADO_SEM_PERMISSAO:
+      return "sem_permissao";
+    default:
+      return "sem_resposta";
+  }
+}
+
+/** Whether the system refuses us some phone in the list: its note says how that is mended. */
+export function algum_sem_permissao(s: EstadoAndroid): boolean {
+  return (s.lista ?? []).some((d) => d.estado === ESTADO_SEM_PERMISSAO);
+}
+
 /** The download bar's fill in whole percent; a bar without a known total shows 5 %. */
 export function largura_da_barra(andamento: AndamentoBaixar): number {
   if (andamento.total === null || andamento.total === 0) return 5;

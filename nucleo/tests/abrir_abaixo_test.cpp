@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "nucleo/tests/apoio/arvore_funda.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/processo_filho.hpp"
 
@@ -63,6 +64,46 @@ TEST_F(AbrirAbaixo, NuncaSaiDaPastaNemSegueLinks) {
     auto com_nul = abrir(pasta, std::string_view("a/b/c.jpg\0x", 11), O_RDONLY);
     ASSERT_FALSE(com_nul.ok());
     EXPECT_EQ(com_nul.erro().codigo, EINVAL);
+  }
+}
+
+// A card's folders may nest deeper than a path the system takes in one call (4,095 bytes): such
+// a file opens all the same, a folder at a time, and that road still refuses a link on the way
+// and a climb out of the folder.
+TEST_F(AbrirAbaixo, CaminhoMaisLongoQueOSistemaAceitaDeUmaVez) {
+  const std::string nome(120, 'n');
+  const pelorin::teste::ArvoreRemovidaNoFim remover(pasta_ / nome);
+  const std::string fundo = pelorin::teste::criar_cadeia(pasta_, nome, 40);  // 4,839 bytes
+  ASSERT_GT(fundo.size(), 4095u);
+  ASSERT_TRUE(pelorin::teste::escrever_abaixo(pasta_, fundo + "/c.jpg", "dentro"));
+  fs::create_directory_symlink(pasta_ / nome, pasta_ / "ligada");
+  const auto r = Descritor::abrir(pasta_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_TRUE(r.ok());
+
+  struct Caso {
+    std::string relativo;
+    int erro;  // 0: opens the file at the bottom, holding "dentro"
+  };
+  const Caso casos[] = {
+      {fundo + "/c.jpg", 0},
+      {"ligada/" + fundo.substr(nome.size() + 1) + "/c.jpg", ELOOP},
+      {fundo + "/../" + fundo.substr(fundo.rfind('/') + 1) + "/c.jpg", EXDEV},
+      {fundo + "/nada.jpg", ENOENT},
+      {fundo + "/" + std::string(300, 'x'), ENAMETOOLONG},  // one name too long stays too long
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.erro);
+    auto fd = pelorin::abrir_abaixo(r.valor().get(), c.relativo, O_RDONLY);
+    if (c.erro != 0) {
+      ASSERT_FALSE(fd.ok());
+      EXPECT_EQ(fd.erro().codigo, c.erro);
+      continue;
+    }
+    ASSERT_TRUE(fd.ok()) << fd.erro().codigo;
+    char buf[16];
+    auto n = fd.valor().ler_ate(buf, sizeof buf);
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(std::string(buf, n.valor()), "dentro");
   }
 }
 

@@ -39,8 +39,11 @@ Resultado<Descritor, ErroSistema> abrir_abaixo(int pasta, std::string_view relat
     // other path it is the file's own answer (a lease held on it, with O_NONBLOCK), and trying
     // again would spin until the lease is broken.
     if (errno == EAGAIN && sobe(relativo)) continue;
-    // A kernel without openat2 (before 5.6), or a sandbox that filters it.
-    if (errno == ENOSYS || errno == EPERM || errno == E2BIG) return abrir_abaixo_por_partes(pasta, relativo, flags);
+    // A kernel without openat2 (before 5.6), or a sandbox that filters it. And a path longer
+    // than the system takes in one call (PATH_MAX): a card's folders may nest deeper than that,
+    // and the walk listed them one folder at a time, so each of its files must open too.
+    if (errno == ENOSYS || errno == EPERM || errno == E2BIG || errno == ENAMETOOLONG)
+      return abrir_abaixo_por_partes(pasta, relativo, flags);
     return ErroSistema::agora();
   }
 }

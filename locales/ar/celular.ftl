@@ -91,7 +91,7 @@ aviso-iphone-mensagens = تعذّرت قراءة الرسائل: { $detalhe }
 aviso-iphone-whatsapp = تعذّرت قراءة محادثات واتساب: { $detalhe }
 aviso-iphone-chamadas = تعذّرت قراءة المكالمات: { $detalhe }
 aviso-iphone-fotos = تعذّرت قراءة مكتبة الصور (تُحفظ الصور رغم ذلك، حسب تاريخ الملف): { $detalhe }
-aviso-pasta-ilegivel = تعذّر فتح مجلدات أو ملفات (العدد: { $n }) فبقيت خارج التحليل. أولها: { $pasta }
+aviso-pasta-ilegivel = تعذّرت قراءة مجلدات أو ملفات (العدد: { $n }). أولها: { $pasta }
 
 ## Problemas de um salvamento
 

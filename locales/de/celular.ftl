@@ -93,8 +93,8 @@ aviso-iphone-chamadas = Die Anrufe konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-fotos = Die Fotomediathek konnte nicht gelesen werden (die Fotos werden trotzdem gesichert, nach dem Dateidatum): { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
-        [one] { $n } Ordner oder Datei konnte nicht geöffnet werden und fehlt in der Analyse: { $pasta }
-       *[other] { $n } Ordner oder Dateien konnten nicht geöffnet werden und fehlen in der Analyse; der erste: { $pasta }
+        [one] { $n } Ordner oder Datei konnte nicht gelesen werden: { $pasta }
+       *[other] { $n } Ordner oder Dateien konnten nicht gelesen werden; der erste: { $pasta }
     }
 
 ## Problemas de um salvamento

@@ -93,8 +93,8 @@ aviso-iphone-chamadas = Could not read the calls: { $detalhe }
 aviso-iphone-fotos = Could not read the photo library (the photos are saved anyway, by the file date): { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
-        [one] Could not open { $n } folder or file, which was left out of the analysis: { $pasta }
-       *[other] Could not open { $n } folders or files, which were left out of the analysis; the first one: { $pasta }
+        [one] { $n } folder or file could not be read: { $pasta }
+       *[other] { $n } folders or files could not be read; the first one: { $pasta }
     }
 
 ## Problemas de um salvamento

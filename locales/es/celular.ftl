@@ -93,8 +93,8 @@ aviso-iphone-chamadas = No se pudieron leer las llamadas: { $detalhe }
 aviso-iphone-fotos = No se pudo leer la fototeca (las fotos se guardan de todos modos, por la fecha del archivo): { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
-        [one] No se pudo abrir { $n } carpeta o archivo, que quedó fuera del análisis: { $pasta }
-       *[other] No se pudieron abrir { $n } carpetas o archivos, que quedaron fuera del análisis; el primero: { $pasta }
+        [one] No se pudo leer { $n } carpeta o archivo: { $pasta }
+       *[other] No se pudieron leer { $n } carpetas o archivos; el primero: { $pasta }
     }
 
 ## Problemas de um salvamento

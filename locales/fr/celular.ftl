@@ -93,8 +93,8 @@ aviso-iphone-chamadas = Impossible de lire les appels : { $detalhe }
 aviso-iphone-fotos = Impossible de lire la photothèque (les photos sont enregistrées quand même, d’après la date du fichier) : { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
-        [one] Impossible d’ouvrir { $n } dossier ou fichier, laissé en dehors de l’analyse : { $pasta }
-       *[other] Impossible d’ouvrir { $n } dossiers ou fichiers, laissés en dehors de l’analyse ; le premier : { $pasta }
+        [one] Impossible de lire { $n } dossier ou fichier : { $pasta }
+       *[other] Impossible de lire { $n } dossiers ou fichiers ; le premier : { $pasta }
     }
 
 ## Problemas de um salvamento

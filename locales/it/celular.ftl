@@ -93,8 +93,8 @@ aviso-iphone-chamadas = Non è stato possibile leggere le chiamate: { $detalhe }
 aviso-iphone-fotos = Non è stato possibile leggere la libreria foto (le foto vengono salvate comunque, in base alla data del file): { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
-        [one] Non è stato possibile aprire { $n } cartella o file, rimasto fuori dall’analisi: { $pasta }
-       *[other] Non è stato possibile aprire { $n } cartelle o file, rimasti fuori dall’analisi; il primo: { $pasta }
+        [one] Non è stato possibile leggere { $n } cartella o file: { $pasta }
+       *[other] Non è stato possibile leggere { $n } cartelle o file; il primo: { $pasta }
     }
 
 ## Problemas de um salvamento

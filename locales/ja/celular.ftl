@@ -91,7 +91,7 @@ aviso-iphone-mensagens = メッセージを読み込めませんでした: { $de
 aviso-iphone-whatsapp = WhatsApp の会話を読み込めませんでした: { $detalhe }
 aviso-iphone-chamadas = 通話履歴を読み込めませんでした: { $detalhe }
 aviso-iphone-fotos = 写真ライブラリを読み込めませんでした (写真はファイルの日付で保存されます): { $detalhe }
-aviso-pasta-ilegivel = 開けなかったフォルダーまたはファイルが { $n } 件あり、分析から外れました。最初のもの: { $pasta }
+aviso-pasta-ilegivel = 読み込めなかったフォルダーまたはファイルが { $n } 件あります。最初のもの: { $pasta }
 
 ## Problemas de um salvamento
 

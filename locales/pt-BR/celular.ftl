@@ -93,8 +93,8 @@ aviso-iphone-chamadas = Não consegui ler as chamadas: { $detalhe }
 aviso-iphone-fotos = Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo assim, pela data do arquivo): { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
-        [one] Não consegui abrir { $n } pasta ou arquivo, que ficou de fora da análise: { $pasta }
-       *[other] Não consegui abrir { $n } pastas ou arquivos, que ficaram de fora da análise; o primeiro: { $pasta }
+        [one] Não consegui ler { $n } pasta ou arquivo: { $pasta }
+       *[other] Não consegui ler { $n } pastas ou arquivos; o primeiro: { $pasta }
     }
 
 ## Problemas de um salvamento

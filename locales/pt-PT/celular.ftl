@@ -93,8 +93,8 @@ aviso-iphone-chamadas = Não foi possível ler as chamadas: { $detalhe }
 aviso-iphone-fotos = Não foi possível ler a biblioteca de fotografias (as fotografias são guardadas na mesma, pela data do ficheiro): { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
-        [one] Não foi possível abrir { $n } pasta ou ficheiro, que ficou de fora da análise: { $pasta }
-       *[other] Não foi possível abrir { $n } pastas ou ficheiros, que ficaram de fora da análise; o primeiro: { $pasta }
+        [one] Não foi possível ler { $n } pasta ou ficheiro: { $pasta }
+       *[other] Não foi possível ler { $n } pastas ou ficheiros; o primeiro: { $pasta }
     }
 
 ## Problemas de um salvamento

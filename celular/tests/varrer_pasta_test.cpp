@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "celular/src/comum/midia.hpp"
 #include "celular/src/pasta/fonte_pasta.hpp"
@@ -16,6 +17,7 @@
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
+#include "nucleo/tests/apoio/arvore_funda.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/processo_filho.hpp"
@@ -412,6 +414,8 @@ TEST_F(VarrerPasta, PastaSemPermissaoEPuladaComAviso) {
 }
 
 // A photo that cannot be opened keeps its file time, but never silently: its date may be wrong.
+// The warning says it could not be read, not that it was left out: the item is there, and
+// its save will fail.
 TEST_F(VarrerPasta, FotoIlegivelNaoPassaPorFotoSemData) {
   criar("DCIM/trancada.jpg", ler(FIXTURES + "foto.jpg"), DIA_20_05_2024);
   criar("DCIM/aberta.jpg", ler(FIXTURES + "foto.jpg"), DIA_20_05_2024);
@@ -424,7 +428,7 @@ TEST_F(VarrerPasta, FotoIlegivelNaoPassaPorFotoSemData) {
   EXPECT_EQ(itens["trancada.jpg"].tamanho, fs::file_size(raiz_ / "DCIM" / "trancada.jpg"));
   ASSERT_EQ(r.valor().analise.avisos.size(), 1u);
   EXPECT_EQ(r.valor().analise.avisos[0].texto,
-            traduzir("aviso-pasta-ilegivel", {{"n", 1}, {"pasta", (raiz_ / "DCIM" / "trancada.jpg").string()}}));
+            "Não consegui ler 1 pasta ou arquivo: " + (raiz_ / "DCIM" / "trancada.jpg").string());
 }
 
 // A chosen folder that exists but cannot be opened is the system's failure (code "outro" for
@@ -465,6 +469,96 @@ TEST_F(VarrerPasta, MuitasPastasComPoucosDescritores) {
     });
     EXPECT_EQ(r, "");
   }
+}
+
+// A tree deeper than the limit of open files: the walk keeps a few folders open whatever the
+// depth, so no folder is left out, every photo is read with a descriptor to spare (its EXIF
+// date, never "Sem data") and there is nothing to warn about. Under the limit of 32 the walk
+// never runs out; with only four descriptors free (the others taken before the scan) it runs
+// out on its way down and at the side folders, lets go of its folders and reads on; and with
+// no helper thread either, this thread also reads the batches of files (a thousand of them in
+// the deepest folder) while it is deep down, and runs out there too.
+TEST_F(VarrerPasta, ArvoreMaisFundaQueOLimiteDeDescritores) {
+  const std::string foto = ler(FIXTURES + "foto.jpg");
+  std::string rel;
+  std::vector<std::string> fotos;
+  for (int nivel = 1; nivel <= 60; ++nivel) {
+    rel += (nivel > 1 ? "/p" : "p");
+    if (nivel % 10 == 0) fotos.push_back(rel + "/IMG_" + std::to_string(nivel) + ".jpg");
+    // Side folders at some levels, beside the way down: met before or after it, in the
+    // directory's order.
+    if (nivel % 15 == 5)
+      for (const char* lado : {"a", "b", "c"}) fotos.push_back(rel + "/" + lado + "/IMG_" + lado + std::to_string(nivel) + ".jpg");
+  }
+  for (const std::string& f : fotos) criar(f, foto, DIA_20_05_2024);
+  constexpr std::size_t TEXTOS = 1100;
+  for (std::size_t i = 0; i < TEXTOS; ++i) criar(rel + "/nota" + std::to_string(i) + ".txt", "texto");
+
+  struct Caso {
+    rlim_t limite;
+    int livres;  // descriptors left free before the scan; 0: as many as the limit allows
+    bool sem_ajudantes;
+  };
+  for (const Caso c : {Caso{32, 0, false}, Caso{1024, 4, false}, Caso{1024, 4, true}}) {
+    SCOPED_TRACE(testing::Message() << c.limite << " " << c.livres << " " << c.sem_ajudantes);
+    const std::string r = pelorin::teste::no_filho([&]() -> std::string {
+      if (c.sem_ajudantes)
+        if (auto f = pelorin::teste::sem_novos_fios(pasta_); !f.empty()) return f;
+      const rlimit baixo{c.limite, c.limite};
+      if (::setrlimit(RLIMIT_NOFILE, &baixo) != 0) return "setrlimit failed";
+      std::vector<int> tomados;
+      if (c.livres > 0) {
+        for (int fd; (fd = ::dup(0)) >= 0;) tomados.push_back(fd);
+        if (errno != EMFILE || static_cast<int>(tomados.size()) < c.livres) return "could not take the descriptors";
+        for (int i = 0; i < c.livres; ++i, tomados.pop_back()) ::close(tomados.back());
+      }
+      auto lido = varrer(raiz_.string());
+      if (!lido.ok()) return "failed: " + texto(lido.erro());
+      const auto& a = lido.valor().analise;
+      if (!a.avisos.empty()) return "warning: " + a.avisos[0].texto;
+      if (a.arquivos.size() != fotos.size() + TEXTOS) return "items: " + std::to_string(a.arquivos.size());
+      for (const Arquivo& x : a.arquivos) {
+        if (x.categoria == Categoria::Arquivos ? x.tamanho != 5 || !x.data
+                                               : x.data != 1625412600 || x.pasta != "2021-07" || x.tamanho != foto.size())
+          return x.nome + " in " + x.pasta;
+      }
+      return "";
+    });
+    EXPECT_EQ(r, "");
+  }
+}
+
+// 3,000 folders deep, under Debian's usual limit of 1,024 open files, and paths of 18,000
+// bytes, longer than the system takes in one call: read whole, and the deepest photo is
+// copied by the source.
+TEST_F(VarrerPasta, TresMilPastasUmaDentroDaOutra) {
+  const pelorin::teste::ArvoreRemovidaNoFim remover(raiz_ / "pasta");
+  const std::string fundo = pelorin::teste::criar_cadeia(raiz_, "pasta", 3000);
+  ASSERT_EQ(fundo.size(), 3000u * 6 - 1);
+  const std::string foto = ler(FIXTURES + "foto.jpg");
+  for (const std::size_t nivel : {1, 1000, 2000, 3000}) {
+    const std::string pasta = fundo.substr(0, nivel * 6 - 1);
+    ASSERT_TRUE(pelorin::teste::escrever_abaixo(raiz_, pasta + "/IMG_" + std::to_string(nivel) + ".jpg", foto));
+  }
+  const std::string r = pelorin::teste::no_filho([&]() -> std::string {
+    const rlimit usual{1024, 1024};
+    if (::setrlimit(RLIMIT_NOFILE, &usual) != 0) return "setrlimit failed";
+    auto lido = varrer(raiz_.string());
+    if (!lido.ok()) return "failed: " + texto(lido.erro());
+    const auto& a = lido.valor().analise;
+    if (!a.avisos.empty()) return "warning: " + a.avisos[0].texto.substr(0, 300);
+    if (a.arquivos.size() != 4) return "items: " + std::to_string(a.arquivos.size());
+    std::string resultado;
+    for (const Arquivo& x : a.arquivos) {
+      if (x.data != 1625412600 || x.tamanho != foto.size()) resultado += x.nome + " has no date or size; ";
+      if (x.nome != "IMG_3000.jpg") continue;
+      Memoria m;
+      const auto copia = lido.valor().fonte->copiar(x, m);
+      if (!copia.ok() || m.bytes != foto) resultado += "the deepest photo was not copied: " + (copia.ok() ? "" : copia.erro().texto());
+    }
+    return resultado;
+  });
+  EXPECT_EQ(r, "");
 }
 
 // The items are opened again beneath the chosen folder: a folder swapped for a link after the

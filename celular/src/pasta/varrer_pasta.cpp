@@ -68,15 +68,37 @@ struct Ilegiveis {
   }
 };
 
-// An open folder of the walk, the length of the relative path before its own name, and what
-// its relative path tells every file in it: whether it holds "whatsapp" in any case, and its
-// first component that begins with "whatsapp " (as text), if any.
+// A folder of the walk, from the chosen folder down to the one being read: its listing, the
+// length of the relative path before its own name, and what its relative path tells every
+// file in it: whether it holds "whatsapp" in any case, and its first component that begins
+// with "whatsapp " (as text), if any.
+//
+// Only the deepest few folders keep their listing open (see MAX_PASTAS_ABERTAS). A folder let
+// go has the rest of its listing read into memory first, and is opened again as the walk
+// comes back up to it, to enter the folders left in that rest.
 struct Quadro {
-  Pasta dir;
+  Pasta dir;                         // the open listing, until the folder is let go
   std::size_t tam_relativo;
   bool whatsapp = false;
   std::optional<std::string> pasta_whatsapp{};
+  // Once let go:
+  Descritor de_novo{};               // the folder opened again, to enter the folders it has left
+  std::string nomes{};               // the entries left, raw names each followed by a NUL
+  std::vector<std::pair<std::size_t, unsigned char>> entradas{};  // where each name starts, its kind
+  std::size_t proxima = 0;           // the next entry to walk
+  std::size_t pastas_restantes = 0;  // folders among the entries not yet walked
+  std::optional<std::pair<dev_t, ino_t>> identidade{};  // to recognise it through ".."
+
+  // Whether it holds a descriptor, and which one (-1: none).
+  bool segura() const { return dir || de_novo; }
+  int fd() const { return dir ? ::dirfd(dir.get()) : de_novo.get(); }
 };
+
+// The folders that keep their listing open at once. Every other folder on the way down is let
+// go, so a tree hundreds of folders deep walks with a few descriptors like a flat one, and the
+// files of the batch, opened on the same table, always find one free. Deeper than this the
+// walk pays one read of the rest of a listing per folder, and ".." to come back up.
+constexpr std::size_t MAX_PASTAS_ABERTAS = 16;
 
 // Whether `texto` lower-cased contains `agulha` (lower-case ASCII). No character outside ASCII
 // lower-cases to one of the letters w, h, a, t, s, p (the only such mappings give 'k' and
@@ -285,22 +307,133 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
       examinar(p, l.nome(p), aberta ? aberta->get() : raiz_fixa.get());
     }
   };
+  // The folders from the chosen one down to the one being read (see Quadro).
+  //  1. At most MAX_PASTAS_ABERTAS of them hold a descriptor, the one being read (the top)
+  //     always among them when it has entries left that need it;
+  //  2. every folder below index `soltas` is let go and holds none;
+  //  3. `seguras` counts those that hold one.
+  std::string relativo;  // raw relative path of the folder being read ("" at the root)
+  std::vector<Quadro> pilha;
+  std::size_t soltas = 0, seguras = 0;
+  // The relative path of folder i of the pile, and texts of it and of an entry in it.
+  auto relativo_de = [&](std::size_t i) {
+    return std::string_view(relativo).substr(0, i + 1 < pilha.size() ? pilha[i + 1].tam_relativo : relativo.size());
+  };
+  auto texto_da_pasta = [&](std::string_view rel) {
+    return utf8_com_substituicao(rel.empty() ? raiz_sem_barra : prefixo + std::string(rel));
+  };
+  auto texto_de = [&](std::string_view rel, const char* nome) {
+    return utf8_com_substituicao(rel.empty() ? prefixo + nome : prefixo + std::string(rel) + "/" + nome);
+  };
+  // The kind of an entry its listing did not give, looked up in its open folder: DT_DIR,
+  // DT_REG or DT_LNK (anything else); DT_UNKNOWN when it could not be looked up, noted unless
+  // it vanished.
+  auto conhecer_tipo = [&](int pasta_fd, const char* nome, std::string_view rel) -> unsigned char {
+    struct stat st;
+    if (::fstatat(pasta_fd, nome, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (!sumiu(errno)) ilegiveis.anotar(texto_de(rel, nome));
+      return DT_UNKNOWN;
+    }
+    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+  };
+  // Lets folder i go. The first time, the rest of its listing is read into memory, keeping
+  // only what the walk would take (files, and folders it would enter), with the kinds the
+  // listing left unknown looked up while the folder is still open; a listing that fails is
+  // noted as the walk would note it.
+  auto soltar = [&](std::size_t i) {
+    Quadro& q = pilha[i];
+    if (q.dir) {
+      const int fd = ::dirfd(q.dir.get());
+      struct stat st;
+      if (::fstat(fd, &st) == 0) q.identidade.emplace(st.st_dev, st.st_ino);
+      for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(q.dir.get());
+        if (!e) {
+          if (errno != 0) ilegiveis.anotar(texto_da_pasta(relativo_de(i)));
+          break;
+        }
+        const char* nome = e->d_name;
+        if (nome[0] == '.' && (nome[1] == '\0' || (nome[1] == '.' && nome[2] == '\0'))) continue;
+        unsigned char tipo = e->d_type;
+        if (tipo == DT_UNKNOWN) tipo = conhecer_tipo(fd, nome, relativo_de(i));
+        if (tipo == DT_DIR) {
+          if (nome[0] == '.') continue;
+          ++q.pastas_restantes;
+        } else if (tipo != DT_REG) {
+          continue;
+        }
+        q.entradas.emplace_back(q.nomes.size(), tipo);
+        (q.nomes += nome) += '\0';
+      }
+      q.dir.reset();
+      --seguras;
+    } else if (q.de_novo) {
+      q.de_novo = Descritor();
+      --seguras;
+    }
+  };
+  // Lets folders go from the chosen one down until at most `manter` hold a descriptor, never
+  // the one being read.
+  auto soltar_ancestrais = [&](std::size_t manter) {
+    for (; seguras > manter && soltas + 1 < pilha.size(); ++soltas) soltar(soltas);
+  };
+  // Opens a let-go folder again as the walk comes back up to it from its sub-folder `filho`:
+  // through ".." of that sub-folder when it holds a descriptor and ".." is the same folder
+  // (device and inode), so that a deep tree comes back up with one call per folder, whatever
+  // it has left; else, when it still has folders to enter, by its path beneath the chosen
+  // folder, never following a link. The ".." road follows the folder wherever it was moved
+  // meanwhile, as a listing held open all along would have. Out of descriptors, the walk lets
+  // go of the folders above and tries again.
+  auto reabrir = [&](const Quadro& filho, const Quadro& pai, std::string_view rel) {
+    auto abrir = [&]() -> Resultado<Descritor, ErroSistema> {
+      if (filho.segura() && pai.identidade) {
+        auto acima = Descritor::abrir_em(filho.fd(), "..", O_RDONLY | O_DIRECTORY);
+        struct stat st;
+        if (acima && ::fstat(acima.valor().get(), &st) == 0 && std::pair(st.st_dev, st.st_ino) == *pai.identidade)
+          return acima;
+        if (!acima && sem_descritores(acima.erro().codigo)) return acima;
+      }
+      if (pai.pastas_restantes == 0) return ErroSistema{ENOENT};  // nothing left to open
+      if (rel.empty()) return Descritor::abrir_em(raiz_fixa.get(), ".", O_RDONLY | O_DIRECTORY);
+      return abrir_abaixo(raiz_fixa.get(), rel, O_RDONLY | O_DIRECTORY);
+    };
+    auto aberta = abrir();
+    if (!aberta && sem_descritores(aberta.erro().codigo)) {
+      soltar_ancestrais(1);
+      aberta = abrir();
+    }
+    return aberta;
+  };
+
   PastaDoMes mes;
-  // On this thread, once the batch has ended.
+  // On this thread, once the batch has ended. Whatever failed for want of a descriptor is
+  // tried again alone, and once more after the walk has let go of all its folders but the one
+  // it reads, so that what is noted is only what truly cannot be read.
   auto aplicar = [&](Lote& feito) {
     for (Pendente& p : feito.arquivos) {
       Arquivo& arq = analise.arquivos[p.indice];
       if (p.sem_pasta && !sumiu(p.erro_propriedades)) {
-        // Its folder could not be opened again (most often no descriptor was left): once
-        // more, alone.
-        p.sem_pasta = false;
-        p.erro_propriedades = p.erro_exif = 0;
+        // Its folder could not be opened again (most often no descriptor was left).
         const auto i = static_cast<std::size_t>(&p - feito.arquivos.data());
-        examinar_trecho(feito, i, i + 1);
+        for (int vez = 0; vez < 2 && p.sem_pasta; ++vez) {
+          if (vez == 1) {
+            if (!sem_descritores(p.erro_propriedades)) break;
+            soltar_ancestrais(1);
+          }
+          p.sem_pasta = false;
+          p.erro_propriedades = p.erro_exif = 0;
+          examinar_trecho(feito, i, i + 1);
+        }
       }
       if (p.erro_exif != 0 && !sumiu(p.erro_exif)) {
-        // Most often no descriptor was left while the helpers ran: once more, alone.
-        const auto fd = abrir_abaixo(raiz_fixa.get(), std::string_view(arq.origem).substr(prefixo.size()), LEITURA);
+        // Most often no descriptor was left while the helpers ran.
+        const std::string_view rel = std::string_view(arq.origem).substr(prefixo.size());
+        auto fd = abrir_abaixo(raiz_fixa.get(), rel, LEITURA);
+        if (!fd && sem_descritores(fd.erro().codigo)) {
+          soltar_ancestrais(1);
+          fd = abrir_abaixo(raiz_fixa.get(), rel, LEITURA);
+        }
         const LeituraExif de_novo = fd ? ler_exif_de(fd.valor()) : LeituraExif{};
         if (de_novo.aberto) {
           p.erro_exif = 0;
@@ -339,53 +472,74 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
     equipe.iniciar_em_partes(em_curso.arquivos.size(), TRECHO, trecho);
   };
 
-  std::string relativo;  // raw relative path of the folder being read ("" at the root)
-  auto texto_de = [&](const char* nome) {
-    return utf8_com_substituicao(relativo.empty() ? prefixo + nome : prefixo + relativo + "/" + nome);
-  };
-  std::vector<Quadro> pilha;
   pilha.push_back({std::move(raiz), 0});
+  seguras = 1;
   std::uint64_t contador = 0;
 
   while (!pilha.empty()) {
     Quadro& q = pilha.back();
-    errno = 0;
-    const dirent* e = ::readdir(q.dir.get());
-    if (!e) {  // the end of this folder, or a read error: the rest of it is skipped
-      if (errno != 0) ilegiveis.anotar(utf8_com_substituicao(relativo.empty() ? raiz_sem_barra : prefixo + relativo));
+    // The next entry: from the open listing, or from what was read of it before it was let go.
+    const char* nome_bruto = nullptr;
+    unsigned char tipo = DT_UNKNOWN;
+    if (q.dir) {
+      errno = 0;
+      if (const dirent* e = ::readdir(q.dir.get())) {
+        nome_bruto = e->d_name;
+        tipo = e->d_type;
+      } else if (errno != 0) {  // a read error: the rest of this folder is skipped
+        ilegiveis.anotar(texto_da_pasta(relativo));
+      }
+    } else if (q.proxima < q.entradas.size()) {
+      const auto [inicio, t] = q.entradas[q.proxima++];
+      nome_bruto = q.nomes.c_str() + inicio;
+      tipo = t;
+      if (tipo == DT_DIR) --q.pastas_restantes;
+    }
+    if (!nome_bruto) {  // the end of this folder
+      if (pilha.size() >= 2) {
+        const std::size_t i_pai = pilha.size() - 2;
+        Quadro& pai = pilha[i_pai];
+        if (!pai.segura()) {
+          auto aberta = reabrir(q, pai, relativo_de(i_pai));
+          // Failing, the folders it has left fail to open one by one, and are noted.
+          if (aberta) {
+            pai.de_novo = std::move(aberta).valor();
+            ++seguras;
+            soltas = std::min(soltas, i_pai);
+          }
+        }
+      }
+      if (q.segura()) --seguras;
       relativo.resize(q.tam_relativo);
       pilha.pop_back();  // closes the folder: the batch opens it again where it needs it
+      soltas = std::min(soltas, pilha.size());
       pasta_no_lote = SIZE_MAX;
       continue;
     }
-    const char* nome_bruto = e->d_name;
     if (nome_bruto[0] == '.' && (nome_bruto[1] == '\0' || (nome_bruto[1] == '.' && nome_bruto[2] == '\0')))
       continue;
-    const int dir_fd = ::dirfd(q.dir.get());
-
-    unsigned char tipo = e->d_type;
-    if (tipo == DT_UNKNOWN) {
-      struct stat st;
-      if (::fstatat(dir_fd, nome_bruto, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (!sumiu(errno)) ilegiveis.anotar(texto_de(nome_bruto));
-        continue;
-      }
-      tipo = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
-    }
+    // Entries read ahead have a known kind; only an open listing leaves one unknown.
+    if (tipo == DT_UNKNOWN && (tipo = conhecer_tipo(::dirfd(q.dir.get()), nome_bruto, relativo)) == DT_UNKNOWN)
+      continue;
 
     if (tipo == DT_DIR) {
       if (nome_bruto[0] == '.') continue;  // hidden folders are neither yielded nor entered
       constexpr int PASTA_SEM_LINK = O_RDONLY | O_DIRECTORY | O_NOFOLLOW;
-      auto filha = abrir_pasta(Descritor::abrir_em(dir_fd, nome_bruto, PASTA_SEM_LINK));
+      auto filha = abrir_pasta(Descritor::abrir_em(q.fd(), nome_bruto, PASTA_SEM_LINK));
       if (!filha && sem_descritores(filha.erro().codigo)) {
-        // Out of descriptors: let the batches end (whatever they hold open is closed) and try
-        // once more.
-        passar_lote();
-        passar_lote();
-        filha = abrir_pasta(Descritor::abrir_em(dir_fd, nome_bruto, PASTA_SEM_LINK));
+        // Out of descriptors: let go of the folders above this one and try again; then let the
+        // batches end (a helper that could not have a table of its own holds its files open on
+        // this one while it works) and try once more.
+        soltar_ancestrais(1);
+        filha = abrir_pasta(Descritor::abrir_em(q.fd(), nome_bruto, PASTA_SEM_LINK));
+        if (!filha && sem_descritores(filha.erro().codigo)) {
+          passar_lote();
+          passar_lote();
+          filha = abrir_pasta(Descritor::abrir_em(q.fd(), nome_bruto, PASTA_SEM_LINK));
+        }
       }
       if (!filha) {  // vanished or replaced by a link: skipped; closed or failing: noted
-        if (!sumiu(filha.erro().codigo)) ilegiveis.anotar(texto_de(nome_bruto));
+        if (!sumiu(filha.erro().codigo)) ilegiveis.anotar(texto_de(relativo, nome_bruto));
         continue;
       }
       const std::size_t antes = relativo.size();
@@ -395,7 +549,9 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
                    q.pasta_whatsapp};
       if (!filho.pasta_whatsapp && comeca_sem_caixa(nome_bruto, "whatsapp "))
         filho.pasta_whatsapp = utf8_com_substituicao(nome_bruto);
-      pilha.push_back(std::move(filho));  // `q` is not used after this
+      pilha.push_back(std::move(filho));  // `q` and `nome_bruto` are not used after this
+      ++seguras;
+      soltar_ancestrais(MAX_PASTAS_ABERTAS);
       pasta_no_lote = SIZE_MAX;
       continue;
     }
@@ -405,7 +561,7 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
     if (contador % A_CADA == 0) {
       if (contador % LOTE == 0) passar_lote();
       if (cancelado.load(std::memory_order_relaxed)) return Erro::Cancelado{};
-      andamento(utf8_com_substituicao(relativo.empty() ? raiz_sem_barra : prefixo + relativo));
+      andamento(texto_da_pasta(relativo));
     }
 
     const std::string_view bruto(nome_bruto);

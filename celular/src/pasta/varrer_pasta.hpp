@@ -33,15 +33,21 @@ std::string aparelho_da_pasta(const std::string& texto);
 //     with Erro::Cancelado, dropping everything) and otherwise `andamento` gets the file's
 //     folder as text.
 //  3. Vanished entries are skipped, or kept with size 0 and no date when only their properties
-//     are gone. Folders and files that exist but cannot be read (closed to the user, an I/O
-//     error, no descriptor left even when tried again alone) are skipped as well,
-//     and the analysis carries one Aviso (AVISO_PASTA_ILEGIVEL, with their number `n` and the
-//     first of them as `pasta`), so that a partial scan never reads as a complete one; a photo
-//     whose date could not be read keeps its file time and counts among them. Nothing fails
-//     once the walk has begun.
+//     are gone. What exists but cannot be read (closed to the user, an I/O error, no
+//     descriptor left even when tried again alone after the walk let go of its own folders) is
+//     counted: a folder is skipped with all it holds; a file is kept (a photo that could not
+//     be opened for its date with its file time, a file whose properties could not be read
+//     with size 0 and no date), and its save will report it. The analysis
+//     then carries one Aviso (AVISO_PASTA_ILEGIVEL: that many could not be read, `n`, the
+//     first of them as `pasta`), so that a partial scan never reads as a complete one.
+//     Nothing fails once the walk has begun.
 //  4. Arquivo::origem is the raw path (so a name that is not valid UTF-8 can still be
 //     copied); nome, pasta and the InfoFonte texts are UTF-8 with invalid bytes replaced by
 //     U+FFFD.
+//  5. The walk holds a few folders open whatever the depth of the tree (the deepest ones on
+//     its way), so a tree deeper than the limit of open files is read whole and every file is
+//     read with descriptors to spare; a path longer than the system takes in one call is
+//     opened a folder at a time.
 //
 // Fails with Erro::Io (an ErroEs of kind NaoEncontrado with the translation of
 // "pasta-nao-existe", argument `pasta`) when the path does not exist, is not a folder or holds

@@ -1,5 +1,5 @@
-import { afterEach, describe, expect, it } from "vitest";
-import { aplicar_idioma, type CodigoIdioma } from "../src/textos/idioma";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { aplicar_idioma, IDIOMAS_DA_PAGINA, localidade_de, type CodigoIdioma } from "../src/textos/idioma";
 import { data_curta, data_e_hora, numero_local, quantidade_da_categoria, tamanho_legivel } from "../src/textos/formato";
 import { pedacos_com_negrito } from "../src/comum/TextoComNegrito";
 
@@ -56,6 +56,45 @@ describe("dates", () => {
     expect(em("pt-BR", () => data_curta(t))).toBe(esperado_curta);
     const esperado = new Intl.DateTimeFormat("en-US", { dateStyle: "short", timeStyle: "short" }).format(new Date(t * 1000));
     expect(em("en", () => data_e_hora(t))).toBe(esperado);
+  });
+});
+
+describe("formatters kept per language", () => {
+  const t = Date.UTC(2024, 5, 7, 12, 34, 0) / 1000;
+  const tamanho = 5 * 1024 ** 3 + 123_456_789;
+  const novos = (localidade: string) => ({
+    numero: new Intl.NumberFormat(localidade).format(8_412_345.25),
+    tamanho: `${new Intl.NumberFormat(localidade, { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(tamanho / 1024 ** 3)} GB`,
+    data: new Intl.DateTimeFormat(localidade).format(new Date(t * 1000)),
+    data_e_hora: new Intl.DateTimeFormat(localidade, { dateStyle: "short", timeStyle: "short" }).format(new Date(t * 1000)),
+  });
+  const kept = () => ({ numero: numero_local(8_412_345.25), tamanho: tamanho_legivel(tamanho), data: data_curta(t), data_e_hora: data_e_hora(t) });
+
+  it("give what a new formatter gives, in every language, however the languages follow each other", () => {
+    // Each language twice, and each time after another one: a kept formatter of the language
+    // before must never answer.
+    const ordem = [...IDIOMAS_DA_PAGINA, ...[...IDIOMAS_DA_PAGINA].reverse()].map((l) => l.codigo);
+    for (const codigo of ordem) {
+      expect({ codigo, ...em(codigo, kept) }).toEqual({ codigo, ...novos(localidade_de(codigo)) });
+    }
+  });
+
+  it("are made once per language, not once per text", () => {
+    const numeros = vi.spyOn(Intl, "NumberFormat");
+    const datas = vi.spyOn(Intl, "DateTimeFormat");
+    try {
+      for (const codigo of ["ja", "fr", "ja", "fr"] as const) {
+        em(codigo, () => {
+          for (let i = 0; i < 50; i++) kept();
+        });
+      }
+      // At most the two kinds of each, for the two languages.
+      expect(numeros.mock.calls.length).toBeLessThanOrEqual(4);
+      expect(datas.mock.calls.length).toBeLessThanOrEqual(4);
+    } finally {
+      numeros.mockRestore();
+      datas.mockRestore();
+    }
   });
 });
 

@@ -4,19 +4,38 @@ import type { ChaveCategoria } from "../ponte/tipos";
 import { localidade_atual } from "./idioma";
 import { traduzir_tela } from "./traduzir";
 
+// A formatter costs far more to make than to use (the preview grid formats a size and a date
+// for every tile), so each kind is made once per formatting locale and kept. Keyed by the
+// locale, a change of the page language gets the new language's formatter at the next call.
+function um_por_localidade<F>(fazer: (localidade: string) => F): () => F {
+  const feitos = new Map<string, F>();
+  return () => {
+    const localidade = localidade_atual();
+    let formatador = feitos.get(localidade);
+    if (formatador === undefined) {
+      formatador = fazer(localidade);
+      feitos.set(localidade, formatador);
+    }
+    return formatador;
+  };
+}
+
+const numeros = um_por_localidade((l) => new Intl.NumberFormat(l));
+const tamanhos = um_por_localidade((l) => new Intl.NumberFormat(l, { minimumFractionDigits: 1, maximumFractionDigits: 1 }));
+const datas = um_por_localidade((l) => new Intl.DateTimeFormat(l));
+const datas_e_horas = um_por_localidade((l) => new Intl.DateTimeFormat(l, { dateStyle: "short", timeStyle: "short" }));
+
 export function numero_local(n: number): string {
-  return new Intl.NumberFormat(localidade_atual()).format(n);
+  return numeros().format(n);
 }
 
 export function data_curta(segundos: number): string {
-  return new Intl.DateTimeFormat(localidade_atual()).format(new Date(segundos * 1000));
+  return datas().format(new Date(segundos * 1000));
 }
 
 export function data_e_hora(segundos: number | null | undefined): string {
   if (segundos === null || segundos === undefined || segundos === 0) return traduzir_tela("sem-data");
-  return new Intl.DateTimeFormat(localidade_atual(), { dateStyle: "short", timeStyle: "short" }).format(
-    new Date(segundos * 1000),
-  );
+  return datas_e_horas().format(new Date(segundos * 1000));
 }
 
 const UNIDADES = ["KB", "MB", "GB", "TB"];
@@ -29,11 +48,7 @@ export function tamanho_legivel(bytes: number): string {
     valor /= 1024;
     unidade += 1;
   }
-  const texto = new Intl.NumberFormat(localidade_atual(), {
-    minimumFractionDigits: 1,
-    maximumFractionDigits: 1,
-  }).format(valor);
-  return `${texto} ${UNIDADES[unidade]}`;
+  return `${tamanhos().format(valor)} ${UNIDADES[unidade]}`;
 }
 
 export function quantidade_da_categoria(categoria: ChaveCategoria, n: number): string {

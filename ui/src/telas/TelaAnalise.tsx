@@ -16,6 +16,7 @@ import * as comandos from "../ponte/comandos";
 import { FilaDeMiniaturas } from "../ponte/fila_miniaturas";
 import type { ChaveCategoria, ItemPrevia, RespostaAnalise } from "../ponte/tipos";
 import { Carregando, ICONES_DAS_CATEGORIAS, Icone, type DesenhoDeIcone } from "../comum/icones";
+import { memorizado } from "../comum/memorizado";
 import { copia_pequena } from "../comum/reduzir_imagem";
 import type { EstadoAnalise } from "../quadro/estado";
 import { data_curta, data_e_hora, numero_local, quantidade_da_categoria, tamanho_legivel } from "../textos/formato";
@@ -203,7 +204,10 @@ function Resultado({ v, foco, setFoco, marcadas, onMarcar, onVoltar, onSeguir }:
 }
 
 function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
-  const [itens, setItens] = useState<ItemPrevia[]>([]);
+  // The items as the pages came, each page an array of its own: "show more" appends a page and
+  // leaves the earlier ones as they were, so drawing the preview again passes over each of them
+  // as one unchanged piece.
+  const [paginas, setPaginas] = useState<ItemPrevia[][]>([]);
   const [total, setTotal] = useState(0);
   const [carregando, setCarregando] = useState(false);
   const vivo = useRef(true);
@@ -216,7 +220,7 @@ function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
         (r) => {
           if (!vivo.current) return;
           setTotal(r.total);
-          setItens((atuais) => (inicio === 0 ? r.itens : [...atuais, ...r.itens]));
+          setPaginas((atuais) => (inicio === 0 ? [r.itens] : [...atuais, r.itens]));
         },
         () => {},
       )
@@ -233,33 +237,35 @@ function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
     };
   }, []);
 
+  const carregados = paginas.reduce((n, pagina) => n + pagina.length, 0);
   const grade =
-    categoria === "fotos" || (categoria === "whatsapp" && itens.length > 0 && itens.every((i) => i.tipo === "arquivo"));
+    categoria === "fotos" ||
+    (categoria === "whatsapp" && carregados > 0 && paginas.every((pagina) => pagina.every((i) => i.tipo === "arquivo")));
 
   return (
     <div class="previa-cat card">
       <div class="previa-cab">
         <b>{t("previa")}</b>
         <span class="muted small num">
-          {t("de-total", { feitos: numero_local(Math.min(itens.length, total)), total: numero_local(total) })}
+          {t("de-total", { feitos: numero_local(Math.min(carregados, total)), total: numero_local(total) })}
         </span>
       </div>
       {grade ? (
         <div class="grade">
-          {itens.map((i) => (i.tipo === "arquivo" ? <MiniaturaDaPrevia key={i.indice} item={i} /> : null))}
+          {paginas.map((pagina, n) => (
+            <PaginaDeMiniaturas key={n} itens={pagina} />
+          ))}
         </div>
       ) : (
         <ul class="itens">
-          {itens.map((i, n) => (
-            <li key={n}>
-              <LinhaDaPrevia i={i} />
-            </li>
+          {paginas.map((pagina, n) => (
+            <PaginaDeLinhas key={n} itens={pagina} />
           ))}
         </ul>
       )}
-      {itens.length < total && (
+      {carregados < total && (
         <div class="previa-mais">
-          <button type="button" class="btn btn-outline" disabled={carregando} onClick={() => carregar(itens.length)}>
+          <button type="button" class="btn btn-outline" disabled={carregando} onClick={() => carregar(carregados)}>
             {carregando && <Carregando />}
             {t("previa-mais")}
           </button>
@@ -268,6 +274,25 @@ function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
     </div>
   );
 }
+
+// One page of the preview, drawn straight into the grid or the list (no element of its own).
+// A page is drawn when it arrives and, after that, only on a change of language: a tile
+// is drawn again by itself when its picture arrives.
+const PaginaDeMiniaturas = memorizado(function PaginaDeMiniaturas({ itens }: { itens: ItemPrevia[] }) {
+  return <>{itens.map((i) => (i.tipo === "arquivo" ? <MiniaturaDaPrevia key={i.indice} item={i} /> : null))}</>;
+});
+
+const PaginaDeLinhas = memorizado(function PaginaDeLinhas({ itens }: { itens: ItemPrevia[] }) {
+  return (
+    <>
+      {itens.map((i, n) => (
+        <li key={n}>
+          <LinhaDaPrevia i={i} />
+        </li>
+      ))}
+    </>
+  );
+});
 
 function extensao(nome: string): string {
   const ponto = nome.lastIndexOf(".");

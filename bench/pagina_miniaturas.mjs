@@ -8,21 +8,10 @@
 //
 // Prints one line per phase and the figures at the end. The run stops early when the
 // renderer passes the ceiling (so that an old build cannot take the machine's memory).
-import { createRequire } from "node:module";
 import { readFileSync } from "node:fs";
-import { loadavg } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join, resolve } from "node:path";
+import { abrir, ate_a_grade, carga, opcao, por_ponte, raiz } from "./apoio/pagina.mjs";
 
-const raiz = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const requerer = createRequire(join(raiz, "ui", "package.json"));
-const { chromium } = requerer("playwright-core");
-const { servir } = await import(join(raiz, "ui", "e2e", "servidor.mjs"));
-
-function opcao(nome, padrao) {
-  const i = process.argv.indexOf(`--${nome}`);
-  return i >= 0 && process.argv[i + 1] !== undefined ? process.argv[i + 1] : padrao;
-}
 const FOTOS = Number(opcao("fotos", "500"));
 const DIST = resolve(opcao("dist", join(raiz, "ui", "dist")));
 const TETO_MB = Number(opcao("teto-mb", "6000"));
@@ -40,12 +29,9 @@ const rss_de = (pid, campo = "VmRSS") => {
   }
 };
 
-console.log(`load average at the start: ${loadavg().map((x) => x.toFixed(2)).join(" ")}`);
-const navegador = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run", "--disable-component-update"],
-});
-const servidor = await servir(DIST);
+console.log(`load average at the start: ${carga()}`);
+const sessao_do_navegador = await abrir(DIST);
+const { navegador } = sessao_do_navegador;
 
 // A few 12-megapixel photos: smooth light with some grain, so that they are camera-sized
 // (a few MiB as JPEG) and take a camera photo's decoding work.
@@ -99,8 +85,9 @@ await pagina.route("**/bench/foto-*.jpg", (rota) => {
   const n = Number(rota.request().url().match(/foto-(\d+)\.jpg$/)[1]);
   return rota.fulfill({ status: 200, contentType: "image/jpeg", body: Buffer.from(bases[n], "base64") });
 });
+await por_ponte(contexto, FOTOS, tamanhos);
 await pagina.addInitScript(
-  ([quantas, fotos, tamanhos]) => {
+  (quantas) => {
     // Every answer is its own text: the base photo with a comment segment naming the item
     // just after its start mark, so no two tiles share an address and nothing is cached
     // across them. The start mark and the segment make 30 bytes, a whole number of Base64
@@ -124,39 +111,13 @@ await pagina.addInitScript(
       // Joined into one flat text, as an answer that came through the bridge is.
       return ["data:image/jpeg;base64,", btoa(comeco), restos[indice % restos.length]].join("");
     };
-    const itens = (inicio, quantos) => {
-      const saida = [];
-      for (let i = inicio; i < Math.min(fotos, inicio + quantos); i++) {
-        saida.push({ tipo: "arquivo", indice: i, nome: `IMG_${String(i).padStart(4, "0")}.JPG`, pasta: "2024-05", tamanho: tamanhos[i % tamanhos.length], data: 1715000000 + i * 60, apagado: false });
-      }
-      return saida;
-    };
-    const contagem = { pedidas: 0, respondidas: 0 };
-    window.__contagem = contagem;
-    const respostas = {
-      sobre: () => ({ versao: "bench", pasta_sugerida: "/tmp" }),
-      backups: () => [],
-      "dialogo|abrir": () => "/mnt/cartao",
-      analisar: () => ({
-        fonte: { tipo: "pasta", aparelho: "cartao", detalhe: null, data: null, origem: "/mnt/cartao" },
-        resumo: [{ categoria: "fotos", nome: "Fotos e vídeos", itens: fotos, arquivos: fotos, bytes: fotos * tamanhos[0], apagados: 0 }],
-        avisos: [],
-      }),
-      previa: (a) => ({ total: fotos, itens: itens(a.inicio, Math.min(a.quantos, 500)) }),
-      miniatura: async (a) => {
-        contagem.pedidas += 1;
-        await carregadas;
-        await new Promise((ok) => setTimeout(ok, 0));
-        contagem.respondidas += 1;
-        return foto(a.indice);
-      },
-    };
-    window.__PELORIN__ = {
-      invoke: (comando, args) => Promise.resolve(respostas[comando] ? respostas[comando](args) : null),
-      listen: () => Promise.resolve(() => {}),
+    window.__miniatura = async (a) => {
+      await carregadas;
+      await new Promise((ok) => setTimeout(ok, 0));
+      return foto(a.indice);
     };
   },
-  [BASES, FOTOS, tamanhos],
+  BASES,
 );
 
 // The renderer that draws the page: the one process of type "renderer" whose memory grows
@@ -188,17 +149,13 @@ const texto = (m) => `${mb(m.rss).toFixed(0)} MB (private ${mb(m.privada).toFixe
 const relogio = setInterval(() => void amostrar().catch(() => {}), 200);
 
 const inicio = Date.now();
-await pagina.goto(servidor.endereco + "/");
+await pagina.goto(sessao_do_navegador.endereco);
 await pagina.waitForSelector(".screen.active");
 await pagina.evaluate(() => document.fonts.ready);
 await pagina.waitForTimeout(1000);
 const so_a_pagina = await amostrar();
 console.log(`the page alone, on its first screen: renderer ${texto(so_a_pagina)}`);
-await pagina.locator(".disk").nth(2).click();
-await pagina.locator(".fonte-painel .btn-outline").click();
-await pagina.waitForSelector(".foot .end .btn-primary:not([disabled])");
-await pagina.locator(".foot .end .btn-primary").click();
-await pagina.waitForSelector(".grade .mini-foto");
+await ate_a_grade(pagina);
 
 const vistas = async () => pagina.evaluate(() => window.__contagem);
 // Scrolls the screen down in steps; at each step waits until every tile in view shows its
@@ -271,9 +228,8 @@ if (amostra) console.log(`a tile's picture: ${amostra.largura}x${amostra.altura}
 console.log(`renderer memory: peak ${texto(pico)}; when the last arrived ${texto(fim)}; after 20 s looking ${texto(parado)}; after a forced collection ${texto(coletado)} (target: under 400 MB)`);
 console.log(`JS heap in use at the end: ${mb(heap).toFixed(0)} MB`);
 console.log(`all chromium processes: peak ${mb(pico_total).toFixed(0)} MB`);
-console.log(`time: ${segundos.toFixed(0)} s; load average ${loadavg().map((x) => x.toFixed(2)).join(" ")}`);
+console.log(`time: ${segundos.toFixed(0)} s; load average ${carga()}`);
 
 await contexto.close();
-await navegador.close();
-await servidor.fechar();
+await sessao_do_navegador.fechar();
 process.exit(parou ? 1 : 0);

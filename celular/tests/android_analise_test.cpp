@@ -14,6 +14,7 @@
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -45,7 +46,7 @@ class AnaliseAndroid : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
+    ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
   }
   void TearDown() override {
     conectado_.reset();

@@ -7,6 +7,7 @@
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -28,7 +29,7 @@ class ServidorReal : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed (scripts/dependencias.sh)";
+    ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
   }
   void TearDown() override {
     conectado_.reset();

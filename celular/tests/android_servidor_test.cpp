@@ -16,6 +16,7 @@
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/variavel_guardada.hpp"
 
@@ -167,7 +168,7 @@ TEST_F(InicioDoServidor, FalhaDepoisDeOutroInicioVeOServidor) {
 // Debian's adb on a private port, started by two callers at once: one start runs, both get
 // the address, and the server is killed afterwards.
 TEST_F(InicioDoServidor, AdbDeVerdadeComDoisAoMesmoTempo) {
-  if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
+  ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
   ::setenv("PATH", ("/usr/bin:" + path_.antes().value_or("")).c_str(), 1);
   const fs::path casa = pasta_ / "casa";
   fs::create_directories(casa);
@@ -225,7 +226,7 @@ TEST_F(InicioDoServidor, ListaPeloServidorRoteirizado) {
 }
 
 TEST_F(InicioDoServidor, ListaDoCelularFalsoPeloServidorReal) {
-  if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
+  ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
   teste::CelularFalso::Config c;
   c.raiz = pasta_;
   teste::CelularConectado conectado(c);

@@ -20,6 +20,7 @@
 #include "celular/src/iphone/cripto/primitivas.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/src/hash/sha256.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -374,7 +375,7 @@ TEST_F(Decifrar, VazioBlocoIncompletoEEscritorQueFalha) {
 class DecifrarComOpenssl : public teste::PastaTemporaria {};
 
 TEST_F(DecifrarComOpenssl, MesmaSaida) {
-  if (::access("/usr/bin/openssl", X_OK) != 0) GTEST_SKIP() << "the openssl command is not installed";
+  ASSERT_TRUE(teste::instalado({"/usr/bin/openssl"}));
   std::mt19937 gerador(7);
   std::string cifrado(3 * 65536 + 48, '\0');
   for (char& c : cifrado) c = static_cast<char>(gerador());

@@ -14,6 +14,7 @@
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/variavel_guardada.hpp"
 
@@ -65,7 +66,7 @@ TEST_F(ComandosAndroid, DispositivosSemFerramentas) {
 }
 
 TEST_F(ComandosAndroid, DispositivosDoServidorReal) {
-  if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
+  ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
   teste::CelularFalso::Config c;
   c.raiz = pasta_;
   c.modelo = "Moto \"G\" 5";
@@ -103,7 +104,7 @@ TEST_F(ComandosAndroid, BaixarSemConexao) {
 
 // Through the driver: the program's own environment variables lead it to the private server.
 TEST_F(ComandosAndroid, PeloDriver) {
-  if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
+  ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
   teste::CelularFalso::Config c;
   c.raiz = pasta_;
   teste::CelularConectado conectado(c);

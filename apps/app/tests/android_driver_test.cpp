@@ -25,6 +25,7 @@
 #include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -38,7 +39,7 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
  protected:
   void SetUp() override {
     PastaTemporaria::SetUp();
-    if (::access(teste::ADB_DO_SISTEMA, X_OK) != 0) GTEST_SKIP() << "adb is not installed";
+    ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
     raiz_ = pasta_ / "celular";
     fs::create_directories(raiz_);
     conectado_ = std::make_unique<teste::CelularConectado>(teste::celular_de_exemplo(raiz_));

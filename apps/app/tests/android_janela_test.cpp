@@ -2,15 +2,14 @@
 // a private port: the source screen lists the phone in its Android panel, and choosing it
 // analyses it. Screenshots of the source and analysis screens are kept in the build folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "apps/app/tests/apoio/processo.hpp"
 #include "apps/app/tests/apoio/tela_virtual.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -40,7 +39,7 @@ class JanelaAndroid : public pelorin::teste::PastaTemporaria {
     return pelorin::teste::rodar_na_tela(tela_, programa, args).saida;
   }
   // Waits for the screen to settle on something drawn before it is kept.
-  void captura(const fs::path& onde) { pelorin::teste::capturar_tela_estavel(tela_, onde, 1s); }
+  void captura(const fs::path& onde) { pelorin::teste::capturar_tela_estavel(tela_, onde); }
   // Clicks at a point given as fractions of the window's size.
   void clicar(double fx, double fy) {
     const std::string geometria =
@@ -61,8 +60,7 @@ class JanelaAndroid : public pelorin::teste::PastaTemporaria {
 };
 
 TEST_F(JanelaAndroid, ListaEAnalisaOCelular) {
-  for (const char* p : {"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool", pelorin::teste::ADB_DO_SISTEMA})
-    if (::access(p, X_OK) != 0) GTEST_SKIP() << p << " is not installed (scripts/dependencias.sh)";
+  ASSERT_TRUE(pelorin::teste::instalado({"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool", pelorin::teste::ADB_DO_SISTEMA}));
   fs::create_directories(pasta_ / "celular");
   conectado_ = std::make_unique<pelorin::teste::CelularConectado>(pelorin::teste::celular_de_exemplo(pasta_ / "celular"));
   ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
@@ -80,19 +78,21 @@ TEST_F(JanelaAndroid, ListaEAnalisaOCelular) {
   // However long a busy machine takes to draw the page the first time.
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: pagina desenhada\n", 600s, erros)) << erros;
   const fs::path saida(PELORIN_SAIDA_TESTES);
-  captura(saida / "janela_android_inicio.png");
+  ASSERT_NO_FATAL_FAILURE(captura(saida / "janela_android_inicio.png"));
 
   // The Android card: the middle one of the three source cards.
   clicar(FRACAO_X_ANDROID, FRACAO_Y_CARTOES);
-  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando dispositivos", 60s, erros)) << erros;
-  // The list comes back with the phone, which is chosen; the button then goes on.
-  std::this_thread::sleep_for(4s);
-  captura(saida / "janela_android_fonte.png");
+  const std::string dispositivos = "pelorin: comando dispositivos\n";
+  ASSERT_TRUE(programa_->esperar_nos_erros(dispositivos, 60s, erros)) << erros;
+  // The list comes back with the phone, which is chosen; the button then goes on. The page
+  // asks for the list again only once the answer before has come back and been handed to the
+  // screen, so the second question says the phone is on it.
+  ASSERT_TRUE(programa_->esperar_nos_erros(dispositivos, 120s, erros, erros.find(dispositivos) + 1)) << erros;
+  ASSERT_NO_FATAL_FAILURE(captura(saida / "janela_android_fonte.png"));
   clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando analisar", 60s, erros)) << erros;
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando previa", 60s, erros)) << erros;
-  std::this_thread::sleep_for(3s);
-  captura(saida / "janela_android_analise.png");
+  ASSERT_NO_FATAL_FAILURE(captura(saida / "janela_android_analise.png"));
   EXPECT_EQ(erros.find("CRITICAL"), std::string::npos) << erros;
   EXPECT_GE(conectado_->celular().contar("sync LIST"), 10u);  // the walk ran
   EXPECT_EQ(conectado_->celular().pedidos_que_nao_leem(), std::vector<std::string>{});

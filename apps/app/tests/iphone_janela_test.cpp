@@ -4,7 +4,6 @@
 // (janela_iphone_fonte.png, janela_iphone_analise.png in the build folder of the tests); when
 // the program is asked to end, no decrypted copy is left.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,6 +11,7 @@
 #include "apps/app/tests/apoio/tela_virtual.hpp"
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -36,8 +36,7 @@ class JanelaIphone : public pelorin::teste::PastaTemporaria {
 };
 
 TEST_F(JanelaIphone, ListaOBackupEAnalisaComASenha) {
-  for (const char* programa : {"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool"})
-    if (::access(programa, X_OK) != 0) GTEST_SKIP() << programa << " is not installed (scripts/dependencias.sh)";
+  ASSERT_TRUE(pelorin::teste::instalado({"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool"}));
   pelorin::teste::TelaVirtual x;
   ASSERT_TRUE(x.tela().has_value()) << x.erros();
   const std::string tela = *x.tela();
@@ -58,7 +57,11 @@ TEST_F(JanelaIphone, ListaOBackupEAnalisaComASenha) {
   ASSERT_TRUE(programa.iniciou());
   std::string erros;
   ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando backups\n", 180s, erros)) << erros;
-  pelorin::teste::capturar_tela_estavel(tela, fs::path(PELORIN_SAIDA_TESTES) / "janela_iphone_fonte.png", 1500ms);
+  // However long a busy machine takes to draw the page the first time; the screen then shows
+  // the list once it has settled.
+  ASSERT_TRUE(programa.esperar_nos_erros("pelorin: pagina desenhada\n", 600s, erros)) << erros;
+  ASSERT_NO_FATAL_FAILURE(
+      pelorin::teste::capturar_tela_estavel(tela, fs::path(PELORIN_SAIDA_TESTES) / "janela_iphone_fonte.png", 1500ms));
 
   // The backup is chosen and asks for its password, which has the keyboard: type it.
   const std::string janelas = xdotool(tela, {"search", "--onlyvisible", "--name", "^Pelorin$"});
@@ -70,7 +73,8 @@ TEST_F(JanelaIphone, ListaOBackupEAnalisaComASenha) {
   ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando analisar\n", 60s, erros)) << erros;
   ASSERT_TRUE(programa.esperar_nos_erros("pelorin: comando miniatura\n", 60s, erros)) << erros;
   EXPECT_EQ(copias().size(), 8u);  // the decrypted manifest and the phone's databases
-  pelorin::teste::capturar_tela_estavel(tela, fs::path(PELORIN_SAIDA_TESTES) / "janela_iphone_analise.png", 1500ms);
+  ASSERT_NO_FATAL_FAILURE(
+      pelorin::teste::capturar_tela_estavel(tela, fs::path(PELORIN_SAIDA_TESTES) / "janela_iphone_analise.png", 1500ms));
 
   // Asked to end, the program ends its window's loop and deletes every decrypted copy.
   programa.sinal(SIGTERM);

@@ -1,14 +1,13 @@
 // The real program: under a virtual X display it opens its window and the embedded page
 // starts talking to it; without a display it stops with exit code 101 and its notice.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "apps/app/tests/apoio/processo.hpp"
 #include "apps/app/tests/apoio/tela_virtual.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -16,7 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using pelorin::teste::Processo;
-using pelorin::teste::TELA_EM_BRANCO;
 
 class Janela : public pelorin::teste::PastaTemporaria {
  protected:
@@ -41,8 +39,7 @@ TEST_F(Janela, SemTelaTerminaCom101) {
 }
 
 TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
-  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/dependencias.sh)";
-  if (::access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "ImageMagick's import is not installed";
+  ASSERT_TRUE(pelorin::teste::instalado({"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xwininfo", "/usr/bin/xprop"}));
   pelorin::teste::TelaVirtual x;
   ASSERT_TRUE(x.tela().has_value()) << x.erros();
   const std::string tela = *x.tela();
@@ -56,32 +53,22 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
   // The program says when the page shows something (a snapshot of the view that is not one
   // colour), however long a busy machine takes to draw it; the screen then shows it too.
   ASSERT_TRUE(programa.esperar_nos_erros("pelorin: pagina desenhada\n", 600s, erros)) << erros;
-  const fs::path captura = fs::path(PELORIN_SAIDA_TESTES) / "janela_xvfb.png";
-  const fs::path agora = pasta_ / "agora.png";
-  for (int i = 0; i < 50; ++i) {  // the screen shows what the view drew by its next frames
-    ASSERT_NO_FATAL_FAILURE(pelorin::teste::capturar_tela(tela, agora));
-    if (fs::file_size(agora) > TELA_EM_BRANCO) break;
-    std::this_thread::sleep_for(200ms);
-  }
-  fs::copy_file(agora, captura, fs::copy_options::overwrite_existing);
-  EXPECT_GT(fs::file_size(captura), TELA_EM_BRANCO);  // a page, not a blank screen
+  ASSERT_NO_FATAL_FAILURE(pelorin::teste::capturar_tela_estavel(tela, fs::path(PELORIN_SAIDA_TESTES) / "janela_xvfb.png"));
 
   // The window carries the program's icon.
-  if (::access("/usr/bin/xwininfo", X_OK) == 0 && ::access("/usr/bin/xprop", X_OK) == 0) {
-    std::string icones;
-    Processo arvore("/usr/bin/xwininfo", {"-display", tela, "-root", "-tree"});
-    while (auto l = arvore.linha(30s)) {
-      if (l->find("\"Pelorin\"") == std::string::npos) continue;
-      std::istringstream campos(*l);
-      std::string id;
-      campos >> id;
-      Processo xprop("/usr/bin/xprop", {"-display", tela, "-id", id, "_NET_WM_ICON"});
-      while (auto linha = xprop.linha(30s))
-        if (linha->find("Icon (") != std::string::npos) icones += *linha + "\n";
-    }
-    EXPECT_NE(icones.find("Icon (32 x 32):"), std::string::npos) << icones;
-    EXPECT_NE(icones.find("Icon (128 x 128):"), std::string::npos) << icones;
+  std::string icones;
+  Processo arvore("/usr/bin/xwininfo", {"-display", tela, "-root", "-tree"});
+  while (auto l = arvore.linha(30s)) {
+    if (l->find("\"Pelorin\"") == std::string::npos) continue;
+    std::istringstream campos(*l);
+    std::string id;
+    campos >> id;
+    Processo xprop("/usr/bin/xprop", {"-display", tela, "-id", id, "_NET_WM_ICON"});
+    while (auto linha = xprop.linha(30s))
+      if (linha->find("Icon (") != std::string::npos) icones += *linha + "\n";
   }
+  EXPECT_NE(icones.find("Icon (32 x 32):"), std::string::npos) << icones;
+  EXPECT_NE(icones.find("Icon (128 x 128):"), std::string::npos) << icones;
   programa.esperar_nos_erros("\n", 0ms, erros);
   EXPECT_EQ(erros.find("CRITICAL"), std::string::npos) << erros;
   EXPECT_EQ(programa.esperar(0ms), std::nullopt);  // still running
@@ -92,7 +79,7 @@ TEST_F(Janela, AbreSobXvfbEAPaginaFala) {
 // With nothing stored, the page starts in its browser language, which is the user's first
 // preferred language; PELORIN_IDIOMA chooses only the program's own start language.
 TEST_F(Janela, APaginaComecaNaPrimeiraLinguaPreferida) {
-  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (scripts/dependencias.sh)";
+  ASSERT_TRUE(pelorin::teste::instalado({"/usr/bin/Xvfb"}));
   pelorin::teste::TelaVirtual x;
   const auto& tela = x.tela();
   ASSERT_TRUE(tela.has_value()) << x.erros();

@@ -147,20 +147,22 @@ class Processo {
     return std::nullopt;
   }
 
-  // Reads standard error until a line holding `texto` arrives (true) or `limite` passes.
-  // Everything read is kept in `lidos`.
-  bool esperar_nos_erros(const std::string& texto, std::chrono::milliseconds limite, std::string& lidos) {
+  // Reads standard error until `texto` is in `lidos` from position `desde` on (true) or
+  // `limite` passes. Everything read is kept in `lidos`.
+  bool esperar_nos_erros(const std::string& texto, std::chrono::milliseconds limite, std::string& lidos,
+                         std::size_t desde = 0) {
     const auto fim = std::chrono::steady_clock::now() + limite;
+    const auto achou = [&] { return lidos.find(texto, desde) != std::string::npos; };
     while (std::chrono::steady_clock::now() < fim) {
-      if (lidos.find(texto) != std::string::npos) return true;
+      if (achou()) return true;
       pollfd p{erros_, POLLIN, 0};
       if (::poll(&p, 1, 100) <= 0) continue;
       char buf[4096];
       const ssize_t n = ::read(erros_, buf, sizeof buf);
-      if (n <= 0) return lidos.find(texto) != std::string::npos;
+      if (n <= 0) return achou();
       lidos.append(buf, static_cast<std::size_t>(n));
     }
-    return lidos.find(texto) != std::string::npos;
+    return achou();
   }
 
   // The exit code, waiting at most `limite`; none when it did not end (or ended by a signal).

@@ -95,24 +95,36 @@ inline void capturar_tela(const std::string& tela, const std::filesystem::path& 
   ASSERT_EQ(import.esperar(60s), 0) << import.erros_ate_o_fim();
 }
 
-// Takes screenshots of the whole display into `destino` until two in a row are the same and
-// show more than a blank screen (the first display under software rendering takes a while),
-// at most 30 times.
+// Takes screenshots of the whole display into `destino` until one shows more than a blank
+// screen, for at most `limite`: the display shows what the view drew some frames later (later
+// still on a busy machine), and a screen that comes in may start blank. Then, while what it
+// shows still changes (a screen coming in, a list filling), one every `intervalo` until two in
+// a row are the same, at most 30 more; `destino` keeps the last one that was not blank.
 inline void capturar_tela_estavel(const std::string& tela, const std::filesystem::path& destino,
-                                  std::chrono::milliseconds intervalo = std::chrono::seconds(2)) {
+                                  std::chrono::milliseconds intervalo = std::chrono::seconds(1),
+                                  std::chrono::seconds limite = std::chrono::seconds(300)) {
   using namespace std::chrono_literals;
-  const std::filesystem::path anterior = destino.string() + ".tmp.png";
+  const auto fim = std::chrono::steady_clock::now() + limite;
+  const std::filesystem::path agora_png = destino.string() + ".tmp.png";
   std::string antes;
-  for (int i = 0; i < 30; ++i) {
-    std::this_thread::sleep_for(intervalo);
-    capturar_tela(tela, anterior);
+  bool desenhada = false;
+  for (int desenhos = 0;;) {
+    capturar_tela(tela, agora_png);
     if (::testing::Test::HasFatalFailure()) return;
-    const std::string agora = ler_arquivo(anterior);
-    if (agora.size() > TELA_EM_BRANCO && agora == antes) break;
-    antes = agora;
+    const std::string agora = ler_arquivo(agora_png);
+    if (agora.size() > TELA_EM_BRANCO) {
+      std::filesystem::rename(agora_png, destino);
+      desenhada = true;
+      if (agora == antes || ++desenhos > 30) break;
+      antes = agora;
+    } else if (std::chrono::steady_clock::now() > fim) {
+      break;
+    }
+    std::this_thread::sleep_for(desenhada ? intervalo : 200ms);
   }
-  std::filesystem::rename(anterior, destino);
-  EXPECT_GT(std::filesystem::file_size(destino), TELA_EM_BRANCO);  // a page, not a blank screen
+  std::error_code erro;
+  std::filesystem::remove(agora_png, erro);
+  EXPECT_TRUE(desenhada) << "the screen stayed blank for " << limite.count() << " s";
 }
 
 }  // namespace pelorin::teste

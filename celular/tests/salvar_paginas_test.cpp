@@ -139,6 +139,16 @@ TEST_F(Paginas, ConversaVaziaETitulos) {
   EXPECT_NE(p.find("<p>" + escapar_html(sub) + "</p>"), std::string::npos);
 }
 
+TEST_F(Paginas, ConversaSemTituloUsaONomePadrao) {
+  for (const char* titulo : {"", "  ", "\u3000"}) {
+    SCOPED_TRACE(titulo);
+    const std::string p = pagina_da_conversa(Conversa{titulo, {}, Categoria::Whatsapp}, "Celular", {});
+    EXPECT_NE(p.find("<title>Conversa</title>"), std::string::npos);
+    EXPECT_NE(p.find("<h1>Conversa</h1>"), std::string::npos);
+  }
+  EXPECT_EQ(titulo_salvo(" Ana "), " Ana ");
+}
+
 TEST_F(Paginas, TextosEmPortugues) {
   Conversa c{"Ana", {msg("a"), msg("b"), msg("c")}, Categoria::Mensagens};
   EXPECT_NE(pagina_da_conversa(c, "Celular", {}).find("<p>3 mensagens · salvo do Celular pelo Pelorin</p>"),

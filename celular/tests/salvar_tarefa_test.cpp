@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "celular/src/pasta/varrer_pasta.hpp"
 #include "celular/src/salvar/datas_locais.hpp"
@@ -341,6 +342,31 @@ TEST_F(SalvarTudo, CanceladoNoUltimoAnexoGravaAPagina) {
   EXPECT_FALSE(fs::exists(pasta / msgs / "Maria (2).html"));
 }
 
+// A conversation without a title (empty, or only white space) is saved under the translated
+// fallback title: a visible page name, a heading and an index row, never a hidden ".html".
+TEST_F(SalvarTudo, ConversaSemTituloGanhaONomePadrao) {
+  analise_.conversas.push_back({"", {msg("oi", 1'715'000'300)}, Categoria::Mensagens});
+  analise_.conversas.push_back({" \t", {msg("tchau", 1'715'000'100)}, Categoria::Mensagens});
+  const auto r = salvar({Categoria::Mensagens});
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  EXPECT_EQ(r.valor().problemas, std::vector<Problema>{});
+  const fs::path msgs = r.valor().pasta / "Mensagens";
+  EXPECT_EQ(arquivos_no_disco(msgs),
+            (std::set<std::string>{"Conversa.html", "Conversa (2).html", "Todas as conversas.html"}));
+  for (const char* pagina : {"Conversa.html", "Conversa (2).html"}) {
+    SCOPED_TRACE(pagina);
+    const std::string html = ler_arquivo(msgs / pagina);
+    EXPECT_NE(html.find("<title>Conversa</title>"), std::string::npos);
+    EXPECT_NE(html.find("<h1>Conversa</h1>"), std::string::npos);
+  }
+  const std::string indice = ler_arquivo(msgs / "Todas as conversas.html");
+  EXPECT_NE(indice.find(R"(<a href="Conversa.html"><span>Conversa</span>)"), std::string::npos) << indice;
+  EXPECT_NE(indice.find(R"(<a href="Conversa%20%282%29.html"><span>Conversa</span>)"), std::string::npos) << indice;
+  EXPECT_EQ(indice.find("<span></span>"), std::string::npos) << indice;
+  // The analysis keeps the title it was given.
+  EXPECT_EQ(analise_.conversas[0].titulo, "");
+}
+
 TEST_F(SalvarTudo, PaginaQueNaoPodeSerCriada) {
   montar_celular();
   fonte_.ao_copiar = [this](const Arquivo& a) {
@@ -600,6 +626,111 @@ TEST_F(SalvarTudo, ArquivoCriadoDuranteACopiaAnterior) {
       EXPECT_EQ(r.valor().problemas[0].item, "IMG.JPG");
       EXPECT_EQ(r.valor().arquivos.size(), 4u);
     }
+  }
+}
+
+// A source whose item `alvo` stops halfway, runs `no_meio`, then hands over the rest.
+class FonteQueParaNoMeio : public FonteFalsa {
+ public:
+  std::string alvo;
+  std::function<void()> no_meio;
+
+  Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) override {
+    if (arquivo.origem != alvo) return FonteFalsa::copiar(arquivo, destino);
+    const std::string_view bytes = conteudos.at(alvo);
+    const std::size_t metade = bytes.size() / 2;
+    for (std::size_t dado = 0; dado < metade; dado += pedaco)
+      TENTAR(destino.escrever_tudo(bytes.substr(dado, std::min(pedaco, metade - dado))));
+    no_meio();
+    for (std::size_t dado = metade; dado < bytes.size(); dado += pedaco)
+      TENTAR(destino.escrever_tudo(bytes.substr(dado, pedaco)));
+    return bytes.size();
+  }
+};
+
+// The program's end during a save: the copy in progress stops and is removed, and so are the
+// file made ahead for the next item and the page of a conversation whose attachments were
+// being copied. What is left is whole: every file equals an item of the source, none is cut
+// or empty, and no record or report is written. The end waits for that (the save answers in
+// time), or, when the source does not come back (a read that hangs), deletes those files
+// itself once its time is up.
+TEST_F(SalvarTudo, FimDoProgramaNoMeioDaCopia) {
+  FonteQueParaNoMeio fonte;
+  for (int i = 0; i < 5; ++i) {
+    const std::string origem = "f" + std::to_string(i);
+    analise_.arquivos.push_back(arquivo(origem, "IMG_" + std::to_string(i) + ".JPG", Categoria::Fotos, "2024-05"));
+    fonte.conteudos[origem] = std::string(3'000'000 + static_cast<std::size_t>(i), static_cast<char>('a' + i));
+  }
+  analise_.arquivos.push_back(arquivo("a0", "foto.jpg", Categoria::Mensagens, "", {}, true));  // 5
+  analise_.arquivos.push_back(arquivo("a1", "video.mp4", Categoria::Mensagens, "", {}, true));  // 6
+  fonte.conteudos["a0"] = std::string(2'000'000, 'x');
+  fonte.conteudos["a1"] = std::string(2'000'000, 'y');
+  analise_.conversas.push_back({"Ana", {msg("oi", {}, {5, 6})}, Categoria::Mensagens});
+
+  struct Caso {
+    const char* nome;
+    const char* alvo;       // the copy during which the end is asked for
+    bool preso;             // the source does not come back before the end gives up
+    std::vector<Categoria> categorias;
+    std::set<std::string> arquivos;  // what is left, relative to the save folder
+  };
+  const fs::path mes = fs::path("Fotos e vídeos") / "2024-05";
+  const fs::path anexos = fs::path("Mensagens") / "anexos" / "Ana";
+  const Caso casos[] = {
+      {"third photo", "f2", false, {Categoria::Fotos},
+       {(mes / "IMG_0.JPG").string(), (mes / "IMG_1.JPG").string()}},
+      {"third photo, the source hangs", "f2", true, {Categoria::Fotos},
+       {(mes / "IMG_0.JPG").string(), (mes / "IMG_1.JPG").string()}},
+      {"first photo", "f0", false, {Categoria::Fotos}, {}},
+      {"second attachment", "a1", false, {Categoria::Mensagens}, {(anexos / "foto.jpg").string()}},
+      {"first attachment, the source hangs", "a0", true, {Categoria::Mensagens}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(destino_);
+    Encerramento encerramento;
+    std::thread fim;
+    std::optional<bool> a_tempo;
+    std::set<fs::path> em_curso_no_meio;
+    fonte.alvo = c.alvo;
+    fonte.no_meio = [&] {
+      em_curso_no_meio = encerramento.arquivos_em_curso();
+      if (c.preso) {
+        // The save is held here: the end waits its time out and deletes what is being written.
+        a_tempo = encerramento.encerrar(std::chrono::milliseconds(50));
+        return;
+      }
+      fim = std::thread([&] { a_tempo = encerramento.encerrar(std::chrono::seconds(120)); });
+      while (!encerramento.pedido().load()) std::this_thread::yield();
+    };
+    const auto r = salvar_categorias(analise_, fonte, PedidoSalvar{c.categorias, destino_}, cancelado_, {},
+                                     &encerramento);
+    if (fim.joinable()) fim.join();
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
+    ASSERT_TRUE(a_tempo.has_value());
+    EXPECT_EQ(*a_tempo, !c.preso);
+    EXPECT_FALSE(em_curso_no_meio.empty());  // at least the copy in progress
+    EXPECT_EQ(encerramento.arquivos_em_curso(), std::set<fs::path>{});
+
+    fs::path pasta;
+    for (const auto& e : fs::directory_iterator(destino_)) pasta = e.path();
+    const std::set<std::string> no_disco = arquivos_no_disco(pasta);
+    EXPECT_EQ(no_disco, c.arquivos);
+    for (const std::string& rel : no_disco) {
+      SCOPED_TRACE(rel);
+      const std::string bytes = ler_arquivo(pasta / rel);
+      EXPECT_TRUE(std::any_of(fonte.conteudos.begin(), fonte.conteudos.end(),
+                              [&](const auto& item) { return item.second == bytes; }));
+    }
+    // A save asked for once the end has begun copies nothing: as one cancelled before its
+    // first entry, it leaves only its empty folder.
+    fs::remove_all(destino_);
+    const auto depois = salvar_categorias(analise_, fonte, PedidoSalvar{c.categorias, destino_}, cancelado_, {},
+                                          &encerramento);
+    ASSERT_FALSE(depois.ok());
+    EXPECT_TRUE(depois.erro().e<Erro::Cancelado>());
+    for (const auto& e : fs::directory_iterator(destino_)) EXPECT_TRUE(fs::is_empty(e.path()));
   }
 }
 

@@ -12,43 +12,38 @@
 namespace pelorin {
 namespace fs = std::filesystem;
 
-namespace {
-
-// $TMPDIR when it names a folder, else /tmp.
-fs::path pasta_do_sistema() {
-  std::error_code ec;
-  fs::path p = fs::temp_directory_path(ec);
-  return ec ? fs::path("/tmp") : p;
-}
-
-}  // namespace
-
 Resultado<ArquivoTemporario, ErroEs> ArquivoTemporario::criar(std::shared_ptr<RegistroTemporarios> registro,
                                                               std::string_view nome) {
-  std::string modelo = (pasta_do_sistema() / "pelorin-XXXXXX").string();
-  if (::mkdtemp(modelo.data()) == nullptr) return ErroEs::do_errno();
-  fs::path pasta(modelo);
-  if (registro && !registro->registrar(pasta)) {
-    // The program is ending and has already deleted its temporary files.
-    ::rmdir(pasta.c_str());
-    return ErroEs::do_sistema(ECANCELED);
-  }
-  fs::path caminho = pasta / std::string(nome);
-  auto fd = Descritor::abrir(caminho.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (!fd) {
-    std::error_code ec;
-    fs::remove_all(pasta, ec);
-    if (registro) registro->esquecer(pasta);
-    return ErroEs(fd.erro());
-  }
-  return ArquivoTemporario(std::move(registro), std::move(pasta), std::move(caminho), std::move(fd).valor());
+  // The folder, its lock and the file are made together, so that the folder is noted only
+  // once it holds what its owner will delete.
+  std::optional<PastaPropria> pasta;
+  Descritor fd;
+  auto criar = [&]() -> Resultado<fs::path, ErroEs> {
+    PastaPropria feita = TENTAR(criar_pasta_propria(pasta_do_sistema()));
+    auto aberto = Descritor::abrir((feita.caminho / std::string(nome)).c_str(),
+                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (!aberto) {
+      std::error_code ec;
+      fs::remove_all(feita.caminho, ec);
+      return ErroEs(aberto.erro());
+    }
+    fd = std::move(aberto).valor();
+    pasta = std::move(feita);
+    return pasta->caminho;
+  };
+  auto criado = registro ? registro->criar_e_registrar(criar) : criar();
+  if (!criado) return std::move(criado).erro();
+  fs::path caminho = pasta->caminho / std::string(nome);
+  return ArquivoTemporario(std::move(registro), std::move(pasta->caminho), std::move(caminho), std::move(fd),
+                           std::move(pasta->trava));
 }
 
 ArquivoTemporario::ArquivoTemporario(ArquivoTemporario&& o) noexcept
     : registro_(std::move(o.registro_)),
       pasta_(std::exchange(o.pasta_, {})),
       caminho_(std::exchange(o.caminho_, {})),
-      fd_(std::move(o.fd_)) {}
+      fd_(std::move(o.fd_)),
+      trava_(std::move(o.trava_)) {}
 
 ArquivoTemporario& ArquivoTemporario::operator=(ArquivoTemporario&& o) noexcept {
   if (this != &o) {
@@ -57,6 +52,7 @@ ArquivoTemporario& ArquivoTemporario::operator=(ArquivoTemporario&& o) noexcept 
     pasta_ = std::exchange(o.pasta_, {});
     caminho_ = std::exchange(o.caminho_, {});
     fd_ = std::move(o.fd_);
+    trava_ = std::move(o.trava_);
   }
   return *this;
 }
@@ -79,6 +75,7 @@ Resultado<void, ErroEs> ArquivoTemporario::remover() {
     if (ec && !primeiro) primeiro = ErroEs::do_sistema(ec.value());
   }
   if (registro_) registro_->esquecer(pasta_);
+  (void)trava_.fechar();  // only now: no start of another instance may sweep it meanwhile
   pasta_.clear();
   caminho_.clear();
   if (primeiro) return *primeiro;

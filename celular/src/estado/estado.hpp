@@ -2,11 +2,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "celular/src/comum/fonte.hpp"
 #include "celular/src/comum/temporarios.hpp"
+#include "celular/src/estado/encerramento.hpp"
 #include "celular/src/estado/trava_marcada.hpp"
 
 namespace pelorin {
@@ -21,11 +23,20 @@ using SlotAberta = TravaMarcada<std::optional<FonteAberta>>;
 //  2. `cancelado` orders nothing else: analisar and salvar clear it before their job starts,
 //     cancelar sets it, the jobs only read it.
 //  3. `temporarios` notes every temporary file that exists (the open source's and those of a
-//     job still at work); the shell deletes them all when the window closes.
+//     job still at work); the shell deletes them all when the window closes;
+//  4. `encerramento` is how the program's end stops a save at work (see encerrar).
 struct Estado {
   std::shared_ptr<SlotAberta> aberta = std::make_shared<SlotAberta>();
   std::shared_ptr<std::atomic<bool>> cancelado = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<RegistroTemporarios> temporarios = std::make_shared<RegistroTemporarios>();
+  std::shared_ptr<Encerramento> encerramento = std::make_shared<Encerramento>();
 };
+
+// The program's end, whatever asked for it (the window closing, a request to end, the driver's
+// end of input): raises the cancel flag, waits for a save at work to stop and remove the copy
+// it had begun and any file made ahead, for at most `limite` (Encerramento::encerrar), then
+// deletes every temporary file. The lock of the open source is never waited for. Answers
+// whether the save stopped in time. Never fails.
+bool encerrar(Estado& estado, std::chrono::milliseconds limite = LIMITE_DO_ENCERRAMENTO);
 
 }  // namespace pelorin

@@ -52,9 +52,11 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
     return;
   }
   ArquivoNovo arquivo_novo = std::move(criado).valor();
+  if (!adiantado) s.em_curso(arquivo_novo.caminho());  // one made ahead was told when made
   if (proxima) s.adiantar_criacao(*proxima->arquivo, proxima->pasta);
 
   GravadorComHash gravador(arquivo_novo.fd(), s.ajuda_da_copia(), arquivo_novo.caminho());
+  gravador.interromper_com(s.sinal_de_interrupcao());
   std::optional<std::string> motivo;
   if (auto copia = s.fonte().copiar(arquivo, gravador); !copia) {
     motivo = motivo_da_copia_interrompida(copia.erro(), gravador);
@@ -65,10 +67,13 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
     (void)arquivo_novo.fechar();
     std::error_code ec;
     fs::remove(arquivo_novo.caminho(), ec);
+    s.fora_de_curso(arquivo_novo.caminho());
     s.nomes().liberado(arquivo_novo.caminho());
-    s.anotar_problema(arquivo.nome, *motivo);
+    // A copy stopped by the program's end is no problem of the item: the save ends too.
+    if (!gravador.interrompido()) s.anotar_problema(arquivo.nome, *motivo);
     return;
   }
+  s.fora_de_curso(arquivo_novo.caminho());  // every byte is in the file
 
   CopiaPendente copia;
   copia.nome = arquivo.nome;

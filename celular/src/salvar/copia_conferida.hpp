@@ -29,6 +29,8 @@ namespace pelorin {
 // or flushing the copy failed (a full disk), "problema-origem-ilegivel" when the source gave
 // no byte at all (the file could not be opened or read there), "problema-leitura-parou" when
 // the source stopped halfway.
+// When the program's end is asked for during the copy (Salvamento::acompanhar), the copy stops
+// at the next bytes the source hands over and its file is removed, with no Problema.
 // When `proxima` is given (the item whose copy comes right after this one, into the same
 // folder), its file is created ahead (Salvamento::adiantar_criacao) once this one's exists,
 // while this one is written.

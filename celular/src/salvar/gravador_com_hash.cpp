@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace pelorin {
@@ -107,6 +108,10 @@ Resultado<void, ErroEs> GravadorComHash::descarregar() {
 }
 
 Resultado<std::size_t, ErroEs> GravadorComHash::escrever(std::string_view bytes) {
+  if (sinal_ && sinal_->load(std::memory_order_relaxed)) {
+    interrompido_ = true;
+    return ErroEs::do_sistema(ECANCELED);
+  }
   if (bytes.empty()) return std::size_t{0};
   if (ajuda_) {
     for (std::size_t feito = 0; feito < bytes.size();) {

@@ -48,6 +48,12 @@ class GravadorComHash : public Escritor {
   // Writes the buffer out to the file.
   Resultado<void, ErroEs> descarregar() override;
 
+  // From now on, escrever refuses every run (ECANCELED, not a failure of writing) once
+  // `sinal` is set: the program is ending and the copy must stop. Null: never.
+  void interromper_com(const std::atomic<bool>* sinal) noexcept { sinal_ = sinal; }
+  // Whether escrever refused a run because of that signal.
+  bool interrompido() const noexcept { return interrompido_; }
+
   std::uint64_t bytes() const noexcept { return bytes_; }
   // The first failure of writing to the file (a full disk, an I/O error), if any: it tells a
   // copy that stopped on the saving side from one that stopped on the source's.
@@ -93,6 +99,8 @@ class GravadorComHash : public Escritor {
   Sha256 hash_;
   std::uint64_t bytes_ = 0;
   std::optional<ErroEs> falha_;
+  const std::atomic<bool>* sinal_ = nullptr;
+  bool interrompido_ = false;
 };
 
 }  // namespace pelorin

@@ -7,6 +7,7 @@
 #include "celular/src/salvar/texto_html.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/texto/utf8.hpp"
 
 namespace pelorin {
 
@@ -99,6 +100,11 @@ std::string pagina_html(std::string_view titulo, std::string_view subtitulo, std
   return p;
 }
 
+std::string titulo_salvo(std::string_view titulo) {
+  if (e_branco(titulo)) return traduzir("conversa-sem-titulo");
+  return std::string(titulo);
+}
+
 std::string pagina_da_conversa(const Conversa& conversa, std::string_view aparelho,
                                const AnexosSalvos& anexos_salvos) {
   std::string corpo;
@@ -125,7 +131,7 @@ std::string pagina_da_conversa(const Conversa& conversa, std::string_view aparel
   }
   const std::string subtitulo = traduzir(
       "html-sub-conversa", {{"n", conversa.mensagens.size()}, {"aparelho", std::string(aparelho)}});
-  return pagina_html(conversa.titulo, subtitulo, corpo);
+  return pagina_html(titulo_salvo(conversa.titulo), subtitulo, corpo);
 }
 
 Data data_da_ultima_mensagem(const std::vector<Mensagem>& mensagens) {

@@ -38,7 +38,12 @@ struct EntradaIndice {
 // `subtitulo` are plain text; `corpo` is HTML, put in unchanged.
 std::string pagina_html(std::string_view titulo, std::string_view subtitulo, std::string_view corpo);
 
-// The page of one conversation: one bubble per message (the owner's on the other side), with
+// The title under which a conversation is saved: its own, or the translation of
+// "conversa-sem-titulo" when it has none (empty or only white space), so that its page gets
+// a visible name, heading and row in the index rather than a hidden ".html" and blanks.
+std::string titulo_salvo(std::string_view titulo);
+
+// The page of one conversation, headed by titulo_salvo of its title: one bubble per message (the owner's on the other side), with
 // its author, its attachments (pictures, players, links, or a note for one not saved), its
 // text and its date.
 std::string pagina_da_conversa(const Conversa& conversa, std::string_view aparelho,

@@ -57,11 +57,14 @@ NomesLivres& Salvamento::nomes() {
 void Salvamento::adiantar_criacao(const Arquivo& arquivo, fs::path pasta) {
   desfazer_criacao();
   if (!criador_) criador_ = std::make_unique<FilaDeTrabalho>();
-  adiantada_ = std::make_unique<CriacaoAdiantada>();
+  adiantada_ = std::make_shared<CriacaoAdiantada>();
   adiantada_->arquivo = &arquivo;
   adiantada_->pasta = std::move(pasta);
-  criador_->enviar([a = adiantada_.get(), base = r_.pasta, nomes = &nomes_] {
+  // The creating thread holds its own share: the save may take the result and drop its
+  // share as soon as `pronta` is seen, while this thread is still leaving notify_all.
+  criador_->enviar([a = adiantada_, base = r_.pasta, nomes = &nomes_, e = encerramento_] {
     auto criado = criar_copia(base, *nomes, *a->arquivo, a->pasta);
+    if (criado && e) e->em_curso(criado.valor().caminho());
     {
       std::lock_guard t(a->m);
       a->criado = std::move(criado);
@@ -86,13 +89,28 @@ std::optional<ArquivoNovo> Salvamento::tomar_criacao(const Arquivo& arquivo, con
 void Salvamento::desfazer_criacao() {
   if (!adiantada_) return;
   adiantada_->esperar();
-  std::unique_ptr<CriacaoAdiantada> a = std::move(adiantada_);
+  std::shared_ptr<CriacaoAdiantada> a = std::move(adiantada_);
   if (!*a->criado) return;  // nothing was created
   ArquivoNovo arquivo = std::move(*a->criado).valor();
   (void)arquivo.fechar();
   std::error_code ec;
   fs::remove(arquivo.caminho(), ec);
+  fora_de_curso(arquivo.caminho());
   nomes_.liberado(arquivo.caminho());
+}
+
+const std::atomic<bool>* Salvamento::sinal_de_interrupcao() const noexcept {
+  return encerramento_ ? &encerramento_->pedido() : nullptr;
+}
+
+bool Salvamento::interrompido() const noexcept { return encerramento_ && encerramento_->pedido().load(); }
+
+void Salvamento::em_curso(const fs::path& caminho) {
+  if (encerramento_) encerramento_->em_curso(caminho);
+}
+
+void Salvamento::fora_de_curso(const fs::path& caminho) {
+  if (encerramento_) encerramento_->fora_de_curso(caminho);
 }
 
 void Salvamento::avancar(std::uint64_t n) {

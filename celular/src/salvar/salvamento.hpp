@@ -2,6 +2,7 @@
 // what it wrote and what went wrong.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "celular/src/comum/categoria.hpp"
 #include "celular/src/comum/fonte.hpp"
 #include "celular/src/erro/erro.hpp"
+#include "celular/src/estado/encerramento.hpp"
 #include "celular/src/progresso/progresso.hpp"
 #include "nucleo/src/arquivos/nomes.hpp"
 
@@ -94,7 +96,9 @@ struct CopiaPendente {
 //  7. a file created ahead (adiantar_criacao) is the one its copy would have created at its
 //     turn: the free names are touched by nothing else while it is made, and it is undone
 //     (removed, its name freed) unless the next thing to create a file is its own copy with
-//     nothing freed or created in between.
+//     nothing freed or created in between;
+//  8. with acompanhar, every file created for a copy, made ahead or created for a page is told
+//     to the Encerramento from its creation until it is written whole or removed.
 // Moving it moves the copies still being finished with it (only when no file is being created
 // ahead); destroying it undoes a file created ahead and waits for the copies (their files
 // stay, unlisted).
@@ -137,6 +141,16 @@ class Salvamento {
   Resultado<std::filesystem::path, ErroEs> gravar_texto(const std::filesystem::path& caminho,
                                                         std::string_view conteudo);
 
+  // Lets the program's end reach this save (`e` outlives it): its copies stop and are
+  // removed once the end is asked for, and the files it is writing are told to `e`.
+  void acompanhar(Encerramento* e) noexcept { encerramento_ = e; }
+  // The flag the copies poll (none without acompanhar), and whether it is set.
+  const std::atomic<bool>* sinal_de_interrupcao() const noexcept;
+  bool interrompido() const noexcept;
+  // A file of the save was created and is being written / was written whole or removed.
+  void em_curso(const std::filesystem::path& caminho);
+  void fora_de_curso(const std::filesystem::path& caminho);
+
   // The free names of the save's files: every file is created through it, and every file
   // the save removes is told to it. Asking for them first undoes a file being created ahead
   // (once it is made).
@@ -177,10 +191,11 @@ class Salvamento {
   std::uint64_t total_ = 0;
   std::uint64_t bytes_ = 0;
   NomesLivres nomes_;
+  Encerramento* encerramento_ = nullptr;
   // Before the copies: they may wait for its threads, which must outlive them.
   std::unique_ptr<AjudaDaCopia> ajuda_;
   std::unique_ptr<CopiasEmAcabamento> copias_;
-  std::unique_ptr<CriacaoAdiantada> adiantada_;
+  std::shared_ptr<CriacaoAdiantada> adiantada_;  // shared with the creating thread
   std::unique_ptr<FilaDeTrabalho> criador_;  // last: drained and joined first
 };
 

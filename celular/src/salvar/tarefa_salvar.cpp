@@ -69,7 +69,8 @@ class Execucao {
   void avisar() {
     if (ao_salvar_) ao_salvar_(s_.andamento());
   }
-  bool cancelou() const { return cancelado_.load(); }
+  // The user's cancel, or the program's end.
+  bool cancelou() const { return cancelado_.load() || s_.interrompido(); }
 
   fs::path pasta_do_arquivo(const Arquivo& arquivo) const;
   // `proxima`: the file item that comes next in the work list, if any.
@@ -120,17 +121,30 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   const Categoria c = conversa.categoria;
   const fs::path pasta = pasta_da_categoria(c);
   const std::uint64_t referencias = referencias_de_anexos(conversa);
+  // The page's name, its row in the index and its problems use the title it is saved under.
+  const std::string titulo = titulo_salvo(conversa.titulo);
 
   auto criada = dentro_da_pasta(s_.registro().pasta, pasta)
-                    ? criar_arquivo_unico(pasta, conversa.titulo + ".html", &s_.nomes())
+                    ? criar_arquivo_unico(pasta, titulo + ".html", &s_.nomes())
                     : Resultado<ArquivoNovo, ErroEs>(erro_fora_da_pasta());
   if (!criada) {
-    s_.anotar_problema(conversa.titulo, traduzir("problema-pagina-conversa", {{"detalhe", criada.erro().texto()}}));
+    s_.anotar_problema(titulo, traduzir("problema-pagina-conversa", {{"detalhe", criada.erro().texto()}}));
     s_.avancar(1 + referencias);
     return {};
   }
   ArquivoNovo pagina = std::move(criada).valor();
   const fs::path caminho_da_pagina = pagina.caminho();
+  s_.em_curso(caminho_da_pagina);
+  // A cancelled save leaves no page: the attachments copied so far stay.
+  auto desfazer_pagina = [&]() -> Resultado<void, Erro> {
+    s_.concluir_copias();
+    (void)pagina.fechar();
+    std::error_code ec;
+    fs::remove(caminho_da_pagina, ec);
+    s_.fora_de_curso(caminho_da_pagina);
+    s_.nomes().liberado(caminho_da_pagina);
+    return Erro::Cancelado{};
+  };
 
   // The attachments go to a folder named after the page as created ("Maria (2)" for
   // "Maria (2).html"); a stem of "." or ".." would name the folder itself or its parent.
@@ -141,14 +155,7 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   AnexosSalvos anexos_salvos;
   for (const Mensagem& m : conversa.mensagens) {
     for (const std::uint64_t posicao : m.anexos) {
-      if (cancelou()) {
-        s_.concluir_copias();  // the attachments copied so far stay
-        (void)pagina.fechar();
-        std::error_code ec;
-        fs::remove(caminho_da_pagina, ec);
-        s_.nomes().liberado(caminho_da_pagina);
-        return Erro::Cancelado{};
-      }
+      if (cancelou()) return desfazer_pagina();
       if (posicao < analise_.arquivos.size()) {
         // A position referenced twice is copied twice; the page links the later copy.
         copiar_e_conferir(s_, analise_.arquivos[posicao], pasta_de_anexos,
@@ -160,18 +167,21 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
       s_.avancar();
     }
   }
+  // The program's end stopped an attachment's copy: the page would call it not saved.
+  if (s_.interrompido()) return desfazer_pagina();
   s_.concluir_copias();
 
   const std::string texto = pagina_da_conversa(conversa, s_.registro().aparelho, anexos_salvos);
   Resultado<void, ErroEs> gravou = pagina.escrever_tudo(texto);
   if (gravou) gravou = pagina.sincronizar();
   if (auto fechou = pagina.fechar(); gravou && !fechou) gravou = std::move(fechou);
+  s_.fora_de_curso(caminho_da_pagina);
   if (!gravou) {
-    s_.anotar_problema(conversa.titulo, traduzir("problema-gravar-conversa", {{"detalhe", gravou.erro().texto()}}));
+    s_.anotar_problema(titulo, traduzir("problema-gravar-conversa", {{"detalhe", gravou.erro().texto()}}));
   } else {
     s_.listar({caminho_relativo(s_.registro().pasta, caminho_da_pagina), texto.size(), sha256_hex(texto), false});
     s_.concluir_item(c);
-    indices_[c].push_back({conversa.titulo, caminho_relativo(pasta, caminho_da_pagina),
+    indices_[c].push_back({titulo, caminho_relativo(pasta, caminho_da_pagina),
                            conversa.mensagens.size(), data_da_ultima_mensagem(conversa.mensagens)});
   }
   s_.avancar();
@@ -263,7 +273,11 @@ Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
 }  // namespace
 
 Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
-                                                      const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar) {
+                                                      const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar,
+                                                      Encerramento* encerramento) {
+  // Counted from before anything is made until everything it began is removed (declared
+  // first, so destroyed after the Salvamento).
+  const std::optional<Encerramento::Vez> vez = encerramento ? encerramento->comecar() : std::nullopt;
   const std::string aparelho = analise.fonte ? analise.fonte->aparelho : traduzir("celular");
   const std::string nome_da_pasta =
       limpar_nome(aparelho + " - " + formatar_local(std::time(nullptr), "%Y-%m-%d %Hh%M"));
@@ -278,6 +292,8 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
   const std::optional<fs::path> pasta = caminho_unico_que_cabe(destino, nome_da_pasta, "");
   if (!pasta) return erro_nomes_repetidos();
   if (::mkdir(pasta->c_str(), 0777) != 0) return ErroEs::do_errno();
+  // The program is ending: as a save cancelled before its first entry, with nothing copied.
+  if (encerramento && !vez) return Erro::Cancelado{};
 
   const std::vector<ItemASalvar> itens = itens_a_salvar(analise, pedido.categorias);
   std::uint64_t total = itens.size();
@@ -285,6 +301,7 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
     if (item.tipo == ItemASalvar::Tipo::Conversa) total += referencias_de_anexos(analise.conversas[item.posicao]);
 
   Salvamento s(*pasta, fonte, *pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html"), aparelho, total);
+  s.acompanhar(encerramento);
   Execucao execucao(analise, s, cancelado, ao_salvar);
   TENTAR(execucao.rodar(itens));
   s.terminar();
@@ -306,7 +323,8 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
 
 Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std::shared_ptr<SlotAberta> aberta,
                                                       std::shared_ptr<std::atomic<bool>> cancelado,
-                                                      PedidoSalvar pedido, Relogio relogio) {
+                                                      PedidoSalvar pedido, Relogio relogio,
+                                                      std::shared_ptr<Encerramento> encerramento) {
   auto guarda = aberta->travar();
   if (!guarda) return std::string(TEXTO_TRAVA_QUEBRADA);
   std::optional<FonteAberta>& slot = **guarda;
@@ -314,7 +332,7 @@ Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std:
 
   EmissorSalvando emissor(progresso, std::move(relogio));
   const AoSalvar ao_salvar = [&emissor](const AndamentoSalvar& a) { emissor(a); };
-  auto salvo = salvar_categorias(slot->analise, *slot->fonte, pedido, *cancelado, ao_salvar);
+  auto salvo = salvar_categorias(slot->analise, *slot->fonte, pedido, *cancelado, ao_salvar, encerramento.get());
   if (!salvo) return texto(salvo.erro());
 
   const RegistroSalvamento& s = salvo.valor();

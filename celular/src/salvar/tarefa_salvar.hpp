@@ -50,13 +50,19 @@ std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vecto
 //    nothing is created), or `destino` or the save folder cannot be created (nothing of the
 //    save written);
 //  - Erro::Cancelado: the flag was found set before an entry or an attachment (the files
-//    written so far stay; no index, contact or call file, record or report).
+//    written so far stay; no index, contact or call file, record or report); or, with
+//    `encerramento`, the program's end was asked for: before the save began (only the
+//    destination and the save folder are made, as for a cancel before the first entry), or
+//    while it ran (its copy in progress and any file made ahead are removed, and
+//    so is the page of a conversation whose attachments were being copied; the files
+//    written whole stay).
 // Every other failure becomes a Problema in the returned record, the record and the report
 // that could not be written included ("problema-relatorio", named by their file names). The
 // callback gets the progress before each file item and conversation and once at the end
 // (feitos == total).
 Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
-                                                      const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar);
+                                                      const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar,
+                                                      Encerramento* encerramento = nullptr);
 
 // The blocking job of the command `salvar`: holds the lock of the open source for the whole
 // save and reports `salvando` through `progresso` (EmissorSalvando on `relogio`, started
@@ -67,6 +73,7 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
 //    destination or the save folder cannot be created, "erro-cancelado" when cancelled).
 Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std::shared_ptr<SlotAberta> aberta,
                                                       std::shared_ptr<std::atomic<bool>> cancelado,
-                                                      PedidoSalvar pedido, Relogio relogio = relogio_do_sistema());
+                                                      PedidoSalvar pedido, Relogio relogio = relogio_do_sistema(),
+                                                      std::shared_ptr<Encerramento> encerramento = nullptr);
 
 }  // namespace pelorin

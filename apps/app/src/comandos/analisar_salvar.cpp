@@ -45,8 +45,9 @@ void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const Resposta
   using Saida = Resultado<ResultadoSalvar, std::string>;
   app.executor.executar<Saida>(
       [progresso = app.progresso, aberta = app.estado.aberta, cancelado = app.estado.cancelado, relogio = app.relogio,
+       encerramento = app.estado.encerramento,
        pedido = PedidoSalvar{std::move(categorias).valor(), std::move(destino).valor()}]() mutable {
-        return tarefa_salvar(*progresso, aberta, cancelado, std::move(pedido), relogio);
+        return tarefa_salvar(*progresso, aberta, cancelado, std::move(pedido), relogio, encerramento);
       },
       responder_tarefa<ResultadoSalvar>(r, json_resultado_salvar));
 }

@@ -1,11 +1,18 @@
 #include "apps/app/src/driver/driver.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "apps/app/src/comandos/despachar.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
@@ -82,7 +89,8 @@ void escrever_resposta(Saida& saida, const std::optional<std::string>& nome, con
 
 }  // namespace
 
-int rodar_driver(std::istream& entrada, std::ostream& saida_padrao, AbrirEndereco abrir) {
+int rodar_driver(std::istream& entrada, std::ostream& saida_padrao, AbrirEndereco abrir,
+                 const std::function<void(Aplicacao*)>& ao_montar) {
   // A tied input stream flushes its output stream before every read, from this thread and
   // outside the output's lock, while jobs write answers from theirs.
   entrada.tie(nullptr);
@@ -90,6 +98,7 @@ int rodar_driver(std::istream& entrada, std::ostream& saida_padrao, AbrirEnderec
   auto pendentes = std::make_shared<Pendentes>();
   {
     Aplicacao app(std::make_shared<CanalDriver>(saida), std::move(abrir));
+    if (ao_montar) ao_montar(&app);
     std::string linha;
     while (std::getline(entrada, linha)) {
       if (e_branco(linha)) continue;
@@ -111,9 +120,63 @@ int rodar_driver(std::istream& entrada, std::ostream& saida_padrao, AbrirEnderec
                                        pendentes->menos();
                                      }});
     }
+    // The end of the input is the program's end, as closing the window is: a save at work
+    // stops and removes the copy it had begun; then every answer still due is written.
+    encerrar(app.estado);
     pendentes->esperar();
+    if (ao_montar) ao_montar(nullptr);
   }  // the Aplicacao waits for its jobs' threads here
   return 0;
+}
+
+namespace {
+
+// The write end of the pipe through which the signal handler hands a request to end over to
+// the thread that ends the program (a handler may do almost nothing itself).
+int g_sinal_escrita = -1;
+
+void ao_receber_sinal(int sinal) {
+  const int salvo = errno;
+  const unsigned char s = static_cast<unsigned char>(sinal);
+  [[maybe_unused]] const ssize_t n = ::write(g_sinal_escrita, &s, 1);
+  errno = salvo;
+}
+
+// The running application, for the thread that ends the program on a signal.
+struct Publicada {
+  std::mutex m;
+  Aplicacao* app = nullptr;
+};
+
+}  // namespace
+
+int rodar_driver_do_processo(std::istream& entrada, std::ostream& saida) {
+  auto publicada = std::make_shared<Publicada>();
+  int tubo[2];
+  if (::pipe2(tubo, O_CLOEXEC) == 0) {
+    g_sinal_escrita = tubo[1];
+    // A handler, not a blocked mask: children (the adb server) start with the default
+    // actions, as exec resets handlers but keeps a mask.
+    struct sigaction acao {};
+    acao.sa_handler = ao_receber_sinal;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sinal, &acao, nullptr);
+    std::thread([leitura = tubo[0], publicada] {
+      unsigned char s = 0;
+      while (::read(leitura, &s, 1) < 0 && errno == EINTR) {
+      }
+      {
+        std::lock_guard t(publicada->m);
+        if (publicada->app) encerrar(publicada->app->estado);
+      }
+      std::_Exit(0);
+    }).detach();
+  }
+  return rodar_driver(entrada, saida, abrir_com_gio, [publicada](Aplicacao* app) {
+    std::lock_guard t(publicada->m);
+    publicada->app = app;
+  });
 }
 
 }  // namespace pelorin

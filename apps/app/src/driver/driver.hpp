@@ -6,10 +6,13 @@
 // line, so a `cancelar` can reach a running save. Output, one line per answer or event, in
 // the order they happen:
 //   {"cmd":name,"ok":value}   {"cmd":name,"erro":value}   {"evento":name,"dados":payload}
-// A line that is not such an object is answered {"cmd":null,"erro":"<reason>"}. At the end
-// of the input the driver waits for every pending answer and returns.
+// A line that is not such an object is answered {"cmd":null,"erro":"<reason>"}. The end of
+// the input is the program's end, as closing the window is (encerrar: a save at work stops and
+// removes the copy it had begun, the temporary files go); the driver then waits for every
+// pending answer and returns.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <ostream>
 
@@ -17,6 +20,13 @@
 
 namespace pelorin {
 
-int rodar_driver(std::istream& entrada, std::ostream& saida, AbrirEndereco abrir = abrir_com_gio);
+// `ao_montar` is told the application once it exists, and null before it is destroyed.
+int rodar_driver(std::istream& entrada, std::ostream& saida, AbrirEndereco abrir = abrir_com_gio,
+                 const std::function<void(Aplicacao*)>& ao_montar = {});
+
+// The driver as a process: as rodar_driver, and a request to end (SIGTERM, SIGINT, SIGHUP)
+// ends the program the same way as the end of the input (encerrar), then at once with exit
+// code 0, without waiting for the answers still due.
+int rodar_driver_do_processo(std::istream& entrada, std::ostream& saida);
 
 }  // namespace pelorin

@@ -444,14 +444,16 @@ int rodar_janela(const ContextoApp& contexto) {
   }, j);
 
   // A request to end (the session closing, an interrupt) ends the loop like closing the
-  // window, so the temporary files are deleted below all the same.
+  // window, so the program ends below the same way.
   for (int sinal : {SIGTERM, SIGINT, SIGHUP})
     g_unix_signal_add(sinal, +[](gpointer) -> gboolean {
       gtk_main_quit();
       return G_SOURCE_CONTINUE;
     }, nullptr);
   gtk_main();
-  j->app->estado.temporarios->apagar_todos();
+  // The window is gone; a save at work stops and removes what it had begun (a bounded wait),
+  // then the temporary files go.
+  encerrar(j->app->estado);
   return 0;
 }
 

@@ -11,9 +11,11 @@ namespace pelorin {
 // The start-failure text.
 inline constexpr const char* TEXTO_FALHA_AO_ABRIR = "não foi possível abrir a janela do Pelorin";
 
-// Opens the window and runs the event loop until it is closed. Answers the exit code: 0
-// after a normal close (the registered temporary files are then gone), 101 when the window
-// cannot be opened, with the notice on standard error. Never waits for running jobs.
+// Opens the window and runs the event loop until it is closed or the process is asked to end
+// (SIGTERM, SIGINT, SIGHUP). Answers the exit code: 0 after that end (a save at work has then
+// stopped and removed the copy it had begun, or was given up after LIMITE_DO_ENCERRAMENTO; the
+// registered temporary files are gone), 101 when the window cannot be opened, with the notice
+// on standard error. Waits for no other job.
 int rodar_janela(const ContextoApp& contexto);
 
 }  // namespace pelorin

@@ -1,6 +1,7 @@
-// The program's entry point: chooses the interface language, builds the application context
-// on a thread of its own, runs the window until it is closed, and ends the process without
-// waiting for jobs still at work.
+// The program's entry point: deletes what an earlier run left in the temporary folder, chooses
+// the interface language, builds the application context on a thread of its own, runs the
+// window until it is closed, and ends the process without waiting for jobs still at work
+// (a save has stopped by then).
 #include <pthread.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "apps/app/src/inicio/idioma_inicial.hpp"
 #include "apps/app/src/inicio/limite_de_arquivos.hpp"
 #include "apps/app/src/janela/janela.hpp"
+#include "celular/src/comum/temporarios.hpp"
 
 namespace {
 
@@ -31,7 +33,8 @@ void* construir(void* dados) {
   return nullptr;
 }
 
-// Ends the process now: running jobs stop where they are (a cut-off save writes no report).
+// Ends the process now: running jobs stop where they are (a save was stopped before and wrote
+// no report).
 [[noreturn]] void terminar(int codigo) {
   std::fflush(nullptr);
   std::_Exit(codigo);
@@ -42,6 +45,9 @@ void* construir(void* dados) {
 int main() {  // command-line arguments are ignored
   pelorin::elevar_limite_de_arquivos();
   pelorin::escolher_idioma_inicial();
+  // What a crash or a killed run left in the temporary folder (decrypted copies of a backup's
+  // databases) goes now; a second instance's folders stay.
+  pelorin::varrer_pastas_abandonadas();
 
   Construcao construcao;
   pthread_attr_t atributos;

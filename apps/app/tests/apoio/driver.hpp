@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,21 @@ inline std::string linha_do_driver(std::string_view cmd, std::string_view args) 
   EscritorJson j;
   j.abrir_objeto().campo("cmd", cmd).chave("args").bruto(args).fechar_objeto();
   return std::move(j).saida() + "\n";
+}
+
+// The arguments of `analisar` for a folder or memory card.
+inline std::string escolha_de_pasta(const std::filesystem::path& pasta) {
+  EscritorJson j;
+  j.abrir_objeto().chave("escolha").abrir_objeto().campo("tipo", "pasta").campo("pasta", pasta.string());
+  j.fechar_objeto().fechar_objeto();
+  return std::move(j).saida();
+}
+
+// The arguments of `salvar`: `categorias` is a JSON list of keys.
+inline std::string pedido_de_salvar(std::string_view categorias, const std::filesystem::path& destino) {
+  EscritorJson j;
+  j.abrir_objeto().chave("categorias").bruto(categorias).campo("destino", destino.string()).fechar_objeto();
+  return std::move(j).saida();
 }
 
 // Sends one command and reads up to its answer; the events met on the way go to `eventos`.

@@ -34,24 +34,10 @@ class JanelaAndroid : public pelorin::teste::PastaTemporaria {
     conectado_.reset();
     PastaTemporaria::TearDown();
   }
-  // Runs an X tool on the display and gives its output.
-  std::string x(const std::string& programa, std::vector<std::string> args) {
-    return pelorin::teste::rodar_na_tela(tela_, programa, args).saida;
-  }
   // Waits for the screen to settle on something drawn before it is kept.
   void captura(const fs::path& onde) { pelorin::teste::capturar_tela_estavel(tela_, onde); }
   // Clicks at a point given as fractions of the window's size.
-  void clicar(double fx, double fy) {
-    const std::string geometria =
-        x("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "Pelorin", "getwindowgeometry", "--shell"});
-    std::istringstream g(geometria);
-    std::map<std::string, int> v;
-    for (std::string l; std::getline(g, l);)
-      if (auto i = l.find('='); i != std::string::npos) v[l.substr(0, i)] = std::atoi(l.c_str() + i + 1);
-    const int px = v["X"] + static_cast<int>(fx * v["WIDTH"]), py = v["Y"] + static_cast<int>(fy * v["HEIGHT"]);
-    ASSERT_GT(v["WIDTH"], 0) << geometria;
-    x("/usr/bin/xdotool", {"mousemove", std::to_string(px), std::to_string(py), "click", "1"});
-  }
+  void clicar(double fx, double fy) { pelorin::teste::clicar_na_janela(tela_, fx, fy); }
 
   std::string tela_;
   std::unique_ptr<pelorin::teste::TelaVirtual> x_;

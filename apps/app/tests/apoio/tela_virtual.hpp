@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,6 +84,21 @@ inline SaidaDaFerramenta rodar_na_tela(const std::string& tela, const std::strin
   r.codigo = p.esperar(30s);
   if (r.codigo != 0) r.erros = p.erros_ate_o_fim();
   return r;
+}
+
+// Clicks at a point of the program's window on `tela`: `fx`, `fy` as fractions of its size,
+// then moved by `dx`, `dy` pixels.
+inline void clicar_na_janela(const std::string& tela, double fx, double fy, int dx = 0, int dy = 0) {
+  const std::string geometria =
+      rodar_na_tela(tela, "/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "Pelorin", "getwindowgeometry", "--shell"})
+          .saida;
+  std::istringstream g(geometria);
+  std::map<std::string, int> v;
+  for (std::string l; std::getline(g, l);)
+    if (auto i = l.find('='); i != std::string::npos) v[l.substr(0, i)] = std::atoi(l.c_str() + i + 1);
+  ASSERT_GT(v["WIDTH"], 0) << geometria;
+  const int px = v["X"] + static_cast<int>(fx * v["WIDTH"]) + dx, py = v["Y"] + static_cast<int>(fy * v["HEIGHT"]) + dy;
+  rodar_na_tela(tela, "/usr/bin/xdotool", {"mousemove", std::to_string(px), std::to_string(py), "click", "1"});
 }
 
 // A blank 1600x1000 screen is a few KB of PNG.

@@ -163,7 +163,9 @@ TEST_F(ArquivoTemporarioTeste, VarreSoAsPastasAbandonadasDoUsuario) {
     EXPECT_TRUE(fs::exists(p));
   }
   EXPECT_TRUE(fs::is_symlink(pasta_ / "pelorin-Link00"));
-  if (alheia) EXPECT_TRUE(fs::exists(*alheia));
+  if (alheia) {
+    EXPECT_TRUE(fs::exists(*alheia));
+  }
   EXPECT_TRUE(fs::exists(vivo.valor().caminho()));
 
   // Once its owner is done with it, nothing of it is left to sweep.

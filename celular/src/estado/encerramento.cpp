@@ -8,10 +8,9 @@ namespace fs = std::filesystem;
 
 Encerramento::Vez::~Vez() {
   if (!dono_) return;
-  {
-    std::lock_guard t(dono_->m_);
-    --dono_->salvamentos_;
-  }
+  // Notified under the lock: once encerrar sees the count at zero, its owner may go.
+  std::lock_guard t(dono_->m_);
+  --dono_->salvamentos_;
   dono_->parou_.notify_all();
 }
 

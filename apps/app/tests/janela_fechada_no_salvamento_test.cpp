@@ -4,7 +4,6 @@
 // itself, and every file it left in the destination is whole: byte for byte one of the
 // phone's files, none cut short or empty, and no report.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "apps/app/tests/apoio/tela_virtual.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -62,8 +62,7 @@ class JanelaFechada : public pelorin::teste::PastaTemporaria {
 };
 
 TEST_F(JanelaFechada, FecharNoMeioDoSalvamentoDeixaSoCopiasInteiras) {
-  for (const char* p : {"/usr/bin/Xvfb", "/usr/bin/xdotool", pelorin::teste::ADB_DO_SISTEMA})
-    if (::access(p, X_OK) != 0) GTEST_SKIP() << p << " is not installed (scripts/dependencias.sh)";
+  ASSERT_TRUE(pelorin::teste::instalado({"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool", pelorin::teste::ADB_DO_SISTEMA}));
   const fs::path raiz = pasta_ / "celular";
   fs::create_directories(raiz);
   auto config = pelorin::teste::celular_de_exemplo(raiz);
@@ -95,18 +94,22 @@ TEST_F(JanelaFechada, FecharNoMeioDoSalvamentoDeixaSoCopiasInteiras) {
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando sobre", 180s, erros)) << erros;
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: pagina desenhada\n", 600s, erros)) << erros;
 
-  // Source screen: the Android card, then the phone the list brings is chosen.
+  // Source screen: the Android card, then the phone the list brings is chosen (the page asks
+  // for the list again only once the answer before has reached the screen).
   clicar(FRACAO_X_ANDROID, FRACAO_Y_CARTOES);
-  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando dispositivos", 60s, erros)) << erros;
-  std::this_thread::sleep_for(4s);
+  const std::string dispositivos = "pelorin: comando dispositivos\n";
+  ASSERT_TRUE(programa_->esperar_nos_erros(dispositivos, 60s, erros)) << erros;
+  ASSERT_TRUE(programa_->esperar_nos_erros(dispositivos, 120s, erros, erros.find(dispositivos) + 1)) << erros;
   clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando analisar", 60s, erros)) << erros;
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando previa", 120s, erros)) << erros;
   // Analysis screen, every category with items ticked: on to the save screen, whose
-  // destination is the suggested folder; there the same place starts the save.
-  std::this_thread::sleep_for(3s);
+  // destination is the suggested folder; there the same place starts the save. Each screen
+  // is waited for until what it shows has settled.
+  const fs::path saida(PELORIN_SAIDA_TESTES);
+  ASSERT_NO_FATAL_FAILURE(pelorin::teste::capturar_tela_estavel(tela_, saida / "janela_fechada_analise.png"));
   clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
-  std::this_thread::sleep_for(3s);
+  ASSERT_NO_FATAL_FAILURE(pelorin::teste::capturar_tela_estavel(tela_, saida / "janela_fechada_salvar.png"));
   clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando salvar", 60s, erros)) << erros;
 

@@ -3,7 +3,9 @@
 // cancelling, a phone that goes away, and that only reading services were used.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 
 #include "celular/src/analise/leitores.hpp"
 #include "celular/src/android/analisar_android.hpp"
@@ -56,9 +58,10 @@ class AnaliseAndroid : public teste::PastaTemporaria {
     conectado_ = std::make_unique<teste::CelularConectado>(std::move(c));
     ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
   }
-  Resultado<FonteAberta, Erro> analisar() {
+  Resultado<FonteAberta, Erro> analisar() { return analisar(conectado_->endereco()); }
+  Resultado<FonteAberta, Erro> analisar(const EnderecoAdb& endereco) {
     lidos_.clear();
-    return analisar_android(conectado_->endereco(), conectado_->serial(), cancelado_,
+    return analisar_android(endereco, conectado_->serial(), cancelado_,
                             [this](std::string_view t) { lidos_.emplace_back(t); });
   }
   // Every file of the tree with its bytes, to check it is unchanged afterwards.
@@ -243,13 +246,9 @@ TEST_F(AnaliseAndroid, CelularDesligadoNoMeioDaVarreduraFalhaComAdb) {
 
 TEST_F(AnaliseAndroid, CanceladoDuranteAVarredura) {
   conectar(teste::celular_de_exemplo(pasta_));
-  conectado_->celular().atrasar_lists(50ms);
-  std::thread cancelar([this] {
-    std::this_thread::sleep_for(120ms);
-    cancelado_ = true;
-  });
+  // The user cancels while the phone is about to list its second folder.
+  conectado_->celular().ao_registrar("sync LIST /sdcard/DCIM/Camera", [this] { cancelado_ = true; });
   auto r = analisar();
-  cancelar.join();
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), Erro(Erro::Cancelado{}));
   EXPECT_LT(conectado_->celular().contar("sync LIST"), 10u);
@@ -269,6 +268,151 @@ TEST_F(AnaliseAndroid, SerialDesconhecidoPeloLeitor) {
   auto ok = abrir_fonte(Escolha::Android{conectado_->serial()}, c);
   ASSERT_TRUE(ok.ok()) << ok.erro().mensagem;
   EXPECT_EQ(ok.valor().analise.fonte->tipo, TipoFonte::Android);
+}
+
+Aviso aviso_de_pastas(std::uint64_t n, const std::string& primeira) {
+  return {std::string(AVISO_ANDROID_PASTA_ILEGIVEL),
+          traduzir(AVISO_ANDROID_PASTA_ILEGIVEL, {{"n", n}, {"pasta", primeira}})};
+}
+
+// A listing that breaks off (the stream closed half-way, as when adbd dies or the cable
+// moves) or is refused loses that folder, but never silently: one warning counts them and
+// names the first, the walk goes on over a new session and the rest is read as usual.
+TEST_F(AnaliseAndroid, PastasQueNaoSeListamAvisam) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> cortadas, recusadas;
+    std::vector<std::string> perdidas;  // in walk order
+    std::size_t arquivos;
+  };
+  const Caso casos[] = {
+      {"cortada", {"/sdcard/DCIM/Camera"}, {}, {"/sdcard/DCIM/Camera"}, 15},
+      {"cortada e recusada", {"/sdcard/Music/Recordings/Call"}, {"/sdcard/DCIM/Camera"},
+       {"/sdcard/DCIM/Camera", "/sdcard/Music/Recordings/Call"}, 14},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conectar(teste::celular_de_exemplo(pasta_ / c.nome));
+    for (const auto& p : c.cortadas) conectado_->celular().cortar_list_em(p);
+    for (const auto& p : c.recusadas) conectado_->celular().falhar_list_em(p);
+    auto r = analisar();
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    const Analise& a = r.valor().analise;
+    for (const Arquivo& x : a.arquivos)
+      for (const auto& p : c.perdidas) EXPECT_FALSE(x.origem.starts_with(p + "/")) << x.origem;
+    EXPECT_EQ(a.arquivos.size(), c.arquivos);
+    EXPECT_EQ(a.avisos, (std::vector<Aviso>{aviso_de_pastas(c.perdidas.size(), c.perdidas.front()),
+                                            {"whatsapp", traduzir("aviso-android-whatsapp")}}));
+    EXPECT_EQ(conectado_->celular().contar("servico sync:"), 1 + c.perdidas.size());
+    EXPECT_EQ(a.contatos.size(), 2u);
+  }
+}
+
+// A phone that freezes in the middle of the walk (it keeps the connection, answers nothing)
+// ends the analysis with the adb error after one read time-out, not after one per root and
+// per query with an empty summary and "does not release" notices.
+TEST_F(AnaliseAndroid, CelularQueParaDeResponder) {
+  conectar(teste::celular_de_exemplo(pasta_));
+  teste::CelularFalso& celular = conectado_->celular();
+  celular.ao_registrar("sync LIST /sdcard/DCIM/Camera", [&celular] { celular.emudecer(); });
+  auto r = analisar(conectado_->endereco(2000ms));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());
+  EXPECT_EQ(celular.registro().back(), "sync LIST /sdcard/DCIM/Camera");
+  EXPECT_EQ(celular.contar("servico sync:"), 1u);
+  EXPECT_EQ(celular.contar("servico shell:content"), 0u);
+}
+
+// A provider whose cursor fails after some rows: the rows read are kept, the error is in no
+// value, and the step says that it could not read everything.
+TEST_F(AnaliseAndroid, ProvedorQueFalhaNoMeio) {
+  auto c = teste::celular_de_exemplo(pasta_);
+  const std::string excecao =
+      "java.lang.IllegalStateException: Couldn't read row 3, col 0 from CursorWindow.\n"
+      "\tat android.database.CursorWindow.nativeGetLong(Native Method)\n"
+      "\tat android.database.CursorWindow.getLong(CursorWindow.java:515)\n";
+  c.consultas["content://com.android.contacts/data"] =
+      "Row: 0 contact_id=1, mimetype=vnd.android.cursor.item/name, data1=Ana Souza\n"
+      "Row: 1 contact_id=1, mimetype=vnd.android.cursor.item/phone_v2, data1=+55 11 98888-7777\n"
+      "Row: 2 contact_id=1, mimetype=vnd.android.cursor.item/email_v2, data1=ana@exemplo.com\n"
+      "Error while accessing provider:com.android.contacts\n" + excecao;
+  c.consultas["content://sms"] =
+      "Row: 0 thread_id=1, address=+5511988887777, date=1700000100000, type=1, body=Oi, tudo bem?\n"
+      "Error while accessing provider:sms\n" + excecao;
+  conectar(c);
+  auto r = analisar();
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const Analise& a = r.valor().analise;
+  EXPECT_EQ(a.contatos, (std::vector<Contato>{{"Ana Souza", {"+55 11 98888-7777"}, {"ana@exemplo.com"}, {}}}));
+  ASSERT_EQ(a.conversas.size(), 1u);
+  EXPECT_EQ(a.conversas[0].titulo, "Ana Souza");
+  ASSERT_EQ(a.conversas[0].mensagens.size(), 1u);
+  EXPECT_EQ(a.conversas[0].mensagens[0].texto, "Oi, tudo bem?");
+  EXPECT_EQ(a.chamadas.size(), 2u);
+  EXPECT_EQ(a.avisos, (std::vector<Aviso>{{"contatos", traduzir("aviso-android-contatos")},
+                                          {"mensagens", traduzir("aviso-android-mensagens")},
+                                          {"whatsapp", traduzir("aviso-android-whatsapp")}}));
+}
+
+// A provider's answer past the bound of one shell answer fails that step with its warning
+// (made small here: the program's own is 256 MiB), and only that step.
+TEST_F(AnaliseAndroid, RespostaDoProvedorAlemDoLimite) {
+  auto c = teste::celular_de_exemplo(pasta_);
+  std::string muitas;
+  for (int i = 0; muitas.size() <= 64 * 1024; ++i)
+    muitas += "Row: " + std::to_string(i) + " thread_id=1, address=+5511988887777, date=1700000100000, type=1, body=" +
+              std::string(100, 'm') + "\n";
+  c.consultas["content://sms"] = muitas;
+  conectar(c);
+  EnderecoAdb e = conectado_->endereco();
+  e.maior_resposta = 64 * 1024;
+  auto r = analisar(e);
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const Analise& a = r.valor().analise;
+  EXPECT_TRUE(a.conversas.empty());
+  EXPECT_EQ(a.contatos.size(), 2u);
+  EXPECT_EQ(a.chamadas.size(), 2u);
+  EXPECT_EQ(a.arquivos.size(), 18u);
+  EXPECT_EQ(a.avisos, (std::vector<Aviso>{{"mensagens", traduzir("aviso-android-mensagens")},
+                                          {"whatsapp", traduzir("aviso-android-whatsapp")}}));
+}
+
+// Listed names that no phone's file system holds (empty, with "/" or with NUL) would list a
+// folder again under another path at every depth, the seen-paths check blind to it: they
+// are skipped, and the walk is the same as without them.
+TEST_F(AnaliseAndroid, NomesImpossiveisNaoDesviamAVarredura) {
+  auto c = teste::celular_de_exemplo(pasta_);
+  conectar(c);
+  const auto esperadas = [&] {
+    auto r = analisar();
+    EXPECT_TRUE(r.ok()) << texto(r.erro());
+    std::multiset<std::string> o;
+    for (const Arquivo& x : r.valor().analise.arquivos) o.insert(x.origem);
+    return o;
+  }();
+  ASSERT_EQ(esperadas.size(), 18u);
+  teste::CelularFalso& celular = conectado_->celular();
+  const std::uint32_t PASTA = 040755, ARQUIVO = 0100644;
+  celular.acrescentar_na_list("/sdcard/DCIM", "Camera/..", PASTA);
+  celular.acrescentar_na_list("/sdcard/Music/Recordings", "", PASTA);
+  celular.acrescentar_na_list("/sdcard/Download", std::string("1\0x", 3), PASTA);
+  celular.acrescentar_na_list("/sdcard/Sounds", "x/c.mp3", ARQUIVO);
+  celular.acrescentar_na_list("/sdcard/DCIM/Camera", std::string("IMG_1.jpg\0.jpg", 14), ARQUIVO);
+  const std::size_t antes = celular.registro().size();
+  auto r = analisar();
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  std::multiset<std::string> origens;
+  for (const Arquivo& x : r.valor().analise.arquivos) origens.insert(x.origem);
+  EXPECT_EQ(origens, esperadas);
+  EXPECT_EQ(r.valor().analise.avisos, (std::vector<Aviso>{{"whatsapp", traduzir("aviso-android-whatsapp")}}));
+  const auto registro = celular.registro();
+  for (std::size_t i = antes; i < registro.size(); ++i) {
+    const std::string& l = registro[i];
+    if (!l.starts_with("sync ")) continue;
+    EXPECT_TRUE(l.find("/..") == std::string::npos && l.find("//") == std::string::npos &&
+                l.find('\0') == std::string::npos && !l.ends_with("/"))
+        << l;
+  }
 }
 
 }  // namespace

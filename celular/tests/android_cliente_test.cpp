@@ -7,6 +7,7 @@
 #include <future>
 
 #include "celular/src/android/cliente_adb.hpp"
+#include "celular/src/android/servidor_adb.hpp"
 #include "celular/tests/apoio/escuta_local.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
@@ -232,6 +233,64 @@ TEST_F(ClienteAdb, TempoDeConexaoEsgotado) {
   ::close(escuta.fd);
   ASSERT_TRUE(falha.has_value());
   EXPECT_EQ(falha->codigo_do_sistema(), ETIMEDOUT);
+}
+
+// One shell answer is read up to the address's bound and no further: at the bound it is
+// whole, one byte past it fails, and so does an output that never ends, as soon as it has
+// gone past (the client closes; the stand-in server's writes then fail).
+TEST_F(ClienteAdb, SaidaDoShellTemLimite) {
+  struct Caso {
+    const char* nome;
+    std::optional<std::size_t> bytes;  // none: it never ends
+    bool inteira;
+  };
+  const Caso casos[] = {{"no limite", 100000, true}, {"um byte a mais", 100001, false}, {"sem fim", std::nullopt, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ServidorRoteirizado s([&](Par& p) {
+      p.pedido();
+      p.escrever("OKAY");
+      p.pedido();
+      p.escrever("OKAY");
+      if (c.bytes) {
+        p.escrever(std::string(*c.bytes, 'q'));
+        return;
+      }
+      const std::string bloco(65536, 'q');
+      while (p.escrever(bloco)) {
+      }
+    });
+    EnderecoAdb e = endereco(s.porta());
+    e.maior_resposta = 100000;
+    auto r = adb_executar(e, "serie", "content query --uri content://sms");
+    if (c.inteira) {
+      ASSERT_TRUE(r.ok()) << r.erro().texto();
+      EXPECT_EQ(r.valor().size(), *c.bytes);
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.erro().texto(), traduzir("adb-resposta-invalida"));
+    }
+  }
+}
+
+// The bounds the program itself reads with: an address made from the environment, as the
+// analysis job makes it, carries the named ones.
+TEST(LimitesAdb, OsDoPrograma) {
+  EXPECT_EQ(MAIOR_RESPOSTA_ADB, std::size_t{256} * 1024 * 1024);
+  EXPECT_EQ(MAIOR_LISTAGEM_ADB, std::size_t{1000000});
+  const EnderecoAdb e = config_adb_padrao().endereco;
+  EXPECT_EQ(e.maior_resposta, MAIOR_RESPOSTA_ADB);
+  EXPECT_EQ(e.maior_listagem, MAIOR_LISTAGEM_ADB);
+  EXPECT_EQ(e.tempo_leitura, 120000ms);
+}
+
+// Only a wait that ran out means the phone stopped answering; a refusal, a dropped or
+// refused connection and a broken reply do not.
+TEST(LimitesAdb, TempoEsgotado) {
+  EXPECT_TRUE(tempo_esgotado(ErroEs::do_sistema(ETIMEDOUT)));
+  for (const ErroEs& e : {ErroEs::do_sistema(ECONNRESET), ErroEs::do_sistema(ECONNREFUSED),
+                          ErroEs::de_tipo(TipoErroEs::FimInesperado), ErroEs::de_texto(TipoErroEs::Outro, "timed out")})
+    EXPECT_FALSE(tempo_esgotado(e)) << e.texto();
 }
 
 }  // namespace

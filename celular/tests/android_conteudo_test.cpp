@@ -65,6 +65,41 @@ TEST(SaidaConsulta, Recusas) {
   }
 }
 
+// A provider whose cursor fails after some rows: `content query` prints its error and the
+// Java exception instead of the rest. The rows before it stay whole and the error's lines
+// are part of none; only those very words at the start of a line, after a row, end them.
+TEST(SaidaConsulta, ProvedorQueFalhaNoMeio) {
+  const std::string erro =
+      "Error while accessing provider:com.android.contacts\n"
+      "java.lang.IllegalStateException: Couldn't read row 2, col 0 from CursorWindow.\n"
+      "\tat android.database.CursorWindow.nativeGetString(Native Method)\n";
+  struct Caso {
+    const char* nome;
+    std::string saida;
+    std::vector<LinhaConsulta> esperado;
+    bool interrompida;
+  };
+  const Caso casos[] = {
+      {"depois de duas linhas",
+       "Row: 0 contact_id=1, mimetype=m, data1=a\nRow: 1 contact_id=2, mimetype=m, data1=b\n" + erro +
+           "Row: 2 contact_id=3, mimetype=m, data1=c\n",
+       {L({"1", "m", "a"}), L({"2", "m", "b"})}, true},
+      {"valor de varias linhas antes", "Row: 0 contact_id=1, mimetype=m, data1=linha 1\nlinha 2\n" + erro,
+       {L({"1", "m", "linha 1\nlinha 2"})}, true},
+      {"antes de toda linha", erro, {}, false},  // the phone refused: consulta_recusada
+      {"no meio de um valor", "Row: 0 contact_id=1, mimetype=m, data1=veja: Error while accessing provider:x\n",
+       {L({"1", "m", "veja: Error while accessing provider:x"})}, false},
+      {"outras letras", "Row: 0 contact_id=1, mimetype=m, data1=a\nerror while accessing provider:x\n",
+       {L({"1", "m", "a\nerror while accessing provider:x"})}, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(ler_saida_consulta(c.saida, C3), c.esperado);
+    EXPECT_EQ(provedor_falhou_em(c.saida).has_value(), c.interrompida);
+  }
+  EXPECT_TRUE(consulta_recusada(erro));
+}
+
 TEST(NumerosAndroid, Estritos) {
   EXPECT_EQ(ler_inteiro("+5"), 5);
   EXPECT_EQ(ler_inteiro("-5"), -5);

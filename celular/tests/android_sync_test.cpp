@@ -2,6 +2,9 @@
 // reuse and the drop of the sync connection, and the phone's own SHA-256.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <set>
+
 #include "celular/src/android/analisar_android.hpp"
 #include "celular/src/android/fonte_android.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
@@ -134,7 +137,7 @@ TEST_F(Sync, UmaConexaoServeAsCopiasEUmaFalhaAFecha) {
     EXPECT_EQ(depois.bytes, "/dd");
   }
   // Destroyed: the last connection ends with QUIT.
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(s.esperar_encerradas(3));
   EXPECT_EQ(s.conexoes(), 3);
   std::lock_guard g(t.m);
   EXPECT_EQ(t.vistos, (std::vector<std::string>{"RECV /a", "RECV /bb", "RECV /ccc", "RECV /sumiu", "QUIT", "RECV /a", "QUIT",
@@ -142,13 +145,23 @@ TEST_F(Sync, UmaConexaoServeAsCopiasEUmaFalhaAFecha) {
 }
 
 TEST_F(Sync, FonteNuncaUsadaNaoAbreConexao) {
-  ServidorRoteirizado s([](Par&) {});
+  std::promise<void> marco_servido;
+  ServidorRoteirizado s([&](Par& p) {
+    if (p.ate_o_fim() == "marco") marco_servido.set_value();
+  });
   {
     FonteAndroid fonte("serie", endereco(s.porta()), false);
     EXPECT_EQ(fonte.sha256_na_origem(arquivo("/a")), std::nullopt);  // no sha256sum: nothing asked
   }
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(s.conexoes(), 0);
+  // Connections are accepted in the order they were made: once a marker made now has been
+  // served, a connection of the source would have been counted before it.
+  {
+    auto marco = ConexaoAdb::abrir(endereco(s.porta()));
+    ASSERT_TRUE(marco.ok()) << marco.erro().texto();
+    ASSERT_TRUE(marco.valor().enviar("marco").ok());
+  }
+  ASSERT_EQ(marco_servido.get_future().wait_for(30s), std::future_status::ready);
+  EXPECT_EQ(s.conexoes(), 1);
 }
 
 TEST_F(Sync, Sha256NoCelular) {
@@ -184,13 +197,80 @@ TEST_F(Sync, Sha256NoCelular) {
   }
 }
 
+// One entry of a listing; `comprimento` is the name length the phone declares.
+std::string dent(const std::string& nome, std::uint32_t comprimento, std::uint32_t modo = 0100644) {
+  return "DENT" + le32(modo) + le32(1) + le32(1700000000) + le32(comprimento) + nome;
+}
+std::string dent(const std::string& nome) { return dent(nome, static_cast<std::uint32_t>(nome.size())); }
+const std::string FIM_DA_LISTA = "DONE" + std::string(16, '\0');
+
+// A phone for the walk, scripted: /sdcard/DCIM and /sdcard/Download are its folders; a LIST
+// of /sdcard/DCIM is answered by `dcim` (false when the client went away meanwhile), that
+// of any other folder with a.txt; getprop prints `propriedade`, other shell commands print
+// nothing. `antes_de_responder` may stop the phone (false: it answers nothing more and
+// waits for the client to go). Every service and sync request is noted in `pedidos`.
+struct CelularRoteirizado {
+  std::function<bool(Par&)> dcim = [](Par& p) { return p.escrever(dent("x.jpg") + FIM_DA_LISTA); };
+  std::function<bool(const std::string&)> antes_de_responder = [](const std::string&) { return true; };
+  std::string propriedade = "";
+  std::atomic<int> sessoes{0};
+  std::mutex m{};
+  std::vector<std::string> pedidos{};
+
+  bool anotar(const std::string& pedido) {
+    {
+      std::lock_guard t(m);
+      pedidos.push_back(pedido);
+    }
+    return antes_de_responder(pedido);
+  }
+  std::vector<std::string> vistos() {
+    std::lock_guard t(m);
+    return pedidos;
+  }
+
+  void operator()(Par& p) {
+    if (!p.pedido()) return;
+    p.escrever("OKAY");
+    const auto servico = p.pedido();
+    if (!servico || !anotar(*servico)) return (void)p.ate_o_fim();
+    p.escrever("OKAY");
+    if (servico->starts_with("shell:getprop ")) p.escrever(propriedade);
+    if (servico != "sync:") return;  // a shell command: printed, closed
+    ++sessoes;
+    while (auto r = p.pedido_sync()) {
+      const auto& [id, caminho] = *r;
+      if (!anotar(id + " " + caminho)) return (void)p.ate_o_fim();
+      const bool pasta = caminho == "/sdcard/DCIM" || caminho == "/sdcard/Download";
+      if (id == "STAT") {
+        p.escrever("STAT" + le32(pasta ? 040755 : 0) + le32(0) + le32(0));
+        // The walk is over: the next connections (one at a time here) can be served.
+        if (caminho == RAIZES_ANDROID.back().pasta) return;
+      } else if (id == "LIST" && caminho == "/sdcard/DCIM") {
+        if (!dcim(p)) return;
+      } else if (id == "LIST") {
+        p.escrever(dent("a.txt") + FIM_DA_LISTA);
+      } else {
+        return;  // QUIT
+      }
+    }
+  }
+};
+
+std::vector<std::string> origens(const Analise& a) {
+  std::vector<std::string> v;
+  for (const Arquivo& x : a.arquivos) v.push_back(x.origem);
+  return v;
+}
+
+Aviso aviso_de_pastas(std::uint64_t n, const std::string& primeira) {
+  return {std::string(AVISO_ANDROID_PASTA_ILEGIVEL),
+          traduzir(AVISO_ANDROID_PASTA_ILEGIVEL, {{"n", n}, {"pasta", primeira}})};
+}
+
 // A listed name longer than a phone may send is a broken reply, never an allocation of what
 // the phone claims: the walk drops that session, opens another and goes on with the next root.
 TEST_F(Sync, NomeListadoLongoDemais) {
-  auto dent = [](const std::string& nome, std::uint32_t tamanho) {
-    return "DENT" + le32(0100644) + le32(1) + le32(1700000000) + le32(tamanho) + nome;
-  };
-  const std::string fim_da_lista = "DONE" + std::string(16, '\0');
   const std::string maior = std::string(65532, 'a') + ".jpg";  // 65,536 bytes: still taken
   struct Caso {
     const char* nome;
@@ -198,44 +278,150 @@ TEST_F(Sync, NomeListadoLongoDemais) {
     bool aceito;
   };
   const Caso casos[] = {
-      {"65536 bytes", dent(maior, 65536) + fim_da_lista, true},
-      {"65537 bytes", dent(maior + "x", 65537) + fim_da_lista, false},
+      {"65536 bytes", dent(maior, 65536) + FIM_DA_LISTA, true},
+      {"65537 bytes", dent(maior + "x", 65537) + FIM_DA_LISTA, false},
       {"4 GiB anunciados", dent("", 0xFFFFFFFFu), false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    std::atomic<int> sessoes{0};
-    ServidorRoteirizado s([&](Par& p) {
-      if (!p.pedido()) return;
-      p.escrever("OKAY");
-      const auto servico = p.pedido();
-      p.escrever("OKAY");
-      if (servico != "sync:") return;  // a shell command: no output
-      ++sessoes;
-      while (auto r = p.pedido_sync()) {
-        const auto& [id, caminho] = *r;
-        const bool pasta = caminho == "/sdcard/DCIM" || caminho == "/sdcard/Download";
-        if (id == "STAT") {
-          p.escrever("STAT" + le32(pasta ? 040755 : 0) + le32(0) + le32(0));
-          if (caminho == RAIZES_ANDROID.back().pasta) return;  // the walk is over
-        } else if (id == "LIST" && caminho == "/sdcard/DCIM") {
-          p.escrever(c.lista_dcim);
-        } else if (id == "LIST") {
-          p.escrever(dent("a.txt", 5) + fim_da_lista);
-        } else {
-          return;  // QUIT
-        }
-      }
-    });
+    CelularRoteirizado celular;
+    celular.dcim = [&](Par& p) { return p.escrever(c.lista_dcim); };
+    ServidorRoteirizado s(std::ref(celular));
     std::atomic<bool> cancelado{false};
     auto r = analisar_android(EnderecoAdb{s.porta(), 3000ms, 3000ms}, "serie", cancelado, [](std::string_view) {});
     ASSERT_TRUE(r.ok()) << texto(r.erro());
-    std::vector<std::string> origens;
-    for (const Arquivo& a : r.valor().analise.arquivos) origens.push_back(a.origem);
     std::vector<std::string> esperadas = {"/sdcard/Download/a.txt"};
     if (c.aceito) esperadas.insert(esperadas.begin(), "/sdcard/DCIM/" + maior);
-    EXPECT_EQ(origens, esperadas);
-    EXPECT_EQ(sessoes, c.aceito ? 1 : 2);
+    EXPECT_EQ(origens(r.valor().analise), esperadas);
+    EXPECT_EQ(celular.sessoes, c.aceito ? 1 : 2);
+  }
+}
+
+// A listing is read up to the address's bounds of entries and of name bytes and no
+// further: past them (a listing that never ends, names that add up past what any folder
+// holds) that folder gives nothing, counts in the warning, and the walk goes on over a new
+// session. At the bounds themselves the listing is whole.
+TEST_F(Sync, ListagemAlemDosLimites) {
+  struct Caso {
+    const char* nome;
+    std::function<bool(Par&)> dcim;
+    std::size_t maior_listagem, maior_resposta;
+    std::size_t arquivos_do_dcim;  // none when the folder is lost
+    bool perdida;
+  };
+  auto entradas = [](std::size_t n, std::size_t largura) {
+    std::string s = dent(".", 1, 040755) + dent("..", 2, 040755);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string nome = std::to_string(i);
+      nome = std::string(largura - nome.size() - 4, 'n') + nome + ".jpg";
+      s += dent(nome);
+    }
+    return s;
+  };
+  auto sem_fim = [](Par& p) {
+    for (std::uint64_t i = 0;; ++i)
+      if (!p.escrever(dent("f" + std::to_string(i) + ".jpg"))) return false;
+  };
+  const Caso casos[] = {
+      {"sem fim", sem_fim, 1000, 1 << 20, 0, true},
+      {"entradas no limite", [&](Par& p) { return p.escrever(entradas(998, 10) + FIM_DA_LISTA); }, 1000, 1 << 20, 998,
+       false},
+      {"uma entrada a mais", [&](Par& p) { return p.escrever(entradas(999, 10) + FIM_DA_LISTA); }, 1000, 1 << 20, 0,
+       true},
+      // "." and ".." count their 3 bytes as well.
+      {"nomes no limite", [&](Par& p) { return p.escrever(entradas(10, 99) + FIM_DA_LISTA); }, 1000, 993, 10, false},
+      {"nomes um byte a mais", [&](Par& p) { return p.escrever(entradas(10, 99) + FIM_DA_LISTA); }, 1000, 992, 0, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    CelularRoteirizado celular;
+    celular.dcim = c.dcim;
+    ServidorRoteirizado s(std::ref(celular));
+    EnderecoAdb e{s.porta(), 3000ms, 5000ms};
+    e.maior_listagem = c.maior_listagem;
+    e.maior_resposta = c.maior_resposta;
+    std::atomic<bool> cancelado{false};
+    auto r = analisar_android(e, "serie", cancelado, [](std::string_view) {});
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    const Analise& a = r.valor().analise;
+    ASSERT_EQ(a.arquivos.size(), c.arquivos_do_dcim + 1);
+    EXPECT_EQ(a.arquivos.back().origem, "/sdcard/Download/a.txt");
+    if (c.perdida) {
+      EXPECT_EQ(a.avisos, std::vector<Aviso>{aviso_de_pastas(1, "/sdcard/DCIM")});
+      EXPECT_EQ(celular.sessoes, 2);
+    } else {
+      EXPECT_EQ(a.avisos, std::vector<Aviso>{});
+      EXPECT_EQ(celular.sessoes, 1);
+    }
+  }
+}
+
+// A listing that never ends can be stopped: the cancel flag is read while its entries are
+// read, with the bounds of the program itself.
+TEST_F(Sync, CancelarDuranteListagemSemFim) {
+  std::atomic<bool> cancelado{false};
+  constexpr std::uint64_t TODAS = 500000;
+  std::atomic<std::uint64_t> enviadas{0};
+  CelularRoteirizado celular;
+  celular.dcim = [&](Par& p) {
+    for (; enviadas < TODAS; ++enviadas) {
+      if (enviadas == 1000) cancelado = true;
+      if (!p.escrever(dent("f" + std::to_string(enviadas.load()) + ".jpg"))) return false;
+    }
+    return p.escrever(FIM_DA_LISTA);
+  };
+  ServidorRoteirizado s(std::ref(celular));
+  EnderecoAdb e{s.porta(), 3000ms, 5000ms};
+  ASSERT_EQ(e.maior_listagem, MAIOR_LISTAGEM_ADB);
+  auto r = analisar_android(e, "serie", cancelado, [](std::string_view) {});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), Erro(Erro::Cancelado{}));
+  ASSERT_TRUE(s.esperar_encerradas(s.conexoes()));
+  EXPECT_LT(enviadas, TODAS);  // the client went away in the middle of the listing
+}
+
+// The cancel flag is read before each property, so a cancel during the first stops the
+// analysis before it asks anything more.
+TEST_F(Sync, CancelarEntreAsPropriedades) {
+  std::atomic<bool> cancelado{false};
+  CelularRoteirizado celular;
+  celular.propriedade = "samsung\n";
+  celular.antes_de_responder = [&](const std::string&) {
+    cancelado = true;
+    return true;
+  };
+  ServidorRoteirizado s(std::ref(celular));
+  auto r = analisar_android(EnderecoAdb{s.porta(), 3000ms, 5000ms}, "serie", cancelado, [](std::string_view) {});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), Erro(Erro::Cancelado{}));
+  EXPECT_EQ(celular.vistos(), std::vector<std::string>{"shell:getprop ro.product.manufacturer"});
+}
+
+// A phone that stops answering ends the analysis with Erro::Adb at the first request that
+// waits out the read time-out, whatever the step: nothing more is asked (no new session, no
+// other root, no content query that would read as "does not release").
+TEST_F(Sync, CelularQueParaDeResponder) {
+  const char* const pontos[] = {
+      "shell:getprop ro.product.model",
+      "STAT /sdcard/Pictures",
+      "LIST /sdcard/DCIM",
+      "LIST /sdcard/Download",
+      "shell:content query --uri content://sms --projection thread_id:address:date:type:body",
+      "shell:command -v sha256sum",
+  };
+  for (const char* ponto : pontos) {
+    SCOPED_TRACE(ponto);
+    CelularRoteirizado celular;
+    celular.antes_de_responder = [&](const std::string& pedido) { return pedido != ponto; };
+    ServidorRoteirizado s(std::ref(celular));
+    std::atomic<bool> cancelado{false};
+    auto r = analisar_android(EnderecoAdb{s.porta(), 3000ms, 1000ms}, "serie", cancelado, [](std::string_view) {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());
+    const auto vistos = celular.vistos();
+    ASSERT_FALSE(vistos.empty());
+    EXPECT_EQ(vistos.back(), ponto);
+    EXPECT_LE(celular.sessoes, 1);
   }
 }
 

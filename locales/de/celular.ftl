@@ -86,6 +86,11 @@ aviso-android-contatos = Dieses Handy gibt seine Kontakte über das Kabel nicht 
 aviso-android-mensagens = Dieses Handy gibt seine SMS über das Kabel nicht frei (das ist bei vielen neueren Geräten so).
 aviso-android-chamadas = Dieses Handy gibt seine Anrufliste über das Kabel nicht frei.
 aviso-android-whatsapp = Unter Android speichert WhatsApp die Chats verschlüsselt. Die App sichert Fotos, Audios, Videos und Dokumente; die Textnachrichten kommen über das eigene Backup von WhatsApp zurück.
+aviso-android-pasta-ilegivel =
+    { $n ->
+        [one] { $n } Ordner des Handys konnte nicht bis zum Ende gelesen werden; sein Inhalt fehlt in der Analyse: { $pasta }
+       *[other] { $n } Ordner des Handys konnten nicht bis zum Ende gelesen werden; ihr Inhalt fehlt in der Analyse. Der erste: { $pasta }
+    }
 aviso-iphone-contatos = Die Kontakte konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-mensagens = Die Nachrichten konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-whatsapp = Die WhatsApp-Chats konnten nicht gelesen werden: { $detalhe }

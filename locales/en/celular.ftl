@@ -86,6 +86,11 @@ aviso-android-contatos = This phone does not release its contacts over the cable
 aviso-android-mensagens = This phone does not release its SMS messages over the cable (this happens on many recent devices).
 aviso-android-chamadas = This phone does not release its call history over the cable.
 aviso-android-whatsapp = On Android, WhatsApp keeps its chats encrypted. The app saves photos, audio, videos and documents; the text messages come back through WhatsApp's own backup.
+aviso-android-pasta-ilegivel =
+    { $n ->
+        [one] Could not read { $n } folder of the phone to the end; what it held was left out of the analysis: { $pasta }
+       *[other] Could not read { $n } folders of the phone to the end; what they held was left out of the analysis. The first one: { $pasta }
+    }
 aviso-iphone-contatos = Could not read the contacts: { $detalhe }
 aviso-iphone-mensagens = Could not read the messages: { $detalhe }
 aviso-iphone-whatsapp = Could not read the WhatsApp chats: { $detalhe }

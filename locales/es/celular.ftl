@@ -86,6 +86,11 @@ aviso-android-contatos = Este móvil no entrega los contactos por el cable. Suel
 aviso-android-mensagens = Este móvil no entrega los mensajes SMS por el cable (ocurre en muchos dispositivos recientes).
 aviso-android-chamadas = Este móvil no entrega el historial de llamadas por el cable.
 aviso-android-whatsapp = En Android, WhatsApp guarda las conversaciones cifradas. La app guarda fotos, audios, vídeos y documentos; los mensajes de texto se recuperan con la copia de seguridad del propio WhatsApp.
+aviso-android-pasta-ilegivel =
+    { $n ->
+        [one] No se pudo leer hasta el final { $n } carpeta del móvil; lo que contenía quedó fuera del análisis: { $pasta }
+       *[other] No se pudieron leer hasta el final { $n } carpetas del móvil; lo que contenían quedó fuera del análisis. La primera: { $pasta }
+    }
 aviso-iphone-contatos = No se pudieron leer los contactos: { $detalhe }
 aviso-iphone-mensagens = No se pudieron leer los mensajes: { $detalhe }
 aviso-iphone-whatsapp = No se pudieron leer las conversaciones de WhatsApp: { $detalhe }

@@ -86,6 +86,11 @@ aviso-android-contatos = Ce téléphone ne donne pas accès à ses contacts par 
 aviso-android-mensagens = Ce téléphone ne donne pas accès à ses SMS par le câble (c’est le cas de nombreux appareils récents).
 aviso-android-chamadas = Ce téléphone ne donne pas accès à son historique d’appels par le câble.
 aviso-android-whatsapp = Sur Android, WhatsApp garde les conversations chiffrées. L’app enregistre les photos, les audios, les vidéos et les documents ; les messages texte se récupèrent avec la sauvegarde de WhatsApp lui-même.
+aviso-android-pasta-ilegivel =
+    { $n ->
+        [one] Impossible de lire jusqu’au bout { $n } dossier du téléphone ; son contenu est resté hors de l’analyse : { $pasta }
+       *[other] Impossible de lire jusqu’au bout { $n } dossiers du téléphone ; leur contenu est resté hors de l’analyse. Le premier : { $pasta }
+    }
 aviso-iphone-contatos = Impossible de lire les contacts : { $detalhe }
 aviso-iphone-mensagens = Impossible de lire les messages : { $detalhe }
 aviso-iphone-whatsapp = Impossible de lire les conversations WhatsApp : { $detalhe }

@@ -86,6 +86,11 @@ aviso-android-contatos = Questo telefono non rende disponibili i contatti tramit
 aviso-android-mensagens = Questo telefono non rende disponibili gli SMS tramite il cavo (succede con molti dispositivi recenti).
 aviso-android-chamadas = Questo telefono non rende disponibile la cronologia delle chiamate tramite il cavo.
 aviso-android-whatsapp = Su Android, WhatsApp conserva le chat crittografate. L’app salva foto, audio, video e documenti; i messaggi di testo si recuperano con il backup di WhatsApp stesso.
+aviso-android-pasta-ilegivel =
+    { $n ->
+        [one] Non è stato possibile leggere fino in fondo { $n } cartella del telefono; il suo contenuto è rimasto fuori dall’analisi: { $pasta }
+       *[other] Non è stato possibile leggere fino in fondo { $n } cartelle del telefono; il loro contenuto è rimasto fuori dall’analisi. La prima: { $pasta }
+    }
 aviso-iphone-contatos = Non è stato possibile leggere i contatti: { $detalhe }
 aviso-iphone-mensagens = Non è stato possibile leggere i messaggi: { $detalhe }
 aviso-iphone-whatsapp = Non è stato possibile leggere le chat di WhatsApp: { $detalhe }

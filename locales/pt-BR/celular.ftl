@@ -86,6 +86,11 @@ aviso-android-contatos = Este celular não libera os contatos pelo cabo. Eles co
 aviso-android-mensagens = Este celular não libera as mensagens SMS pelo cabo (acontece em muitos aparelhos recentes).
 aviso-android-chamadas = Este celular não libera o histórico de chamadas pelo cabo.
 aviso-android-whatsapp = No Android, o WhatsApp guarda as conversas criptografadas. O app salva fotos, áudios, vídeos e documentos; as mensagens de texto voltam pelo backup do próprio WhatsApp.
+aviso-android-pasta-ilegivel =
+    { $n ->
+        [one] Não consegui ler até o fim { $n } pasta do celular; o que havia nela ficou de fora da análise: { $pasta }
+       *[other] Não consegui ler até o fim { $n } pastas do celular; o que havia nelas ficou de fora da análise. A primeira: { $pasta }
+    }
 aviso-iphone-contatos = Não consegui ler os contatos: { $detalhe }
 aviso-iphone-mensagens = Não consegui ler as mensagens: { $detalhe }
 aviso-iphone-whatsapp = Não consegui ler as conversas do WhatsApp: { $detalhe }

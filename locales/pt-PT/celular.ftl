@@ -86,6 +86,11 @@ aviso-android-contatos = Este telemóvel não disponibiliza os contactos pelo ca
 aviso-android-mensagens = Este telemóvel não disponibiliza as mensagens SMS pelo cabo (acontece em muitos aparelhos recentes).
 aviso-android-chamadas = Este telemóvel não disponibiliza o registo de chamadas pelo cabo.
 aviso-android-whatsapp = No Android, o WhatsApp guarda as conversas encriptadas. A app guarda fotografias, áudios, vídeos e documentos; as mensagens de texto recuperam-se pela cópia de segurança do próprio WhatsApp.
+aviso-android-pasta-ilegivel =
+    { $n ->
+        [one] Não foi possível ler até ao fim { $n } pasta do telemóvel; o que lá estava ficou fora da análise: { $pasta }
+       *[other] Não foi possível ler até ao fim { $n } pastas do telemóvel; o que lá estava ficou fora da análise. A primeira: { $pasta }
+    }
 aviso-iphone-contatos = Não foi possível ler os contactos: { $detalhe }
 aviso-iphone-mensagens = Não foi possível ler as mensagens: { $detalhe }
 aviso-iphone-whatsapp = Não foi possível ler as conversas do WhatsApp: { $detalhe }

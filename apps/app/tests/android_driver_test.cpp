@@ -3,7 +3,9 @@
 // phone is listed, analysed, previewed, its thumbnails made and every category saved; the
 // save passes the independent checkers and every listed copy matches the phone's bytes. A
 // phone that goes away during the walk answers "adb", a cancel "cancelado", and the phone is
-// unchanged and was only read.
+// unchanged and was only read. A phone whose answers break (listings cut or never ending,
+// names that lead back up, a provider failing half-way) is analysed as far as it can be,
+// with a warning for each loss, and the program goes on answering.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -260,6 +262,44 @@ TEST_F(AndroidPeloDriver, CelularQueSomeDaCodigoAdbECancelarDaCancelado) {
   const json lista = comando("dispositivos");
   ASSERT_TRUE(lista.contains("ok")) << lista.dump();
   for (const json& d : lista["ok"]) EXPECT_NE(d["estado"], "device") << d.dump();
+  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+TEST_F(AndroidPeloDriver, RespostasQuebradasDaoAvisosEOProgramaSegue) {
+  teste::CelularFalso& celular = conectado_->celular();
+  celular.cortar_list_em("/sdcard/DCIM/Camera");
+  // Cut at the program's own bound of entries.
+  celular.list_sem_fim_em("/sdcard/Documents");
+  celular.acrescentar_na_list("/sdcard/Download", "1/..", 040755);
+  celular.mudar_consulta("content://sms",
+                         "Row: 0 thread_id=1, address=+5511988887777, date=1700000100000, type=1, body=Oi\n"
+                         "Error while accessing provider:sms\n"
+                         "java.lang.IllegalStateException: Couldn't read row 1, col 0 from CursorWindow.\n");
+  iniciar();
+  const json analise = comando("analisar", escolha());
+  ASSERT_TRUE(analise.contains("ok")) << analise.dump();
+  const json& ok = analise["ok"];
+  auto aviso = [](const std::string& chave, const std::string& texto) {
+    return json{{"chave", chave}, {"texto", texto}};
+  };
+  EXPECT_EQ(ok["avisos"], json::array({aviso("aviso-android-pasta-ilegivel",
+                                             traduzir("aviso-android-pasta-ilegivel",
+                                                      {{"n", 2}, {"pasta", "/sdcard/DCIM/Camera"}})),
+                                       aviso("mensagens", traduzir("aviso-android-mensagens")),
+                                       aviso("whatsapp", traduzir("aviso-android-whatsapp"))}));
+  std::map<std::string, std::uint64_t> itens;
+  for (const json& l : ok["resumo"]) itens[l["categoria"].get<std::string>()] = l["itens"].get<std::uint64_t>();
+  EXPECT_EQ(itens["fotos"], 1u);      // the screenshot; the camera folder is lost
+  EXPECT_EQ(itens["mensagens"], 1u);  // the conversation of the row read
+  EXPECT_EQ(itens["arquivos"], 2u);   // photo.JPG and fundo.txt once each; Documents is lost
+
+  // The program goes on answering, and ends cleanly.
+  const json fotos = comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":60})");
+  ASSERT_TRUE(fotos.contains("ok")) << fotos.dump();
+  EXPECT_EQ(fotos["ok"]["total"], 1);
+  EXPECT_TRUE(comando("dispositivos").contains("ok"));
+  driver_->fechar_entrada();
+  EXPECT_EQ(driver_->esperar(60s), 0);
   EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
 }
 

@@ -1,5 +1,6 @@
 #include "celular/src/android/analisar_android.hpp"
 
+#include <cerrno>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -24,7 +25,24 @@ struct Entrada {
   std::uint32_t modo = 0, tamanho = 0, mtime = 0;
 };
 
+// A listed name that no file system of a phone holds: empty, or with a "/" or a NUL. Its
+// path would name another place ("a/.." is the listed folder itself; "" and "a<NUL>b" name
+// the folder and "a" once the phone reads the path), so the walk would list a folder again
+// under a new path at every level of its depth, unseen by the seen-paths check, and take
+// its files again.
+bool nome_impossivel(std::string_view nome) {
+  return nome.empty() || nome.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos;
+}
+
 // The walk of one analysis: its sync session (reopened after a failure) and what it found.
+// Invariants:
+//  1. A folder whose STAT or LIST did not end in a clean answer (the stream broke or was
+//     refused, the reply was malformed, or went past the bounds of the address) gives
+//     nothing and is counted in `ilegiveis_`, and the walk goes on over a new session.
+//  2. A read that ran out of time is no such folder: the phone stopped answering, and the
+//     walk ends with Erro::Adb instead of waiting once more for every folder left.
+//  3. The cancel flag is read before each root, before each listing and at each entry of a
+//     listing, so that a listing that never ends can still be stopped.
 class Percurso {
  public:
   Percurso(const EnderecoAdb& e, const std::string& serial, const std::atomic<bool>& cancelado, const AoLer& lendo,
@@ -38,24 +56,35 @@ class Percurso {
     return {};
   }
 
-  // The session broke in the middle of a reply: drop it and open another at once.
-  Resultado<void, Erro> recomecar() {
-    sessao_.reset();  // QUIT and close
-    return abrir();
-  }
-
   Resultado<void, Erro> raiz(const RaizAndroid& r) {
     if (cancelado_.load()) return Erro::Cancelado{};
     const std::string pasta(r.pasta);
     auto modo = stat(pasta);
-    if (!modo.ok()) return recomecar();
+    if (!modo.ok()) return perdida(pasta, modo.erro());
     if (!e_pasta_sync(modo.valor())) return {};
     return percorrer(pasta, pasta, r.categoria, 0);
+  }
+
+  // The warning of the folders that could not be read whole, when there were any.
+  void avisar() const {
+    if (ilegiveis_ == 0) return;
+    analise_.avisos.push_back({std::string(AVISO_ANDROID_PASTA_ILEGIVEL),
+                               traduzir(AVISO_ANDROID_PASTA_ILEGIVEL, {{"n", ilegiveis_}, {"pasta", primeira_}})});
   }
 
   void encerrar() { sessao_.reset(); }
 
  private:
+  // A folder that gave no clean answer (invariants 1 to 3). The session broke in the middle
+  // of a reply, or was closed by the phone after its FAIL: it is dropped and another opened.
+  Resultado<void, Erro> perdida(const std::string& pasta, const ErroEs& falha) {
+    if (cancelado_.load()) return Erro::Cancelado{};
+    if (tempo_esgotado(falha)) return Erro::Adb{falha.texto()};
+    if (ilegiveis_++ == 0) primeira_ = utf8_com_substituicao(pasta);
+    sessao_.reset();  // QUIT and close
+    return abrir();
+  }
+
   Resultado<std::uint32_t, ErroEs> stat(const std::string& caminho) {
     TENTAR(sessao_->pedir(SYNC_STAT, caminho));
     const IdSync id = TENTAR(sessao_->ler_id());
@@ -68,6 +97,7 @@ class Percurso {
   Resultado<std::vector<Entrada>, ErroEs> listar(const std::string& pasta) {
     TENTAR(sessao_->pedir(SYNC_LIST, pasta));
     std::vector<Entrada> entradas;
+    std::size_t lidas = 0, bytes = 0;
     for (;;) {
       const IdSync id = TENTAR(sessao_->ler_id());
       if (id == SYNC_DONE) {
@@ -76,15 +106,18 @@ class Percurso {
       }
       if (id == SYNC_FAIL) return sessao_->ler_falha();
       if (id != SYNC_DENT) return erro_resposta_inesperada();
+      if (++lidas > endereco_.maior_listagem) return erro_resposta_invalida();
+      if (cancelado_.load(std::memory_order_relaxed)) return ErroEs::do_sistema(ECANCELED);
       Entrada e;
       e.modo = TENTAR(sessao_->ler_u32());
       e.tamanho = TENTAR(sessao_->ler_u32());
       e.mtime = TENTAR(sessao_->ler_u32());
       const std::uint32_t n = TENTAR(sessao_->ler_u32());
-      if (n > MAIOR_TEXTO_SYNC) return erro_resposta_invalida();
+      if (n > MAIOR_TEXTO_SYNC || n > endereco_.maior_resposta - bytes) return erro_resposta_invalida();
+      bytes += n;
       e.nome.resize(n);
       TENTAR(sessao_->ler_exato(e.nome.data(), n));
-      if (e.nome == "." || e.nome == "..") continue;
+      if (e.nome == "." || e.nome == ".." || nome_impossivel(e.nome)) continue;
       entradas.push_back(std::move(e));
     }
   }
@@ -95,7 +128,7 @@ class Percurso {
     if (cancelado_.load()) return Erro::Cancelado{};
     lendo_(utf8_com_substituicao(pasta));
     auto lista = listar(pasta);
-    if (!lista.ok()) return recomecar();  // this folder gives nothing
+    if (!lista.ok()) return perdida(pasta, lista.erro());  // this folder gives nothing
     for (const Entrada& e : lista.valor()) {
       const std::string caminho = pasta + "/" + e.nome;
       if (e_pasta_sync(e.modo)) {
@@ -163,6 +196,8 @@ class Percurso {
   Analise& analise_;
   std::optional<SessaoSync> sessao_;
   std::unordered_set<std::string> vistos_;
+  std::uint64_t ilegiveis_ = 0;  // folders that gave no clean listing
+  std::string primeira_;         // the first of them, as text
 };
 
 }  // namespace
@@ -183,9 +218,18 @@ bool e_documento_whatsapp(std::string_view nome) {
 
 Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const std::string& serial,
                                               const std::atomic<bool>& cancelado, const AoLer& lendo) {
-  const auto fabricante = adb_ler_propriedade(endereco, serial, "ro.product.manufacturer");
-  const auto modelo = adb_ler_propriedade(endereco, serial, "ro.product.model");
-  const auto versao = adb_ler_propriedade(endereco, serial, "ro.build.version.release");
+  // A property that cannot be read is none; a phone that stopped answering ends the
+  // analysis at once instead of at the next request, after as long a wait again.
+  auto propriedade = [&](std::string_view nome) -> Resultado<std::optional<std::string>, Erro> {
+    if (cancelado.load()) return Erro::Cancelado{};
+    auto saida = adb_executar(endereco, serial, "getprop " + std::string(nome));
+    if (saida.ok()) return propriedade_da_saida(saida.valor());
+    if (tempo_esgotado(saida.erro())) return Erro::Adb{saida.erro().texto()};
+    return std::optional<std::string>();
+  };
+  const auto fabricante = TENTAR(propriedade("ro.product.manufacturer"));
+  const auto modelo = TENTAR(propriedade("ro.product.model"));
+  const auto versao = TENTAR(propriedade("ro.build.version.release"));
 
   Analise analise;
   analise.fonte = InfoFonte{TipoFonte::Android, nome_do_aparelho(fabricante, modelo),
@@ -194,10 +238,11 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
   Percurso percurso(endereco, serial, cancelado, lendo, analise);
   TENTAR(percurso.abrir());
   for (const RaizAndroid& r : RAIZES_ANDROID) TENTAR(percurso.raiz(r));
+  percurso.avisar();
 
-  const IndiceContatos indice = extrair_contatos_android(analise, endereco, serial, lendo);
-  extrair_mensagens_android(analise, endereco, serial, lendo, indice);
-  extrair_chamadas_android(analise, endereco, serial, lendo);
+  const IndiceContatos indice = TENTAR(extrair_contatos_android(analise, endereco, serial, lendo));
+  TENTAR(extrair_mensagens_android(analise, endereco, serial, lendo, indice));
+  TENTAR(extrair_chamadas_android(analise, endereco, serial, lendo));
   for (const Arquivo& a : analise.arquivos) {
     if (a.categoria == Categoria::Whatsapp) {
       analise.avisos.push_back({"whatsapp", traduzir("aviso-android-whatsapp")});
@@ -207,6 +252,7 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
   percurso.encerrar();
 
   const auto sha = adb_executar(endereco, serial, "command -v sha256sum");
+  if (!sha.ok() && tempo_esgotado(sha.erro())) return Erro::Adb{sha.erro().texto()};
   const bool tem_sha256sum = sha.ok() && !e_branco(sha.valor());
   return FonteAberta{std::move(analise), std::make_unique<FonteAndroid>(serial, endereco, tem_sha256sum)};
 }

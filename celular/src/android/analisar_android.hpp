@@ -38,6 +38,10 @@ inline constexpr std::array<RaizAndroid, 11> RAIZES_ANDROID = {{
 // A folder this deep below its root (the root is 0) is not listed.
 inline constexpr int PROFUNDIDADE_MAXIMA = 9;
 
+// The key of the warning of a walk that could not list every folder whole (also the
+// Aviso's chave); its arguments are their number `n` and the first of them as `pasta`.
+inline constexpr std::string_view AVISO_ANDROID_PASTA_ILEGIVEL = "aviso-android-pasta-ilegivel";
+
 // The device name: no model gives the translation of "celular-android"; a model without a
 // manufacturer, or one that begins (both fully lower-cased) with the manufacturer, gives the
 // model; otherwise the manufacturer with its first character upper-cased (full Unicode
@@ -49,20 +53,26 @@ bool e_documento_whatsapp(std::string_view nome);
 
 // Reads the phone with this serial and answers its Analise with a FonteAndroid:
 //  1. "ro.product.manufacturer", "ro.product.model", "ro.build.version.release" name it
-//     (detail "Android <version>");
-//  2. one sync session walks the 11 roots: before each root and before each folder listing
-//     the cancel flag is read (set: Erro::Cancelado, everything dropped) and `lendo` gets
-//     the folder about to be listed; a root that is missing or no folder is skipped;
-//     folders named ".*" or "thumbnails" (ASCII case ignored) are not entered; files
-//     follow the rule of their root's category (trash names, media kinds, WhatsApp
-//     documents) and each phone path is taken once;
-//  3. a sync failure that is not a clean answer (a closed connection, a time-out, a FAIL,
-//     an unknown id) ends that session; a new one is opened at once and the walk goes on
-//     without that folder; when none can be opened, or the first cannot, the analysis fails
+//     (detail "Android <version>"); the cancel flag is read before each;
+//  2. one sync session walks the 11 roots: before each root, before each folder listing
+//     and at each entry of a listing the cancel flag is read (set: Erro::Cancelado,
+//     everything dropped) and `lendo` gets the folder about to be listed; a root that is
+//     missing or no folder is skipped; folders named ".*" or "thumbnails" (ASCII case
+//     ignored) are not entered; entries whose name is empty or holds "/" or NUL are
+//     skipped; files follow the rule of their root's category (trash names, media kinds,
+//     WhatsApp documents) and each phone path is taken once;
+//  3. a STAT or LIST that does not end in a clean answer (a closed connection, a FAIL, an
+//     unknown id, a listing past the address's maior_listagem entries or maior_resposta
+//     bytes of names) ends that session; a new one is opened at once and the walk goes on
+//     without that folder, which counts in one Aviso (AVISO_ANDROID_PASTA_ILEGIVEL, after
+//     the walk); when no session can be opened, or the first cannot, the analysis fails
 //     with Erro::Adb carrying the adb text;
 //  4. contacts, SMS and calls (their warnings), then the WhatsApp notice when any WhatsApp
 //     file was found, the session ended with QUIT, and "command -v sha256sum" tells whether
 //     the phone can hash its files.
+// A request of any step that waits out the read time-out (the phone stopped answering)
+// fails the analysis with Erro::Adb carrying the system's time-out text, whatever step it
+// was (a property, the walk, a content query, the last test).
 // Phone names that are not valid UTF-8 keep their raw bytes in Arquivo::origem; the shown
 // names and folders carry U+FFFD instead. Nothing is written to the phone.
 Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const std::string& serial,

@@ -110,6 +110,11 @@ Resultado<void, ErroEs> ConexaoAdb::ler_exato(void* destino, std::size_t n) cons
 
 bool adb_servidor_ativo(const EnderecoAdb& endereco) { return ConexaoAdb::abrir(endereco).ok(); }
 
+bool tempo_esgotado(const ErroEs& erro) noexcept { return erro.codigo_do_sistema() == ETIMEDOUT; }
+
+ErroEs erro_resposta_inesperada() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-inesperada")); }
+ErroEs erro_resposta_invalida() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-invalida")); }
+
 Resultado<void, ErroEs> adb_pedir(const ConexaoAdb& conexao, std::string_view servico) {
   if (servico.size() > 0xFFFF) return ErroEs::do_sistema(EMSGSIZE);
   static constexpr char HEX[] = "0123456789abcdef";
@@ -122,7 +127,7 @@ Resultado<void, ErroEs> adb_pedir(const ConexaoAdb& conexao, std::string_view se
   TENTAR(conexao.ler_exato(status, 4));
   const std::string_view s(status, 4);
   if (s == "OKAY") return {};
-  if (s != "FAIL") return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-inesperada"));
+  if (s != "FAIL") return erro_resposta_inesperada();
   const std::size_t n = TENTAR(adb_ler_tamanho(conexao));
   std::string mensagem(n, '\0');
   TENTAR(conexao.ler_exato(mensagem.data(), n));
@@ -135,7 +140,7 @@ Resultado<std::size_t, ErroEs> adb_ler_tamanho(const ConexaoAdb& conexao) {
   std::size_t n = 0;
   for (int i = 0; i < 4; ++i) {
     if (i == 0 && d[0] == '+') continue;
-    if (!e_hex(d[i])) return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-invalida"));
+    if (!e_hex(d[i])) return erro_resposta_invalida();
     n = n * 16 + valor_hex(d[i]);
   }
   return n;
@@ -170,16 +175,23 @@ Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::st
       return std::move(r).erro();
     }
     if (r.valor() == 0) break;
+    if (r.valor() > endereco.maior_resposta - bruto.size()) return erro_resposta_invalida();
     bruto.append(pedaco, r.valor());
   }
-  return sem_cr_antes_de_lf(utf8_com_substituicao(bruto));
+  std::string texto = utf8_com_substituicao(bruto);
+  std::string().swap(bruto);  // no third copy of a large output held at once
+  return sem_cr_antes_de_lf(texto);
 }
 
 std::optional<std::string> adb_ler_propriedade(const EnderecoAdb& endereco, std::string_view serial,
                                                std::string_view nome) {
   auto saida = adb_executar(endereco, serial, "getprop " + std::string(nome));
   if (!saida.ok()) return std::nullopt;
-  const std::string_view v = aparar(saida.valor());
+  return propriedade_da_saida(saida.valor());
+}
+
+std::optional<std::string> propriedade_da_saida(std::string_view saida) {
+  const std::string_view v = aparar(saida);
   if (v.empty()) return std::nullopt;
   return std::string(v);
 }

@@ -16,11 +16,22 @@ namespace pelorin {
 
 inline constexpr std::uint16_t PORTA_ADB_PADRAO = 5037;
 
-// Where the adb server listens (always 127.0.0.1) and the time-outs of every connection to it.
+// The most one answer of a phone is read to: the bytes of one shell command's output (a
+// provider of a hundred thousand messages prints tens of MiB) and of the names of one folder
+// listing, and the entries of one listing ("." and ".." included). No phone comes near
+// them; an answer that goes past them is broken (or never ends) and fails, instead of
+// growing the program's memory without bound.
+inline constexpr std::size_t MAIOR_RESPOSTA_ADB = std::size_t{256} << 20;
+inline constexpr std::size_t MAIOR_LISTAGEM_ADB = 1'000'000;
+
+// Where the adb server listens (always 127.0.0.1), the time-outs of every connection to it
+// and the bounds of what one answer may hold (tests make them small).
 struct EnderecoAdb {
   std::uint16_t porta = PORTA_ADB_PADRAO;
   std::chrono::milliseconds tempo_conexao{3000};    // the connect attempt is abandoned after it
   std::chrono::milliseconds tempo_leitura{120000};  // no byte within it fails any read
+  std::size_t maior_resposta = MAIOR_RESPOSTA_ADB;  // bytes of one shell output or listing's names
+  std::size_t maior_listagem = MAIOR_LISTAGEM_ADB;  // entries of one folder listing
   bool operator==(const EnderecoAdb&) const = default;
 };
 
@@ -74,15 +85,27 @@ Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco,
 // Runs one shell command line on the phone ("shell:<comando>") and returns all it printed:
 // read until the phone closes the stream, decoded as lossy UTF-8, "\r\n" turned into "\n".
 // An empty output is a success; there is no exit status. A read failure (the read time-out
-// included) discards the output and is returned.
+// included) discards the output and is returned; so does an output longer than the
+// address's maior_resposta ("adb-resposta-invalida"), as soon as it goes past it.
 Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
                                             std::string_view comando);
 
 // "getprop <nome>", trimmed; none when it fails or prints only white space.
 std::optional<std::string> adb_ler_propriedade(const EnderecoAdb& endereco, std::string_view serial,
                                                std::string_view nome);
+// The value in the output of "getprop <nome>": trimmed, none when nothing is left.
+std::optional<std::string> propriedade_da_saida(std::string_view saida);
 
 // Text helpers of the replies: "\r\n" becomes "\n" (a lone "\r" stays).
 std::string sem_cr_antes_de_lf(std::string_view texto);
+
+// True for a failure that means the phone (or the server) stopped answering: a read that
+// waited the whole read time-out, or a connect that ran out of time. Unlike a refusal or a
+// dropped connection, asking again would only wait as long again.
+bool tempo_esgotado(const ErroEs& erro) noexcept;
+
+// The texts of a reply that breaks the protocol.
+ErroEs erro_resposta_inesperada();
+ErroEs erro_resposta_invalida();
 
 }  // namespace pelorin

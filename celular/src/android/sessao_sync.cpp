@@ -17,9 +17,6 @@ void por_u32(char* p, std::uint32_t v) {
 
 }  // namespace
 
-ErroEs erro_resposta_inesperada() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-inesperada")); }
-ErroEs erro_resposta_invalida() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-invalida")); }
-
 SessaoSync::SessaoSync(ConexaoAdb c) : conexao_(std::move(c)), buffer_(new char[TAMANHO_BUFFER]) {}
 
 SessaoSync& SessaoSync::operator=(SessaoSync&& o) noexcept {

@@ -70,8 +70,4 @@ class SessaoSync {
   std::size_t inicio_ = 0, fim_ = 0;  // the unread bytes of buffer_
 };
 
-// The text of a reply that breaks the protocol.
-ErroEs erro_resposta_inesperada();
-ErroEs erro_resposta_invalida();
-
 }  // namespace pelorin

@@ -102,6 +102,8 @@ struct Fluxo {
   int arquivo = -1;     // a RECV being sent
   bool fechar = false;  // CLSE once everything is sent
   bool sem_pedidos = false;
+  bool lista_sem_fim = false;  // a LIST whose entries never end
+  std::uint64_t proxima = 0;   // the next made-up entry of that LIST
   bool fechado = false;
   ~Fluxo() {
     if (arquivo >= 0) ::close(arquivo);
@@ -140,7 +142,9 @@ class Conexao {
         auto f = std::make_unique<Fluxo>();
         f->local = ++ultimo_;
         f->remoto = a0;
-        if (destino == "sync:") {
+        if (celular_.mudo()) {
+          f->sync = destino == "sync:";  // its requests are logged, never answered
+        } else if (destino == "sync:") {
           f->sync = true;
         } else if (destino.starts_with("shell:")) {
           f->saida = shell(destino.substr(6));
@@ -226,6 +230,7 @@ class Conexao {
       const std::string caminho = f.entrada.substr(8, n);
       f.entrada.erase(0, 8 + static_cast<std::size_t>(n));
       celular_.registrar("sync " + id + " " + caminho);
+      if (celular_.mudo()) continue;
       const std::string local = raiz + caminho;
       if (id == "STAT") {
         struct stat st {};
@@ -244,20 +249,30 @@ class Conexao {
           falhar(f, "opendir failed: Permission denied");
           continue;
         }
+        if (celular_.list_infinita(caminho)) {
+          f.lista_sem_fim = true;
+          f.sem_pedidos = true;
+          continue;
+        }
+        std::vector<std::string> entradas;
+        for (const auto& [nome, modo] : celular_.extras_da_list(caminho)) entradas.push_back(dent(nome, modo, 0, 0));
         if (DIR* d = ::opendir(local.c_str())) {
           while (dirent* e = ::readdir(d)) {
             struct stat st {};
             ::lstat((local + "/" + e->d_name).c_str(), &st);
-            const std::size_t k = std::strlen(e->d_name);
-            f.saida += "DENT";
-            por_u32(f.saida, st.st_mode);
-            por_u32(f.saida, static_cast<std::uint32_t>(st.st_size));
-            por_u32(f.saida, static_cast<std::uint32_t>(st.st_mtime));
-            por_u32(f.saida, static_cast<std::uint32_t>(k));
-            f.saida.append(e->d_name, k);
+            entradas.push_back(dent(e->d_name, st.st_mode, static_cast<std::uint32_t>(st.st_size),
+                                    static_cast<std::uint32_t>(st.st_mtime)));
           }
           ::closedir(d);
         }
+        if (celular_.list_cortada(caminho)) {
+          entradas.resize(entradas.size() / 2);
+          for (const auto& e : entradas) f.saida += e;
+          f.fechar = true;
+          f.sem_pedidos = true;
+          continue;
+        }
+        for (const auto& e : entradas) f.saida += e;
         f.saida += "DONE";
         f.saida.append(16, '\0');
       } else if (id == "RECV") {
@@ -280,8 +295,21 @@ class Conexao {
     return true;
   }
 
-  // Fills the output from a file being sent: DATA blocks, then DONE.
+  static std::string dent(std::string_view nome, std::uint32_t modo, std::uint32_t tamanho, std::uint32_t mtime) {
+    std::string s = "DENT";
+    por_u32(s, modo);
+    por_u32(s, tamanho);
+    por_u32(s, mtime);
+    por_u32(s, static_cast<std::uint32_t>(nome.size()));
+    s += nome;
+    return s;
+  }
+
+  // Fills the output from a file being sent (DATA blocks, then DONE) or from a listing that
+  // never ends.
   void encher(Fluxo& f) {
+    while (f.lista_sem_fim && f.saida.size() - f.pos < maior_)
+      f.saida += dent("f" + std::to_string(f.proxima++) + ".jpg", 0100644, 1, 1700000000);
     while (f.arquivo >= 0 && f.saida.size() - f.pos < maior_) {
       char b[BLOCO_SYNC];
       ssize_t r;
@@ -302,7 +330,7 @@ class Conexao {
   }
 
   bool bombear(Fluxo& f) {
-    while (f.pronto && !f.fechado) {
+    while (f.pronto && !f.fechado && !celular_.mudo()) {
       encher(f);
       const std::size_t resta = f.saida.size() - f.pos;
       if (resta > 0) {
@@ -396,8 +424,19 @@ bool CelularFalso::contar_list() {
 }
 
 void CelularFalso::anotar(std::string linha) {
+  std::vector<std::function<void()>> chamar;
+  {
+    std::lock_guard t(m_);
+    for (const auto& [prefixo, f] : ganchos_)
+      if (linha.starts_with(prefixo)) chamar.push_back(f);
+    registro_.push_back(std::move(linha));
+  }
+  for (const auto& f : chamar) f();
+}
+
+void CelularFalso::ao_registrar(std::string prefixo, std::function<void()> f) {
   std::lock_guard t(m_);
-  registro_.push_back(std::move(linha));
+  ganchos_.emplace_back(std::move(prefixo), std::move(f));
 }
 
 std::vector<std::string> CelularFalso::registro() const {
@@ -437,6 +476,37 @@ void CelularFalso::falhar_list_em(std::string caminho) {
 bool CelularFalso::list_deve_falhar(const std::string& caminho) const {
   std::lock_guard t(m_);
   return falhar_list_.count(caminho) > 0;
+}
+
+void CelularFalso::cortar_list_em(std::string caminho) {
+  std::lock_guard t(m_);
+  cortar_list_.insert(std::move(caminho));
+}
+
+void CelularFalso::list_sem_fim_em(std::string caminho) {
+  std::lock_guard t(m_);
+  list_sem_fim_.insert(std::move(caminho));
+}
+
+void CelularFalso::acrescentar_na_list(std::string caminho, std::string nome, std::uint32_t modo) {
+  std::lock_guard t(m_);
+  extras_[std::move(caminho)].emplace_back(std::move(nome), modo);
+}
+
+bool CelularFalso::list_cortada(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  return cortar_list_.count(caminho) > 0;
+}
+
+bool CelularFalso::list_infinita(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  return list_sem_fim_.count(caminho) > 0;
+}
+
+std::vector<std::pair<std::string, std::uint32_t>> CelularFalso::extras_da_list(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  auto it = extras_.find(caminho);
+  return it == extras_.end() ? std::vector<std::pair<std::string, std::uint32_t>>{} : it->second;
 }
 
 void CelularFalso::mudar_consulta(const std::string& uri, std::string texto) {

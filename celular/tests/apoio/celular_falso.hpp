@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,21 @@ class CelularFalso {
   void falhar_list_em(std::string caminho);
   void mudar_consulta(const std::string& uri, std::string texto);
   bool desligado() const { return desligado_; }
+  // More faults of a LIST of `caminho`: the stream closes after the first half of the
+  // entries, with no DONE (a cable pulled, adbd killed); the entries never end (made up
+  // as fast as they are taken: f0.jpg, f1.jpg, ...); extra entries that no file system
+  // holds, with the mode given, sent before the real ones.
+  void cortar_list_em(std::string caminho);
+  void list_sem_fim_em(std::string caminho);
+  void acrescentar_na_list(std::string caminho, std::string nome, std::uint32_t modo);
+  // Calls `f` on the phone's own thread when it logs a line that begins with `prefixo`,
+  // before it answers that request (so a test can act at a known point of the talk).
+  void ao_registrar(std::string prefixo, std::function<void()> f);
+  // From now on the phone answers nothing (adbd still runs, all behind it hangs, as with a
+  // storage that stopped responding): new streams are opened, but no request on any stream
+  // gets a reply, no output is sent and no stream is closed. Requests are still logged.
+  void emudecer() { mudo_ = true; }
+  bool mudo() const { return mudo_; }
 
  private:
   void aceitar();
@@ -82,9 +98,12 @@ class CelularFalso {
   std::atomic<long> lists_{0};
   std::atomic<long> atraso_ms_{0};
   std::atomic<bool> desligado_{false};
+  std::atomic<bool> mudo_{false};
   mutable std::mutex m_;
   std::vector<std::string> registro_;
-  std::set<std::string> falhar_list_;
+  std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_;
+  std::map<std::string, std::vector<std::pair<std::string, std::uint32_t>>> extras_;
+  std::vector<std::pair<std::string, std::function<void()>>> ganchos_;
   std::vector<int> conexoes_;
   std::vector<std::thread> fios_;
 
@@ -92,6 +111,9 @@ class CelularFalso {
   // Used by the connection threads.
   const Config& config() const { return config_; }
   bool list_deve_falhar(const std::string& caminho) const;
+  bool list_cortada(const std::string& caminho) const;
+  bool list_infinita(const std::string& caminho) const;
+  std::vector<std::pair<std::string, std::uint32_t>> extras_da_list(const std::string& caminho) const;
   std::string consulta(const std::string& uri) const;
   // Counts one LIST; true when the phone must vanish now.
   bool contar_list();

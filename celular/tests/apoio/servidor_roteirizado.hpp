@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -52,13 +54,15 @@ class Par {
     if (!caminho) return std::nullopt;
     return std::make_pair(cab->substr(0, 4), *caminho);
   }
-  void escrever(std::string_view bytes) {
+  // False once the client has gone (the rest is not sent).
+  bool escrever(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t r = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
       if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) return;
+      if (r <= 0) return false;
       bytes.remove_prefix(static_cast<std::size_t>(r));
     }
+    return true;
   }
   // Everything the client sends until it closes.
   std::string ate_o_fim() {
@@ -93,14 +97,20 @@ class ServidorRoteirizado {
     porta_ = escuta.porta;
     fio_ = std::thread([this] {
       for (int fd; (fd = aceitar_local(escuta_)) >= 0;) {
-        ++conexoes_;
         {
           std::lock_guard t(m_);
+          ++conexoes_;
           abertas_.push_back(fd);
         }
+        mudou_.notify_all();
         Par p(fd);
         roteiro_(p);
         ::shutdown(fd, SHUT_RDWR);
+        {
+          std::lock_guard t(m_);
+          ++encerradas_;
+        }
+        mudou_.notify_all();
       }
     });
   }
@@ -111,15 +121,31 @@ class ServidorRoteirizado {
     for (int fd : abertas_) ::close(fd);
   }
   std::uint16_t porta() const { return porta_; }
-  int conexoes() const { return conexoes_; }
+  // Connections accepted so far.
+  int conexoes() const {
+    std::lock_guard t(m_);
+    return conexoes_;
+  }
+  // Waits until `n` connections have been accepted, or their scripts have ended (the
+  // script of a connection runs to its end before the next one is accepted); false when
+  // `limite` passed first.
+  bool esperar_conexoes(int n, std::chrono::milliseconds limite = std::chrono::seconds(30)) {
+    std::unique_lock t(m_);
+    return mudou_.wait_for(t, limite, [&] { return conexoes_ >= n; });
+  }
+  bool esperar_encerradas(int n, std::chrono::milliseconds limite = std::chrono::seconds(30)) {
+    std::unique_lock t(m_);
+    return mudou_.wait_for(t, limite, [&] { return encerradas_ >= n; });
+  }
 
  private:
   Roteiro roteiro_;
   int escuta_ = -1;
   std::uint16_t porta_ = 0;
   std::thread fio_;
-  std::atomic<int> conexoes_{0};
-  std::mutex m_;
+  mutable std::mutex m_;
+  std::condition_variable mudou_;
+  int conexoes_ = 0, encerradas_ = 0;
   std::vector<int> abertas_;
 };
 

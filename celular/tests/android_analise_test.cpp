@@ -318,7 +318,11 @@ TEST_F(AnaliseAndroid, CelularQueParaDeResponder) {
   auto r = analisar(conectado_->endereco(2000ms));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());
-  EXPECT_EQ(celular.registro().back(), "sync LIST /sdcard/DCIM/Camera");
+  // Nothing was asked after it but the end of that session (logged whenever it arrives).
+  const auto registro = celular.registro();
+  const auto ponto = std::find(registro.begin(), registro.end(), "sync LIST /sdcard/DCIM/Camera");
+  ASSERT_NE(ponto, registro.end());
+  for (auto l = ponto + 1; l != registro.end(); ++l) EXPECT_EQ(*l, "sync QUIT ");
   EXPECT_EQ(celular.contar("servico sync:"), 1u);
   EXPECT_EQ(celular.contar("servico shell:content"), 0u);
 }

@@ -360,7 +360,7 @@ TEST_F(Sync, ListagemAlemDosLimites) {
 // read, with the bounds of the program itself.
 TEST_F(Sync, CancelarDuranteListagemSemFim) {
   std::atomic<bool> cancelado{false};
-  constexpr std::uint64_t TODAS = 500000;
+  constexpr std::uint64_t TODAS = 900000;  // below the bound, and more than sockets hold in flight
   std::atomic<std::uint64_t> enviadas{0};
   CelularRoteirizado celular;
   celular.dcim = [&](Par& p) {
@@ -415,7 +415,7 @@ TEST_F(Sync, CelularQueParaDeResponder) {
     celular.antes_de_responder = [&](const std::string& pedido) { return pedido != ponto; };
     ServidorRoteirizado s(std::ref(celular));
     std::atomic<bool> cancelado{false};
-    auto r = analisar_android(EnderecoAdb{s.porta(), 3000ms, 1000ms}, "serie", cancelado, [](std::string_view) {});
+    auto r = analisar_android(EnderecoAdb{s.porta(), 3000ms, 2000ms}, "serie", cancelado, [](std::string_view) {});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());
     const auto vistos = celular.vistos();

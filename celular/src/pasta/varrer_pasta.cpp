@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "nucleo/src/arquivos/descritor.hpp"
 #include "nucleo/src/fios/tabela_propria.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/memoria/paginas_grandes.hpp"
 #include "nucleo/src/texto/ascii.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
@@ -144,15 +144,6 @@ class PastaDoMes {
   std::array<std::pair<std::int64_t, std::string>, 256> meses_{};  // year * 12 + month, folder
   std::string avulsa_;
 };
-
-// Asks for the memory of [p, p + n) in pages of 2 MiB where the system gives them (only
-// advice): a list that fills megabytes then costs a few page faults instead of thousands.
-void em_paginas_grandes(const void* p, std::size_t n) {
-  constexpr std::uintptr_t GRANDE = std::uintptr_t{2} << 20;
-  const auto inicio = (reinterpret_cast<std::uintptr_t>(p) + GRANDE - 1) & ~(GRANDE - 1);
-  const auto fim = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(GRANDE - 1);
-  if (fim > inicio) (void)::madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE);
-}
 
 std::string sem_barra_final(std::string p) {
   while (p.size() > 1 && p.back() == '/') p.pop_back();

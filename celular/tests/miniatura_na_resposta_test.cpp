@@ -27,6 +27,22 @@ class FonteEmPedacos : public pelorin::Fonte {
   std::size_t pedaco = 1;
 };
 
+// Opens in `estado` a source of one item named `nome`, of the recorded size `gravado`, whose
+// bytes come in pieces of `pedaco`.
+void abrir_item(pelorin::Estado& estado, const std::string& bytes, std::size_t pedaco, const char* nome,
+                std::size_t gravado) {
+  auto fonte = std::make_unique<FonteEmPedacos>();
+  fonte->bytes = bytes;
+  fonte->pedaco = pedaco;
+  pelorin::FonteAberta f;
+  pelorin::Arquivo a;
+  a.nome = nome;
+  a.tamanho = gravado;
+  f.analise.arquivos.push_back(a);
+  f.fonte = std::move(fonte);
+  **estado.aberta->travar() = std::move(f);
+}
+
 TEST(MiniaturaNaResposta, IgualAoBase64ComumEmQualquerTamanho) {
   std::mt19937 gerador(7);
   std::vector<std::size_t> tamanhos;
@@ -43,18 +59,7 @@ TEST(MiniaturaNaResposta, IgualAoBase64ComumEmQualquerTamanho) {
         SCOPED_TRACE(std::to_string(n) + " bytes, recorded " + std::to_string(gravado) + ", pieces of " +
                      std::to_string(pedaco));
         pelorin::Estado estado;
-        {
-          auto fonte = std::make_unique<FonteEmPedacos>();
-          fonte->bytes = bytes;
-          fonte->pedaco = pedaco;
-          pelorin::FonteAberta f;
-          pelorin::Arquivo a;
-          a.nome = "x.png";
-          a.tamanho = gravado;
-          f.analise.arquivos.push_back(a);
-          f.fonte = std::move(fonte);
-          **estado.aberta->travar() = std::move(f);
-        }
+        abrir_item(estado, bytes, pedaco, "x.png", gravado);
         const auto simples = pelorin::tarefa_miniatura(estado.aberta, 0);
         ASSERT_TRUE(simples.ok() && simples.valor().has_value());
         EXPECT_TRUE(*simples.valor() == esperado);
@@ -64,6 +69,30 @@ TEST(MiniaturaNaResposta, IgualAoBase64ComumEmQualquerTamanho) {
       }
     }
   }
+}
+
+// In memory kept from earlier answers, longer or shorter, and scribbled over once sent: the
+// same text as in new memory, whatever the earlier answer left there.
+TEST(MiniaturaNaResposta, IgualEmMemoriaReaproveitada) {
+  std::mt19937 gerador(11);
+  pelorin::MemoriaDeMiniaturas memoria;
+  for (const std::size_t n : {1048577u, 200000u, 3000000u, 150000u, 1048577u, 0u, 2000000u}) {
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(gerador());
+    const std::string esperado = "\"data:image/jpeg;base64," + base64_de_referencia(bytes) + "\"";
+    for (const std::size_t gravado : {n, n + 5, n > 3 ? n - 3 : 0}) {
+      SCOPED_TRACE(std::to_string(n) + " bytes, recorded " + std::to_string(gravado));
+      pelorin::Estado estado;
+      abrir_item(estado, bytes, 65536, "x.jpg", gravado);
+      auto json = pelorin::tarefa_miniatura_json(estado.aberta, 0, &memoria);
+      ASSERT_TRUE(json.ok() && json.valor().has_value());
+      EXPECT_TRUE(*json.valor() == esperado);
+      std::string enviada = std::move(*json.valor());
+      std::fill(enviada.begin(), enviada.end(), '#');
+      memoria.devolver(std::move(enviada));
+    }
+  }
+  EXPECT_GT(memoria.guardados(), 0u);
 }
 
 TEST(MiniaturaNaResposta, JsonSoEntreAspasOuNulo) {

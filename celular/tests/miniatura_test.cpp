@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <random>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "celular/src/pasta/fonte_pasta.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
@@ -146,6 +150,90 @@ TEST(Base64, VetoresDaRfc4648) {
       {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [entrada, saida] : casos) EXPECT_EQ(pelorin::base64(entrada), saida);
+}
+
+// The memory kept between thumbnails: lent to one call at a time, the smallest that fits, at
+// most two buffers, none for small answers, and a huge one let go once only small ones follow.
+TEST(MemoriaDeMiniaturas, EmprestaUmaVezEGuardaPouco) {
+  constexpr std::size_t MB = 1 << 20;
+  pelorin::MemoriaDeMiniaturas m;
+  std::string a = m.tomar(MB);
+  EXPECT_EQ(a.size(), MB);
+  const char* memoria_a = a.data();
+  m.devolver(std::move(a));
+  EXPECT_EQ(m.guardados(), 1u);
+  std::string de_novo = m.tomar(MB - 10);  // the same memory, lent again
+  EXPECT_EQ(de_novo.data(), memoria_a);
+  EXPECT_EQ(de_novo.size(), MB - 10);
+  EXPECT_EQ(m.guardados(), 0u);
+  const std::string outra = m.tomar(MB);  // never the memory another call holds
+  EXPECT_NE(outra.data(), memoria_a);
+
+  // Small answers are not kept.
+  std::string pequena = m.tomar(1000);
+  m.devolver(std::move(pequena));
+  EXPECT_EQ(m.guardados(), 0u);
+
+  // Two at most: the smallest gives way; a call gets the smallest that fits.
+  std::string b1 = m.tomar(MB), b2 = m.tomar(2 * MB), b3 = m.tomar(3 * MB);
+  const char* memoria_2 = b2.data();
+  const char* memoria_3 = b3.data();
+  for (std::string* b : {&b1, &b2, &b3}) m.devolver(std::move(*b));
+  EXPECT_EQ(m.guardados(), 2u);
+  std::string c2 = m.tomar(2 * MB - 1);
+  EXPECT_EQ(c2.data(), memoria_2);
+  std::string c3 = m.tomar(2 * MB + 1);
+  EXPECT_EQ(c3.data(), memoria_3);
+  m.devolver(std::move(c2));
+  m.devolver(std::move(c3));
+
+  // After a huge picture, small ones use its memory for a while; after RECENTES of them it is
+  // let go, and only memory of their size is kept.
+  std::string enorme = m.tomar(16 * MB);
+  m.devolver(std::move(enorme));
+  for (std::size_t i = 0; i < pelorin::MemoriaDeMiniaturas::RECENTES; ++i) m.devolver(m.tomar(MB / 2));
+  std::string pequenas[2] = {m.tomar(MB / 2), m.tomar(MB / 2)};
+  for (const std::string& p : pequenas) EXPECT_LT(p.capacity(), MB) << "a kept buffer of " << p.capacity();
+  for (std::string& p : pequenas) m.devolver(std::move(p));
+  EXPECT_EQ(m.guardados(), 2u);
+
+  // Memory larger than any answer is not kept.
+  m.devolver(std::string(pelorin::LIMITE_MINIATURA * 2, 'x'));
+  std::string depois = m.tomar(MB / 2);
+  EXPECT_LT(depois.capacity(), MB);
+}
+
+// Calls from many threads at once: each writes its own mark over all of its buffer and finds
+// it whole afterwards, so no memory is ever lent to two calls.
+TEST(MemoriaDeMiniaturas, NuncaDuasChamadasNaMesmaMemoria) {
+  pelorin::MemoriaDeMiniaturas m;
+  std::mutex trava;
+  std::set<const char*> emprestadas;
+  std::string falhas;
+  auto trabalhar = [&](int marca) {
+    std::mt19937 g(static_cast<unsigned>(marca));
+    for (int i = 0; i < 150; ++i) {
+      std::string b = m.tomar(pelorin::MemoriaDeMiniaturas::MINIMO + g() % (1 << 20));
+      {
+        std::lock_guard t(trava);
+        if (!emprestadas.insert(b.data()).second) falhas += "lent twice; ";
+      }
+      std::fill(b.begin(), b.end(), static_cast<char>(marca));
+      std::this_thread::yield();
+      const bool inteira = std::all_of(b.begin(), b.end(), [marca](char c) { return c == static_cast<char>(marca); });
+      {
+        std::lock_guard t(trava);
+        if (!inteira) falhas += "written by another call; ";
+        emprestadas.erase(b.data());
+      }
+      m.devolver(std::move(b));
+    }
+  };
+  std::vector<std::thread> fios;
+  for (int i = 1; i <= 8; ++i) fios.emplace_back(trabalhar, i);
+  for (auto& f : fios) f.join();
+  EXPECT_EQ(falhas, "");
+  EXPECT_LE(m.guardados(), pelorin::MemoriaDeMiniaturas::MANTIDOS);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "apps/app/tests/apoio/chamar.hpp"
+#include "celular/src/analise/miniatura.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
@@ -176,6 +177,36 @@ TEST_F(Previa, TravaQuebradaParaTodos) {
   EXPECT_EQ(t.chamar("previa", pedido("fotos", 0, 1)), erro(texto));
   EXPECT_EQ(t.chamar("miniatura", R"({"indice":0})"), erro(texto));
   EXPECT_EQ(t.chamar("fechar"), ok("null"));
+}
+
+// A large thumbnail's memory serves the next one, but only once its answer is done with:
+// while the page still holds the answer, the next thumbnail is written elsewhere.
+TEST_F(Previa, MemoriaDaMiniaturaVoltaQuandoARespostaAcaba) {
+  FonteDeTeste* fonte = abrir();
+  std::string foto(1 << 20, '\0');
+  for (std::size_t i = 0; i < foto.size(); ++i) foto[i] = static_cast<char>(i * 7 + i / 251);
+  fonte->bytes["o0"] = foto;
+  {
+    auto guarda = t.app.estado.aberta->travar();
+    (***guarda).analise.arquivos[0].tamanho = foto.size();
+  }
+  const std::string esperado = "\"data:image/jpeg;base64," + pelorin::base64(foto) + "\"";
+  auto& memoria = *t.app.memoria_de_miniaturas;
+  {
+    const Resposta primeira = t.chamar("miniatura", R"({"indice":0})");
+    EXPECT_TRUE(primeira == ok(esperado));
+    EXPECT_EQ(memoria.guardados(), 0u);  // the answer still holds it
+    const Resposta segunda = t.chamar("miniatura", R"({"indice":0})");
+    EXPECT_TRUE(segunda == ok(esperado));
+    EXPECT_NE(segunda.json.data(), primeira.json.data());
+  }
+  EXPECT_EQ(memoria.guardados(), 2u);
+  const Resposta terceira = t.chamar("miniatura", R"({"indice":0})");
+  EXPECT_TRUE(terceira == ok(esperado));
+  EXPECT_EQ(memoria.guardados(), 1u);
+  // A copy of an answer gives nothing back; the answer itself gives its memory back once.
+  { const Resposta copia = terceira; }
+  EXPECT_EQ(memoria.guardados(), 1u);
 }
 
 // A thumbnail holds the open source for its whole copy: previa and fechar wait for it, and

@@ -1,5 +1,6 @@
 #include "celular/src/analise/miniatura.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "celular/src/analise/erro_com_codigo.hpp"
 #include "celular/src/comum/midia.hpp"
+#include "nucleo/src/memoria/paginas_grandes.hpp"
 
 namespace pelorin {
 namespace {
@@ -105,26 +107,25 @@ void codificar_base64(const char* de, std::size_t n, char* para) {
 // groups after it start at inicio + 3k + 3 = P + 4c - t + 3k + 3, where c = ceil(t / 3) and
 // P is the length of the prefix: since 4c - t >= c >= k + 1, no unread byte is overwritten.
 // A source that delivers more than the recorded size (the file grew) moves the bytes to a
-// plain buffer, and the text is then made beside them.
+// plain buffer, and the text is then made in the answer's memory from there.
 // Invariant: at most LIMITE_MINIATURA bytes are taken.
 class DestinoDaMiniatura final : public Escritor {
  public:
-  DestinoDaMiniatura(std::string prefixo, std::string_view sufixo, std::uint64_t tamanho)
-      : prefixo_(std::move(prefixo)), sufixo_(sufixo), tamanho_(static_cast<std::size_t>(tamanho)) {
-    const std::size_t texto = prefixo_.size() + tamanho_base64(tamanho_);
-    resposta_.reserve(texto + sufixo_.size());
-    resposta_.resize(texto);
-    std::memcpy(resposta_.data(), prefixo_.data(), prefixo_.size());
+  // `memoria`: at least room for the prefix, the text of `tamanho` bytes and the suffix (its
+  // size is that room, its bytes are unspecified).
+  DestinoDaMiniatura(std::string memoria, std::string_view prefixo, std::string_view sufixo, std::uint64_t tamanho)
+      : prefixo_(prefixo.size()), sufixo_(sufixo), tamanho_(static_cast<std::size_t>(tamanho)),
+        resposta_(std::move(memoria)) {
+    const std::size_t texto = prefixo_ + tamanho_base64(tamanho_);
+    resposta_.resize(texto);  // smaller: nothing is filled; the suffix goes into the room left
+    std::memcpy(resposta_.data(), prefixo.data(), prefixo_);
     inicio_ = texto - tamanho_;
   }
 
   Resultado<std::size_t, ErroEs> escrever(std::string_view b) override {
     if (b.size() > LIMITE_MINIATURA - recebidos_)
       return ErroEs::de_texto(TipoErroEs::Outro, "item larger than the thumbnail limit");
-    if (!avulsos_ && b.size() > tamanho_ - recebidos_) {
-      avulsos_.emplace(resposta_.data() + inicio_, recebidos_);
-      resposta_ = std::string();
-    }
+    if (!avulsos_ && b.size() > tamanho_ - recebidos_) avulsos_.emplace(resposta_.data() + inicio_, recebidos_);
     if (avulsos_) avulsos_->append(b);
     else std::memcpy(resposta_.data() + inicio_ + recebidos_, b.data(), b.size());
     recebidos_ += b.size();
@@ -135,20 +136,20 @@ class DestinoDaMiniatura final : public Escritor {
   // The prefix, the Base64 text of every byte received, the suffix.
   std::string terminar() && {
     if (avulsos_) {
-      resposta_.reserve(prefixo_.size() + tamanho_base64(avulsos_->size()) + sufixo_.size());
-      resposta_.assign(prefixo_);
-      resposta_.resize(prefixo_.size() + tamanho_base64(avulsos_->size()));
-      codificar_base64(avulsos_->data(), avulsos_->size(), resposta_.data() + prefixo_.size());
+      resposta_.resize(prefixo_ + tamanho_base64(avulsos_->size()));
+      codificar_base64(avulsos_->data(), avulsos_->size(), resposta_.data() + prefixo_);
     } else {
-      codificar_base64(resposta_.data() + inicio_, recebidos_, resposta_.data() + prefixo_.size());
-      resposta_.resize(prefixo_.size() + tamanho_base64(recebidos_));
+      codificar_base64(resposta_.data() + inicio_, recebidos_, resposta_.data() + prefixo_);
+      resposta_.resize(prefixo_ + tamanho_base64(recebidos_));
     }
     resposta_ += sufixo_;
     return std::move(resposta_);
   }
+  // The answer's memory, for a copy that failed.
+  std::string memoria() && { return std::move(resposta_); }
 
  private:
-  std::string prefixo_;
+  std::size_t prefixo_;
   std::string_view sufixo_;
   std::size_t tamanho_;
   std::size_t inicio_ = 0;
@@ -157,9 +158,22 @@ class DestinoDaMiniatura final : public Escritor {
   std::optional<std::string> avulsos_;
 };
 
-// The job, answering the data address between `abre` and `fecha`.
+// New memory for an answer of `tamanho` bytes (contents unspecified), in pages of 2 MiB where
+// the system gives them: the first thumbnail of a run, and one larger than any before, take a
+// few page faults instead of thousands.
+std::string memoria_nova(std::size_t tamanho) {
+  std::string s;
+  s.reserve(tamanho);
+  em_paginas_grandes(s.data(), s.capacity());
+  s.resize(tamanho);
+  return s;
+}
+
+// The job, answering the data address between `abre` and `fecha`, in memory of `memoria` when
+// given.
 Resultado<std::optional<std::string>, TravaQuebrada> miniatura_entre(SlotAberta& aberta, std::uint64_t indice,
-                                                                   std::string_view abre, std::string_view fecha) {
+                                                                   std::string_view abre, std::string_view fecha,
+                                                                   MemoriaDeMiniaturas* memoria) {
   auto guarda = aberta.travar();
   if (!guarda) return TravaQuebrada{};
   if (!(*guarda)->has_value()) return std::optional<std::string>();
@@ -169,10 +183,20 @@ Resultado<std::optional<std::string>, TravaQuebrada> miniatura_entre(SlotAberta&
   const auto tipo = tipo_da_miniatura(item.nome);
   if (!tipo || item.tamanho > LIMITE_MINIATURA) return std::optional<std::string>();
 
-  DestinoDaMiniatura destino(std::string(abre) + "data:" + std::string(*tipo) + ";base64,", fecha, item.tamanho);
-  if (!f.fonte->copiar(item, destino).ok()) return std::optional<std::string>();
+  const std::string prefixo = std::string(abre) + "data:" + std::string(*tipo) + ";base64,";
+  const std::size_t total = prefixo.size() + tamanho_base64(static_cast<std::size_t>(item.tamanho)) + fecha.size();
+  DestinoDaMiniatura destino(memoria ? memoria->tomar(total) : memoria_nova(total), prefixo, fecha,
+                             item.tamanho);
+  if (!f.fonte->copiar(item, destino).ok()) {
+    if (memoria) memoria->devolver(std::move(destino).memoria());
+    return std::optional<std::string>();
+  }
   return std::optional<std::string>(std::move(destino).terminar());
 }
+
+// The longest answer a thumbnail can have: the text of LIMITE_MINIATURA bytes, its prefix
+// and quotes.
+constexpr std::size_t MAIOR_RESPOSTA = tamanho_base64(LIMITE_MINIATURA) + 64;
 
 }  // namespace
 
@@ -188,14 +212,59 @@ std::string base64(std::string_view bytes) {
   return saida;
 }
 
+std::size_t MemoriaDeMiniaturas::maior_recente() const {
+  return *std::max_element(recentes_.begin(), recentes_.end());
+}
+
+std::string MemoriaDeMiniaturas::tomar(std::size_t tamanho) {
+  std::string escolhida;
+  std::array<std::string, MANTIDOS> largadas;  // freed once the lock is let go
+  if (tamanho >= MINIMO) {
+    std::lock_guard trava(m_);
+    recentes_[chamadas_++ % RECENTES] = tamanho;
+    const std::size_t maior = maior_recente();
+    std::string* melhor = nullptr;
+    for (std::size_t i = 0; i < MANTIDOS; ++i) {
+      std::string& g = guardados_[i];
+      if (g.capacity() < MINIMO) continue;  // a free slot
+      if (g.capacity() / 2 > maior) std::swap(g, largadas[i]);
+      else if (g.capacity() >= tamanho && (!melhor || g.capacity() < melhor->capacity())) melhor = &g;
+    }
+    if (melhor) std::swap(*melhor, escolhida);
+  }
+  if (escolhida.capacity() < tamanho) return memoria_nova(tamanho);
+  escolhida.resize(tamanho);  // kept memory: only room beyond its last answer is filled
+  return escolhida;
+}
+
+void MemoriaDeMiniaturas::devolver(std::string&& buffer) noexcept {
+  std::string vinda = std::move(buffer);  // freed once the lock is let go, unless kept
+  if (vinda.capacity() < MINIMO || vinda.capacity() > MAIOR_RESPOSTA) return;
+  std::lock_guard trava(m_);
+  if (vinda.capacity() / 2 > maior_recente()) return;
+  std::string* menor = &guardados_[0];
+  for (std::string& g : guardados_)
+    if (g.capacity() < menor->capacity()) menor = &g;
+  // A free slot, or else the smallest kept buffer gives way to a larger one.
+  if (menor->capacity() < vinda.capacity()) std::swap(*menor, vinda);
+}
+
+std::size_t MemoriaDeMiniaturas::guardados() {
+  std::lock_guard trava(m_);
+  std::size_t n = 0;
+  for (const std::string& g : guardados_) n += g.capacity() >= MINIMO ? 1 : 0;
+  return n;
+}
+
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura(std::shared_ptr<SlotAberta> aberta,
                                                                     std::uint64_t indice) {
-  return miniatura_entre(*aberta, indice, "", "");
+  return miniatura_entre(*aberta, indice, "", "", nullptr);
 }
 
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura_json(std::shared_ptr<SlotAberta> aberta,
-                                                                         std::uint64_t indice) {
-  return miniatura_entre(*aberta, indice, "\"", "\"");
+                                                                         std::uint64_t indice,
+                                                                         MemoriaDeMiniaturas* memoria) {
+  return miniatura_entre(*aberta, indice, "\"", "\"", memoria);
 }
 
 }  // namespace pelorin

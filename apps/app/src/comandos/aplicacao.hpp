@@ -9,6 +9,7 @@
 #include "apps/app/src/eventos/canal_eventos.hpp"
 #include "apps/app/src/eventos/progresso_da_pagina.hpp"
 #include "apps/app/src/tarefas/executor.hpp"
+#include "celular/src/analise/miniatura.hpp"
 #include "celular/src/android/servidor_adb.hpp"
 #include "celular/src/estado/estado.hpp"
 #include "celular/src/progresso/progresso.hpp"
@@ -39,6 +40,9 @@ struct Aplicacao {
   // Where the adb server is looked for and started: the port of ANDROID_ADB_SERVER_PORT (else
   // 5037) and the tools folder of the data folder (tests point it elsewhere).
   ConfigAdb adb = config_adb_padrao();
+  // The memory of the thumbnails' answers, kept from one to the next (an answer sent gives it
+  // back, on whatever thread it ends).
+  std::shared_ptr<MemoriaDeMiniaturas> memoria_de_miniaturas = std::make_shared<MemoriaDeMiniaturas>();
   // Last, so that it is destroyed first: its destructor waits for the running jobs, which
   // use the members above.
   Executor executor;

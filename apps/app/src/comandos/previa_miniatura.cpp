@@ -25,13 +25,17 @@ void comando_miniatura(Aplicacao& app, const LeitorArgumentos& args, const Respo
   if (!indice.ok()) return r(rejeitar(indice.erro().texto));
   using Saida = Resultado<std::optional<std::string>, TravaQuebrada>;
   app.executor.executar<Saida>(
-      [aberta = app.estado.aberta, indice = indice.valor()] { return tarefa_miniatura_json(aberta, indice); },
-      [r](Desfecho<Saida> d) {
+      [aberta = app.estado.aberta, indice = indice.valor(), memoria = app.memoria_de_miniaturas] {
+        return tarefa_miniatura_json(aberta, indice, memoria.get());
+      },
+      [r, memoria = app.memoria_de_miniaturas](Desfecho<Saida> d) {
         if (!d.ok()) return r(rejeitar(d.erro().texto));
         Saida& s = d.valor();
         if (!s.ok()) return r(rejeitar(erro_para_texto(s.erro())));
         std::optional<std::string>& endereco = s.valor();  // already a JSON string
-        r(resolver(endereco ? std::move(*endereco) : std::string("null")));
+        if (!endereco) return r(resolver("null"));
+        // Its memory serves the next thumbnail once the answer has been sent.
+        r(Resposta(true, std::move(*endereco), [memoria](std::string&& texto) { memoria->devolver(std::move(texto)); }));
       });
 }
 

@@ -12,10 +12,33 @@
 
 namespace pelorin {
 
+// Takes back the memory of an answer's text once the answer is done with. Must not throw.
+using DevolverTexto = std::function<void(std::string&&)>;
+
 struct Resposta {
   bool ok = false;
   std::string json;  // the result (ok) or the rejection value, as JSON text
-  bool operator==(const Resposta&) const = default;
+  // For an answer whose text lies in memory kept for the next one of its kind (a thumbnail's
+  // megabytes): called with the text when the answer is destroyed, once it has been written
+  // out or handed to the page, on whatever thread that happens. Empty for most answers. It
+  // moves with the answer; a copy has none, so the memory goes back once.
+  DevolverTexto devolver{};
+
+  Resposta() = default;
+  Resposta(bool ok_, std::string json_, DevolverTexto devolver_ = {})
+      : ok(ok_), json(std::move(json_)), devolver(std::move(devolver_)) {}
+  Resposta(const Resposta& o) : ok(o.ok), json(o.json) {}
+  Resposta(Resposta&& o) noexcept : ok(o.ok), json(std::move(o.json)), devolver(std::exchange(o.devolver, {})) {}
+  Resposta& operator=(Resposta o) noexcept {  // the text held before goes back as `o` ends
+    std::swap(ok, o.ok);
+    std::swap(json, o.json);
+    std::swap(devolver, o.devolver);
+    return *this;
+  }
+  ~Resposta() {
+    if (devolver) devolver(std::move(json));
+  }
+  bool operator==(const Resposta& o) const { return ok == o.ok && json == o.json; }
 };
 
 inline Resposta resolver(std::string json) { return {true, std::move(json)}; }

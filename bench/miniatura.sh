@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The thumbnail of a 10 MB JPEG against `base64 -w0` of the same file, whole processes side by
-# side: time and the driver's peak memory against its answer.
+# Thumbnails against `base64 -w0` of the same files: one 10 MB photo per whole process (time and
+# the driver's peak memory against its answer), and a run of 24 calls in one driver (time and
+# page faults per call).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec "${BUILD:-build}/bench/bench_miniatura"

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +130,18 @@ class ProcessoMedido {
 
   // The whole length of the last line read (also the part not kept).
   std::size_t tamanho_da_linha() const { return tamanho_linha_; }
+
+  // The process's minor page faults so far (all its threads), from /proc; -1 when unreadable.
+  long faltas_de_pagina() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    const std::size_t fecha = stat.rfind(')');  // the name, in parentheses, may hold blanks
+    if (fecha == std::string::npos) return -1;
+    std::istringstream campos(stat.substr(fecha + 1));
+    std::string campo;
+    for (int i = 0; i < 8; ++i) campos >> campo;  // state ppid pgrp session tty tpgid flags minflt
+    return campos ? std::atol(campo.c_str()) : -1;
+  }
 
   // Reads what is left of the output, waits for the end and answers the measure.
   Medida esperar() {

@@ -1,41 +1,61 @@
 #include "celular/src/iphone/backup/arquivo_manifesto.hpp"
 
+#include <algorithm>
+#include <limits>
+
+#include "celular/src/iphone/backup/plist.hpp"
+
 namespace pelorin {
 namespace {
 
-// A reference into "$objects" (checked against its length before it is narrowed), or the
-// value itself when it is no reference; null for a reference that points outside.
-plist_t resolver(plist_t valor, plist_t objetos) {
-  const auto uid = uid_de(valor);
+// A reference into "$objects" (checked against its length), or the value itself when it is
+// no reference; none for a reference that points outside.
+std::optional<PlistBinario::Indice> resolver(const PlistBinario& p, PlistBinario::Indice valor,
+                                             std::optional<PlistBinario::Indice> objetos) {
+  const auto uid = p.uid(valor);
   if (!uid) return valor;
-  if (!objetos || *uid >= plist_array_get_size(objetos)) return nullptr;
-  return plist_array_get_item(objetos, static_cast<std::uint32_t>(*uid));
+  if (!objetos) return std::nullopt;
+  return p.na_lista(*objetos, *uid);
+}
+
+std::optional<PlistBinario::Indice> do_tipo(const PlistBinario& p, std::optional<PlistBinario::Indice> i,
+                                            PlistBinario::Tipo tipo) {
+  if (!i || p.tipo(*i) != tipo) return std::nullopt;
+  return i;
 }
 
 }  // namespace
 
-std::optional<std::string> bytes_do_plist(plist_t valor) {
-  if (auto b = bytes_de(valor)) return b;
-  return bytes_de(item(valor, "NS.data"));
+std::optional<std::string> bytes_do_plist(const PlistBinario& p, PlistBinario::Indice valor) {
+  if (auto b = p.dados(valor)) return std::string(*b);
+  if (const auto ns = p.no_dicionario(valor, "NS.data"))
+    if (auto b = p.dados(*ns)) return std::string(*b);
+  return std::nullopt;
 }
 
 BlobArquivo ler_blob_arquivo(std::string_view bytes) {
+  using Tipo = PlistBinario::Tipo;
   BlobArquivo r;
-  const Plist arquivo = ler_plist_binario(bytes);
-  const plist_t topo = do_tipo(arquivo.get(), PLIST_DICT);
+  if (bytes.size() > LIMITE_BYTES_BLOB) return r;
+  const auto p = PlistBinario::ler(bytes, LIMITE_PROFUNDIDADE_PLIST, std::numeric_limits<std::uint64_t>::max());
+  if (!p) return r;
+  const auto topo = do_tipo(*p, p->topo(), Tipo::Dicionario);
   if (!topo) return r;
-  const plist_t objetos = do_tipo(item(topo, "$objects"), PLIST_ARRAY);
-  const plist_t raiz_ref = item(do_tipo(item(topo, "$top"), PLIST_DICT), "root");
+  const auto objetos = do_tipo(*p, p->no_dicionario(*topo, "$objects"), Tipo::Lista);
+  const auto top = do_tipo(*p, p->no_dicionario(*topo, "$top"), Tipo::Dicionario);
+  const auto raiz_ref = top ? p->no_dicionario(*top, "root") : std::nullopt;
   if (!raiz_ref) return r;
-  const plist_t raiz = do_tipo(resolver(raiz_ref, objetos), PLIST_DICT);
+  const auto raiz = do_tipo(*p, resolver(*p, *raiz_ref, objetos), Tipo::Dicionario);
   if (!raiz) return r;
 
-  if (auto tamanho = inteiro_de(item(raiz, "Size")); tamanho && *tamanho >= 0)
-    r.tamanho = static_cast<std::uint64_t>(*tamanho);
-  if (auto modificado = inteiro_de(item(raiz, "LastModified"))) r.modificado = std::max<std::int64_t>(*modificado, 0);
-  if (const plist_t chave = item(raiz, "EncryptionKey")) {
-    if (const plist_t valor = resolver(chave, objetos)) r.chave = bytes_do_plist(valor);
-  }
+  // libplist keeps every integer unsigned: a negative one is its two's complement.
+  if (const auto n = p->no_dicionario(*raiz, "Size"))
+    if (const auto tamanho = p->inteiro(*n); tamanho && static_cast<std::int64_t>(*tamanho) >= 0) r.tamanho = *tamanho;
+  if (const auto n = p->no_dicionario(*raiz, "LastModified"))
+    if (const auto modificado = p->inteiro(*n))
+      r.modificado = std::max<std::int64_t>(static_cast<std::int64_t>(*modificado), 0);
+  if (const auto chave = p->no_dicionario(*raiz, "EncryptionKey"))
+    if (const auto valor = resolver(*p, *chave, objetos)) r.chave = bytes_do_plist(*p, *valor);
   return r;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "celular/src/comum/registros.hpp"
-#include "celular/src/iphone/backup/plist.hpp"
+#include "celular/src/iphone/backup/plist_binario.hpp"
 
 namespace pelorin {
 
@@ -32,15 +32,19 @@ struct BlobArquivo {
   bool operator==(const BlobArquivo&) const = default;
 };
 
+// The longest blob read; a longer one gives the defaults (a phone's are a few hundred bytes).
+inline constexpr std::size_t LIMITE_BYTES_BLOB = 1024 * 1024;
+
 // The bytes of a data value, or of the data value under "NS.data" of a dictionary; none
 // otherwise.
-std::optional<std::string> bytes_do_plist(plist_t valor);
+std::optional<std::string> bytes_do_plist(const PlistBinario& plist, PlistBinario::Indice valor);
 
-// Decodes one `file` blob: "$top"/"root" (a reference checked against the length of
-// "$objects", or the object itself) must be a dictionary; "Size" counts when it is a
-// non-negative integer, "LastModified" when it is an integer (negative gives 0), and
-// "EncryptionKey" is resolved like "root" and read with bytes_do_plist. Anything undecodable
-// gives the defaults (0, none, none). Never fails.
+// Decodes one `file` blob, a binary property list (PlistBinario, nested at most
+// LIMITE_PROFUNDIDADE_PLIST deep, at most LIMITE_BYTES_BLOB long): "$top"/"root" (a reference
+// checked against the length of "$objects", or the object itself) must be a dictionary; "Size"
+// counts when it is a non-negative integer, "LastModified" when it is an integer (negative
+// gives 0), and "EncryptionKey" is resolved like "root" and read with bytes_do_plist.
+// Anything undecodable gives the defaults (0, none, none). Never fails.
 BlobArquivo ler_blob_arquivo(std::string_view bytes);
 
 }  // namespace pelorin

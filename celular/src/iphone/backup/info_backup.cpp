@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <utility>
 
 #include "nucleo/src/texto/utf8.hpp"
@@ -32,11 +33,24 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 36> MODELOS_
     {"iPhone17,2", "iPhone 16 Pro Max"}, {"iPhone17,5", "iPhone 16e"},
 }};
 
-// The top dictionary of a property-list file, or none (the reader's failure is dropped).
-Plist dicionario_do_arquivo(const fs::path& caminho) {
-  auto lido = ler_plist_arquivo(caminho);
-  if (!lido || !do_tipo(lido.valor().get(), PLIST_DICT)) return nullptr;
-  return std::move(lido).valor();
+// The top dictionary of a property-list file, or none: a missing file (or a folder path that
+// is no folder), one that is no regular file, a malformed one and a top value of another type
+// are alike. A file that is there but cannot be opened or read (no permission, a disk error)
+// is none too, with the system's error beside it.
+struct Dicionario {
+  Plist plist;
+  std::optional<ErroEs> falha;
+};
+Dicionario dicionario_do_arquivo(const fs::path& caminho) {
+  auto bytes = ler_bytes_do_plist(caminho);
+  if (!bytes) {
+    const int codigo = bytes.erro().codigo_do_sistema();
+    if (codigo != 0 && codigo != ENOENT && codigo != ENOTDIR) return {nullptr, std::move(bytes).erro()};
+    return {};
+  }
+  auto lido = ler_plist(bytes.valor());
+  if (!lido || !do_tipo(lido.valor().get(), PLIST_DICT)) return {};
+  return {std::move(lido).valor(), std::nullopt};
 }
 
 bool arquivo_regular(const fs::path& caminho) {
@@ -61,9 +75,17 @@ std::optional<std::string> texto_do_plist(plist_t dicionario, const char* chave)
 
 Resultado<InfoBackup, Erro> ler_info_backup(const std::string& pasta) {
   const fs::path base(pasta);
-  const Plist info = dicionario_do_arquivo(base / "Info.plist");
-  const Plist manifesto = dicionario_do_arquivo(base / "Manifest.plist");
-  if (!info && !manifesto) return Erro::NaoEBackup{utf8_com_substituicao(pasta)};
+  Dicionario lido_info = dicionario_do_arquivo(base / "Info.plist");
+  Dicionario lido_manifesto = dicionario_do_arquivo(base / "Manifest.plist");
+  const Plist info = std::move(lido_info.plist);
+  const Plist manifesto = std::move(lido_manifesto.plist);
+  if (!info && !manifesto) {
+    // A folder that may well be a backup but cannot be read: the user can do something about
+    // that, where "not a backup" would send them looking elsewhere.
+    if (lido_info.falha) return *lido_info.falha;
+    if (lido_manifesto.falha) return *lido_manifesto.falha;
+    return Erro::NaoEBackup{utf8_com_substituicao(pasta)};
+  }
   const plist_t i = info.get();
   const plist_t lockdown = do_tipo(item(manifesto.get(), "Lockdown"), PLIST_DICT);
 

@@ -32,9 +32,11 @@ std::string nome_do_modelo(std::string_view produto);
 // space, unchanged (not trimmed); none for a missing key, another type, or a blank string.
 std::optional<std::string> texto_do_plist(plist_t dicionario, const char* chave);
 
-// Reads "Info.plist" and "Manifest.plist" of `pasta` (XML or binary; either may be missing or
-// unreadable) and tests "Manifest.db". Fails only with Erro::NaoEBackup (the folder as text)
-// when neither property list gives a dictionary. Only reads.
+// Reads "Info.plist" and "Manifest.plist" of `pasta` (XML or binary; either may be missing,
+// unreadable, malformed or too large or deep to read, see plist.hpp) and tests "Manifest.db".
+// When neither gives a dictionary it fails with Erro::Io, the system's error, if one of them is
+// there but could not be opened or read (no permission on it or on the folder, a disk error;
+// Info.plist's first), else with Erro::NaoEBackup (the folder as text). Only reads.
 Resultado<InfoBackup, Erro> ler_info_backup(const std::string& pasta);
 
 }  // namespace pelorin

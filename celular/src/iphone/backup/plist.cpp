@@ -1,53 +1,94 @@
 #include "celular/src/iphone/backup/plist.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <limits>
+#include <cstring>
+#include <vector>
 
-#include "celular/src/erro/erro.hpp"
-#include "nucleo/src/arquivos/descritor.hpp"
+#include "celular/src/iphone/backup/plist_binario.hpp"
 
 namespace pelorin {
 namespace {
 
-struct LiberaC {
-  void operator()(char* p) const noexcept { std::free(p); }
-};
-
 // Seconds from 1970-01-01 to 2001-01-01, the epoch of property-list dates.
 constexpr std::int64_t EPOCA_APPLE = 978307200;
 
-}  // namespace
-
-Resultado<Plist, std::string> ler_plist_arquivo(const std::filesystem::path& caminho) {
-  auto fd = Descritor::abrir(caminho.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  if (!fd) return ErroEs(fd.erro()).texto();
-  struct stat st;
-  if (::fstat(fd.valor().get(), &st) != 0) return ErroEs::do_errno().texto();
-  if (!S_ISREG(st.st_mode)) return std::string("not a regular file");
-  std::string bytes;
-  char buf[65536];
+// The nesting, the number of elements and the keys of each dictionary of an XML property list,
+// as an upper bound of what libplist's parser will do with it: its tags are found the way that
+// parser finds them (a tag ends at the first ">", with no regard for quotes; comments, CDATA,
+// processing instructions and a DOCTYPE are skipped as it skips them), every element that is
+// opened counts one level deeper until a closing tag, whatever its name. Bytes that parser
+// refuses on the way (an unknown "<!", a tag that never ends) are refused here too. False when a
+// limit is passed.
+bool xml_dentro_dos_limites(std::string_view x) {
+  struct Aberto {
+    bool dicionario;
+    std::uint64_t chaves;
+  };
+  std::vector<Aberto> abertos;
+  std::uint64_t elementos = 0;
+  std::size_t i = 0;
+  // Moves past the next `fim`; false when it never comes.
+  auto pular_ate = [&](std::string_view fim) {
+    const std::size_t achado = x.find(fim, i);
+    if (achado == std::string_view::npos) return false;
+    i = achado + fim.size();
+    return true;
+  };
   for (;;) {
-    auto n = fd.valor().ler(buf, sizeof buf);
-    if (!n) return ErroEs(n.erro()).texto();
-    if (n.valor() == 0) break;
-    bytes.append(buf, n.valor());
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return std::string("property list too large");
+    i = x.find('<', i);
+    if (i == std::string_view::npos) return true;
+    const std::string_view resto = x.substr(i);
+    if (resto.starts_with("<?")) {
+      if (!pular_ate("?>")) return false;
+    } else if (resto.starts_with("<!--")) {
+      i += 4;
+      if (!pular_ate("-->")) return false;
+    } else if (resto.starts_with("<![CDATA[")) {
+      if (!pular_ate("]]>")) return false;
+    } else if (resto.starts_with("<!DOCTYPE")) {
+      const std::size_t fim = x.find_first_of("[>", i);
+      if (fim == std::string_view::npos) return false;
+      i = fim;
+      if (!pular_ate(x[fim] == '[' ? "]>" : ">")) return false;
+    } else if (resto.starts_with("<!")) {
+      return false;
+    } else {
+      const std::size_t fim = x.find_first_of("<>", i + 1);
+      if (fim == std::string_view::npos || x[fim] == '<') return false;
+      const std::string_view tag = x.substr(i + 1, fim - i - 1);
+      i = fim + 1;
+      if (tag.starts_with('/')) {
+        if (abertos.empty()) return false;
+        abertos.pop_back();
+        continue;
+      }
+      if (++elementos > LIMITE_VALORES_PLIST) return false;
+      const std::string_view nome = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+      if (nome == "key" && !abertos.empty() && abertos.back().dicionario &&
+          ++abertos.back().chaves > LIMITE_CHAVES_XML)
+        return false;
+      if (tag.ends_with('/')) continue;  // an empty element: nothing nests in it
+      if (abertos.size() >= LIMITE_PROFUNDIDADE_PLIST) return false;
+      abertos.push_back({nome == "dict", 0});
+    }
   }
-  plist_t raiz = nullptr;
-  if (!bytes.empty()) plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raiz);
-  if (!raiz) return std::string("invalid property list");
-  return Plist(raiz);
 }
 
-Plist ler_plist_binario(std::string_view bytes) {
-  if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return nullptr;
+}  // namespace
+
+Resultado<Plist, std::string> ler_plist(std::string_view bytes) {
+  if (bytes.size() > LIMITE_BYTES_PLIST) return std::string("property list too large");
+  if (bytes.empty()) return std::string("invalid property list");
   const auto n = static_cast<std::uint32_t>(bytes.size());
-  if (!plist_is_binary(bytes.data(), n)) return nullptr;
+  if (plist_is_binary(bytes.data(), n)) {
+    if (!PlistBinario::ler(bytes, LIMITE_PROFUNDIDADE_PLIST, LIMITE_VALORES_PLIST))
+      return std::string("invalid property list, or one nested too deep or too large");
+  } else if (!xml_dentro_dos_limites(bytes)) {
+    return std::string("invalid property list, or one nested too deep or too large");
+  }
   plist_t raiz = nullptr;
-  plist_from_bin(bytes.data(), n, &raiz);
+  plist_from_memory(bytes.data(), n, &raiz);
+  if (!raiz) return std::string("invalid property list");
   return Plist(raiz);
 }
 
@@ -61,19 +102,18 @@ plist_t item(plist_t dicionario, const char* chave) noexcept {
 
 std::optional<std::string> texto_de(plist_t no) {
   if (!do_tipo(no, PLIST_STRING)) return std::nullopt;
-  char* bruto = nullptr;
-  plist_get_string_val(no, &bruto);
-  std::unique_ptr<char, LiberaC> dono(bruto);
-  return std::string(bruto ? bruto : "");
+  std::uint64_t n = 0;
+  const char* p = plist_get_string_ptr(no, &n);
+  if (!p) return std::string();
+  if (std::memchr(p, '\0', n)) return std::nullopt;
+  return std::string(p, n);
 }
 
 std::optional<std::string> bytes_de(plist_t no) {
   if (!do_tipo(no, PLIST_DATA)) return std::nullopt;
-  char* bruto = nullptr;
   std::uint64_t n = 0;
-  plist_get_data_val(no, &bruto, &n);
-  std::unique_ptr<char, LiberaC> dono(bruto);
-  return bruto ? std::string(bruto, n) : std::string();
+  const char* p = plist_get_data_ptr(no, &n);
+  return p ? std::string(p, n) : std::string();
 }
 
 std::optional<bool> booleano_de(plist_t no) {
@@ -81,20 +121,6 @@ std::optional<bool> booleano_de(plist_t no) {
   std::uint8_t v = 0;
   plist_get_bool_val(no, &v);
   return v != 0;
-}
-
-std::optional<std::int64_t> inteiro_de(plist_t no) {
-  if (!do_tipo(no, PLIST_UINT)) return std::nullopt;
-  std::uint64_t v = 0;
-  plist_get_uint_val(no, &v);
-  return static_cast<std::int64_t>(v);
-}
-
-std::optional<std::uint64_t> uid_de(plist_t no) {
-  if (!do_tipo(no, PLIST_UID)) return std::nullopt;
-  std::uint64_t v = 0;
-  plist_get_uid_val(no, &v);
-  return v;
 }
 
 Data data_de(plist_t no) {

@@ -110,7 +110,7 @@ TEST_F(BancoEmMemoria, TiposDeColunaPulamLinhas) {
     auto consulta = preparar(banco_.get(), "SELECT x FROM v ORDER BY rowid");
     ASSERT_TRUE(consulta.ok());
     std::vector<bool> pulada;
-    percorrer(consulta.valor(), [&](Celulas& cel) {
+    const auto lidas = percorrer(consulta.valor(), [&](Celulas& cel) {
       const std::string t = c.tipo;
       if (t == "texto") (void)cel.texto(0);
       if (t == "numero") {
@@ -124,6 +124,7 @@ TEST_F(BancoEmMemoria, TiposDeColunaPulamLinhas) {
       if (t == "blob") (void)cel.blob(0);
       pulada.push_back(cel.pular());
     });
+    EXPECT_TRUE(lidas.ok());
     EXPECT_EQ(pulada, c.pulada);
   }
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "celular/src/analise/leitores.hpp"
+#include "celular/src/comum/soma_saturada.hpp"
 
 namespace pelorin {
 
@@ -21,7 +22,7 @@ std::vector<LinhaResumo> resumir_analise(const Analise& analise) {
     Contas& k = de(a.categoria);
     if (!a.anexo) ++k.itens;
     ++k.arquivos;
-    k.bytes += a.tamanho;
+    k.bytes = soma_saturada(k.bytes, a.tamanho);  // sizes come from the source: they may not fit
     if (a.apagado) ++k.apagados;
   }
   for (const Conversa& c : analise.conversas) ++de(c.categoria).itens;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "celular/src/comum/soma_saturada.hpp"
 #include "celular/src/salvar/acabamento.hpp"
 #include "celular/src/salvar/ajuda_da_copia.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
@@ -176,7 +177,7 @@ void Salvamento::concluir_primeira() {
   }
   TotaisCategoria& t = r_.por_categoria[c.categoria];
   t.arquivos += 1;
-  t.bytes += c.bytes;
+  t.bytes = soma_saturada(t.bytes, c.bytes);
   r_.arquivos.push_back({caminho, c.bytes, c.escrito, conferido});
   if (c.ao_listar) c.ao_listar(no_disco);
 }

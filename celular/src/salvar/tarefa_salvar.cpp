@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 
+#include "celular/src/comum/soma_saturada.hpp"
 #include "celular/src/salvar/arquivo_novo.hpp"
 #include "celular/src/salvar/contatos_e_chamadas.hpp"
 #include "celular/src/salvar/copia_conferida.hpp"
@@ -341,7 +342,7 @@ Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std:
   r.relatorio = utf8_com_substituicao(s.relatorio.native());
   for (const auto& [categoria, t] : s.por_categoria) {
     r.itens += t.itens;
-    r.bytes += t.bytes;
+    r.bytes = soma_saturada(r.bytes, t.bytes);
   }
   r.arquivos = s.arquivos.size();
   r.problemas = s.problemas;

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "celular/src/iphone/backup/backup_iphone.hpp"
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
+#include "nucleo/src/arquivos/abrir_abaixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
 namespace pelorin {
@@ -24,37 +26,56 @@ bool identificador_seguro(std::string_view id) noexcept {
   return true;
 }
 
-bool arquivo_regular(const fs::path& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+constexpr int LEITURA = O_RDONLY | O_NOCTTY | O_NONBLOCK;
 
-// Opens the file of an identifier: in its sub-folder (the first two characters) when that is
-// a regular file, else directly in the backup folder. Refuses what is not a regular file
-// (a FIFO would block the reading).
-Resultado<Descritor, ErroEs> abrir_arquivo(const std::string& pasta, const std::string& id) {
-  if (!identificador_seguro(id)) return ErroEs::do_sistema(ENOENT);
-  const fs::path base(pasta);
-  fs::path caminho = base / id;
-  if (id.size() >= 2) {
-    const fs::path na_subpasta = base / id.substr(0, 2) / id;
-    if (arquivo_regular(na_subpasta)) caminho = na_subpasta;
-  }
-  Descritor fd = TENTAR(Descritor::abrir(caminho.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK));
+// `relativo` opened beneath the backup folder without following a link (the last component
+// included), when it is a regular file.
+Resultado<Descritor, ErroEs> abrir_regular_abaixo(int pasta, const std::string& relativo) {
+  Descritor fd = TENTAR(abrir_abaixo(pasta, relativo, LEITURA));
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return ErroEs::do_errno();
   if (!S_ISREG(st.st_mode)) return ErroEs::de_texto(TipoErroEs::Outro, "not a regular file");
   return fd;
 }
 
+// Opens the file of an identifier: in its sub-folder (the first two characters) when that is
+// a regular file, else directly in the backup folder. Neither is reached through a link: a
+// backup is one folder, and a link in it that leads elsewhere would hand out a file that is no
+// part of it. Refuses what is not a regular file (a FIFO would block the reading). When
+// neither place has the file, the error is the one of the backup folder's own, unless the
+// sub-folder's copy is there but could not be opened (a link, no permission): that one tells
+// the user more.
+Resultado<Descritor, ErroEs> abrir_arquivo(const std::string& pasta, const std::string& id) {
+  if (!identificador_seguro(id)) return ErroEs::do_sistema(ENOENT);
+  const Descritor raiz = TENTAR(Descritor::abrir(pasta.c_str(), O_RDONLY | O_DIRECTORY));
+  std::optional<ErroEs> na_subpasta;
+  if (id.size() >= 2) {
+    auto fd = abrir_regular_abaixo(raiz.get(), id.substr(0, 2) + "/" + id);
+    if (fd) return fd;
+    const int codigo = fd.erro().codigo_do_sistema();
+    if (codigo != 0 && codigo != ENOENT && codigo != ENOTDIR) na_subpasta = std::move(fd).erro();
+  }
+  auto fd = abrir_regular_abaixo(raiz.get(), id);
+  if (!fd && na_subpasta && fd.erro().codigo_do_sistema() == ENOENT) return *na_subpasta;
+  return fd;
+}
+
 ErroEs dados_invalidos(const Erro& e) { return ErroEs::de_texto(TipoErroEs::DadosInvalidos, texto(e)); }
+
+// A copy that ends before the manifest's size: the backup's file was cut short, and what was
+// copied must not pass for the whole file.
+ErroEs menor_que_o_manifesto() { return dados_invalidos(Erro::Formato{"arquivo menor que o tamanho no manifesto"}); }
 
 }  // namespace
 
 Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backup, const ArquivoManifesto& arquivo,
                                                        Escritor& destino) {
   const Descritor fd = TENTAR(abrir_arquivo(backup.info().pasta, arquivo.id));
-  if (!backup.keybag()) return copiar_do_descritor(fd, destino);
+  if (!backup.keybag()) {
+    const std::uint64_t copiados = TENTAR(copiar_do_descritor(fd, destino));
+    if (copiados < arquivo.tamanho) return menor_que_o_manifesto();
+    return copiados;
+  }
 
   if (!arquivo.chave) return ErroEs::de_texto(TipoErroEs::DadosInvalidos, traduzir("backup-arquivo-sem-chave"));
   auto chave = chave_do_blob(*backup.keybag(), *arquivo.chave);
@@ -65,8 +86,7 @@ Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backu
   const std::optional<std::uint64_t> tamanho =
       arquivo.tamanho > 0 ? std::optional<std::uint64_t>(arquivo.tamanho) : std::nullopt;
   const std::uint64_t escritos = TENTAR(decifrar_cbc(chave.valor(), leitor, destino, tamanho));
-  if (tamanho && escritos < *tamanho)
-    return dados_invalidos(Erro::Formato{"arquivo menor que o tamanho no manifesto"});
+  if (tamanho && escritos < *tamanho) return menor_que_o_manifesto();
   return escritos;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
@@ -36,6 +37,36 @@ Resultado<ArquivoTemporario, Erro> decifrar_manifesto(const fs::path& origem, co
   TENTAR(decifrar_cbc(chave, leitor, escritor, std::nullopt));
   TENTAR(copia.descritor().fechar());
   return copia;
+}
+
+// Copies the plain "Manifest.db" into a new private temporary file, with its write-ahead log
+// "Manifest.db-wal" beside the copy when the backup has one: rows that are still only in the
+// log are part of the manifest, and SQLite may only replay the log on a copy of our own (it
+// would write into the backup folder otherwise). A log that is missing or no regular file is
+// no log; one that cannot be opened or read is the system's error.
+Resultado<ArquivoTemporario, Erro> copiar_manifesto(const fs::path& pasta, std::shared_ptr<RegistroTemporarios> registro) {
+  ArquivoTemporario copia = TENTAR(ArquivoTemporario::criar(std::move(registro), "Manifest.db"));
+  {
+    const Descritor fd = TENTAR(Descritor::abrir((pasta / "Manifest.db").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK));
+    EscritorDescritor escritor(copia.descritor());
+    TENTAR(copiar_do_descritor(fd, escritor));
+  }
+  TENTAR(copia.descritor().fechar());
+
+  auto wal = Descritor::abrir((pasta / "Manifest.db-wal").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (!wal) {
+    if (wal.erro().codigo == ENOENT) return copia;
+    return ErroEs(wal.erro());
+  }
+  struct stat st;
+  if (::fstat(wal.valor().get(), &st) != 0) return ErroEs::do_errno();
+  if (!S_ISREG(st.st_mode)) return copia;
+  const fs::path caminho_log = copia.caminho().string() + "-wal";
+  const Descritor log = TENTAR(
+      Descritor::abrir(caminho_log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+  EscritorDescritor escritor(log);
+  TENTAR(copiar_do_descritor(wal.valor(), escritor));
+  return copia;  // the log goes with the copy: its owner deletes SQLite's sidecars too
 }
 
 }  // namespace
@@ -89,8 +120,10 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     b->temporarios_.push_back(TENTAR(decifrar_manifesto(base / "Manifest.db", chave, registro)));
     b->keybag_ = std::move(keybag);
   }
-  auto aberto = b->keybag_ ? abrir_banco_leitura(b->temporarios_.front().caminho())
-                           : abrir_banco_sem_tocar(base / "Manifest.db");
+  // A plain backup's manifest is read from a copy of its own, deleted once it is read.
+  std::optional<ArquivoTemporario> copia_simples;
+  if (!b->keybag_) copia_simples = TENTAR(copiar_manifesto(base, registro));
+  auto aberto = abrir_banco_leitura(b->keybag_ ? b->temporarios_.front().caminho() : copia_simples->caminho());
   if (!aberto) return Erro::Banco{"Manifest.db: " + std::get<Erro::Banco>(aberto.erro().v).detalhe};
   Banco banco = std::move(aberto).valor();
 
@@ -105,6 +138,8 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     for (;;) {
       const int rc = sqlite3_step(bruto);
       if (rc == SQLITE_DONE) break;
+      // A manifest whose rows take that much work is not one a phone wrote.
+      if (passou_do_orcamento(rc)) return Erro::Formato{"Manifest.db: " + std::string(sqlite3_errmsg(banco.get()))};
       if (rc != SQLITE_ROW) return erro_do_banco(banco.get(), rc);
       ArquivoManifesto a;
       a.id = TENTAR(texto_da_coluna(bruto, 0, "fileID"));

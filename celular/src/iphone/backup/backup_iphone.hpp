@@ -25,8 +25,7 @@ namespace pelorin {
 // Invariants:
 //  1. `arquivos` is complete when the backup is handed out and never changes afterwards, so
 //     the two indexes can hold views of its texts;
-//  2. the backup folder is only ever read: SQLite opens only private copies (and the manifest
-//     of a plain backup, as immutable);
+//  2. the backup folder is only ever read: SQLite opens only private copies;
 //  3. every decrypted or copied database is an ArquivoTemporario in `temporarios`, deleted
 //     with its SQLite sidecars when the backup is destroyed; none outlives it;
 //  4. a file identifier is used as a path only when it is one component of hexadecimal
@@ -86,11 +85,15 @@ class BackupIphone final : public Fonte {
 
 // Streams one file of the backup into `destino`, decrypted when the backup is encrypted,
 // and answers the byte count. The file is the sub-folder copy (the identifier's first two
-// characters) when that is a regular file, else the one directly in the backup folder.
+// characters) when that is a regular file, else the one directly in the backup folder; neither
+// is reached through a link (a link in the backup folder leads out of the backup).
 // Failures (nothing is written before the key checks pass):
 //  - an identifier that is not one component of hexadecimal digits, or no such file: the
-//    system's file-not-found error;
+//    system's file-not-found error; a link, or a sub-folder copy that cannot be opened: the
+//    system's error (ELOOP for a link);
 //  - a read or write failure: the system's ErroEs;
+//  - plain: fewer bytes than the manifest's size: DadosInvalidos with the text of
+//    Erro::Formato "arquivo menor que o tamanho no manifesto";
 //  - encrypted: no key blob: DadosInvalidos "backup-arquivo-sem-chave"; a blob of 43 bytes
 //    or fewer, a class key missing, a key that does not unwrap: DadosInvalidos with the
 //    text of that Erro::Formato; a length that is not whole blocks: DadosInvalidos
@@ -109,11 +112,14 @@ Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backu
 //     value that is no dictionary, "backup sem keybag"), the keybag unlocked with the password
 //     (Erro::Formato, Erro::SenhaErrada), "ManifestKey" (Erro::Formato "backup sem
 //     ManifestKey" and the key errors), and "Manifest.db" decrypted into a private temporary
-//     file (Erro::Io);
+//     file (Erro::Io); a plain "Manifest.db" is copied, with its "Manifest.db-wal" when there
+//     is one, into a private temporary folder that goes once the rows are read (Erro::Io);
 //  5. reads every row of Files with flags 1 into the manifest, in SQLite's order: a manifest
 //     SQLite cannot open gives Erro::Banco "Manifest.db: <text>"; one without the table
-//     Files gives Erro::SenhaErrada when encrypted, else Erro::NaoEBackup with the translation
-//     of "backup-manifesto-sem-tabela"; a row that cannot be read gives Erro::Banco;
+//     Files (a view is none) gives Erro::SenhaErrada when encrypted, else Erro::NaoEBackup
+//     with the translation of "backup-manifesto-sem-tabela"; a row that cannot be read gives
+//     Erro::Banco; rows that take more work than the file's budget (banco.hpp) give
+//     Erro::Formato "Manifest.db: interrupted";
 //  6. sends the translation of "app-lendo-backup".
 // A failed opening leaves no temporary file behind. Never reads the cancel flag.
 Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& pasta,

@@ -1,34 +1,72 @@
 #include "celular/src/iphone/backup/banco.hpp"
 
-#include <string>
+#include <sys/stat.h>
 
-#include "nucleo/src/texto/por_cento.hpp"
+#include <limits>
+
+#include "celular/src/comum/soma_saturada.hpp"
 
 namespace pelorin {
 namespace {
 
-Resultado<Banco, Erro> abrir(const char* nome, int flags) {
-  sqlite3* bruto = nullptr;
-  const int rc = sqlite3_open_v2(nome, &bruto, flags, nullptr);
-  Banco banco(bruto);  // closed even when the open failed
-  if (rc != SQLITE_OK) return erro_do_banco(banco.get(), rc);
-  sqlite3_busy_timeout(banco.get(), ESPERA_OCUPADO_MS);
-  return banco;
+// The progress handler is called every this many steps of the virtual machine.
+constexpr int PASSOS_POR_CHAMADA = 1000;
+// Budget of any file, and per byte on top of it.
+constexpr std::uint64_t PASSOS_BASE = 100'000'000;
+constexpr std::uint64_t PASSOS_POR_BYTE = 50;
+
+int contar_passos(void* dados) noexcept {
+  auto* orcamento = static_cast<OrcamentoDeTrabalho*>(dados);
+  if (orcamento->restantes == 0) return 1;  // interrupts the step or prepare under way
+  --orcamento->restantes;
+  return 0;
 }
 
-// A file name as a URI: "?", "#" and "%" in a folder name stay part of the name.
-std::string uri_de(const std::filesystem::path& caminho) {
-  return "file:" + codificar_por_cento(std::filesystem::absolute(caminho).string()) + "?immutable=1";
+// Settings that keep the file's own schema from running anything: each must take, or the
+// connection is not used.
+bool desarmar(sqlite3* b) noexcept {
+  struct Ajuste {
+    int opcao, valor;
+  };
+  constexpr Ajuste ajustes[] = {
+      {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+      {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+      {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+      {SQLITE_DBCONFIG_DEFENSIVE, 1},
+  };
+  for (const Ajuste& a : ajustes) {
+    int agora = -1;
+    if (sqlite3_db_config(b, a.opcao, a.valor, &agora) != SQLITE_OK || agora != a.valor) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho) {
-  return abrir(caminho.c_str(), SQLITE_OPEN_READONLY);
+std::uint64_t orcamento_para(std::uint64_t bytes) noexcept {
+  const std::uint64_t por_tamanho =
+      bytes > std::numeric_limits<std::uint64_t>::max() / PASSOS_POR_BYTE ? std::numeric_limits<std::uint64_t>::max()
+                                                                          : bytes * PASSOS_POR_BYTE;
+  return soma_saturada(PASSOS_BASE, por_tamanho);
 }
 
-Resultado<Banco, Erro> abrir_banco_sem_tocar(const std::filesystem::path& caminho) {
-  return abrir(uri_de(caminho).c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho) {
+  struct stat st;
+  const std::uint64_t bytes = ::stat(caminho.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return abrir_banco_leitura(caminho, orcamento_para(bytes));
+}
+
+Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho, std::uint64_t passos) {
+  sqlite3* bruto = nullptr;
+  const int rc = sqlite3_open_v2(caminho.c_str(), &bruto, SQLITE_OPEN_READONLY, nullptr);
+  Banco banco(bruto, FechaBanco{std::make_unique<OrcamentoDeTrabalho>()});  // closed even when the open failed
+  if (rc != SQLITE_OK) return erro_do_banco(banco.get(), rc);
+  if (!desarmar(banco.get())) return Erro::Banco{"SQLite sem as proteções para ler um banco de fora"};
+  sqlite3_busy_timeout(banco.get(), ESPERA_OCUPADO_MS);
+  OrcamentoDeTrabalho* orcamento = banco.get_deleter().orcamento.get();
+  orcamento->restantes = passos / PASSOS_POR_CHAMADA + (passos % PASSOS_POR_CHAMADA != 0);
+  sqlite3_progress_handler(banco.get(), PASSOS_POR_CHAMADA, contar_passos, orcamento);
+  return banco;
 }
 
 Resultado<Consulta, Erro> preparar(sqlite3* banco, std::string_view sql) {

@@ -1,9 +1,10 @@
 // SQLite as the backup code uses it: owners of a connection and of a prepared query, and the
-// read-only opening of a phone database.
+// read-only opening of a database copied out of a backup.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -12,10 +13,23 @@
 
 namespace pelorin {
 
-struct FechaBanco {
-  void operator()(sqlite3* b) const noexcept { sqlite3_close_v2(b); }
+// The steps of SQLite's virtual machine that one connection may still take, for all its
+// queries together; counted down by the progress handler.
+struct OrcamentoDeTrabalho {
+  std::uint64_t restantes = 0;
 };
-// A connection; closing it with queries still open leaves SQLite to free it after them.
+
+// Closes a connection. It also owns the connection's work budget (none for a connection opened
+// elsewhere), which must live as long as SQLite may call the progress handler with it: the
+// handler is taken off before the close, since closing with queries still open only marks the
+// connection to be freed after them.
+struct FechaBanco {
+  std::unique_ptr<OrcamentoDeTrabalho> orcamento;
+  void operator()(sqlite3* b) const noexcept {
+    sqlite3_progress_handler(b, 0, nullptr, nullptr);
+    sqlite3_close_v2(b);
+  }
+};
 using Banco = std::unique_ptr<sqlite3, FechaBanco>;
 
 struct FinalizaConsulta {
@@ -26,17 +40,30 @@ using Consulta = std::unique_ptr<sqlite3_stmt, FinalizaConsulta>;
 // Busy time-out of every connection, in milliseconds.
 inline constexpr int ESPERA_OCUPADO_MS = 5000;
 
-// Opens `caminho` read-only, creating nothing, with the busy time-out. The file must be one
-// of our private copies: SQLite may add "-wal" and "-shm" files beside it. Fails with
-// Erro::Banco carrying SQLite's text.
-Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho);
+// The work budget of a database file of `bytes`: 100 million steps, and 50 more per byte, far
+// above what the program's queries take on a phone's database (the three queries of the
+// messages step take 0.3 steps per byte of sms.db), so that only a query whose work is unrelated
+// to the size of the data reaches it.
+std::uint64_t orcamento_para(std::uint64_t bytes) noexcept;
 
-// The same for a database that lies in a folder we never write to (the manifest of a plain
-// backup): opened as immutable, so SQLite neither locks it nor creates files beside it (a
-// read-only connection to a database in WAL mode otherwise leaves "-wal" and "-shm" there).
-Resultado<Banco, Erro> abrir_banco_sem_tocar(const std::filesystem::path& caminho);
+// Opens `caminho` read-only, creating nothing, with the busy time-out. The file must be one
+// of our private copies: SQLite may add "-wal" and "-shm" files beside it.
+//
+// The file is a stranger's: its schema runs nothing of its own and no query runs unbounded.
+//  - views cannot be used, so a name the program reads must be a table ("access to view ...
+//    prohibited" when it is a view: a recursive view would never end);
+//  - triggers and functions of the schema are off, and SQLite refuses to write (defensive);
+//  - the queries of the connection together may take `passos` steps (orcamento_para of the
+//    file's size when not given); past that every step and prepare fails with SQLITE_INTERRUPT
+//    ("interrupted").
+// Fails with Erro::Banco carrying SQLite's text.
+Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho);
+Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho, std::uint64_t passos);
 
 // Prepares one statement; fails with Erro::Banco carrying SQLite's text.
 Resultado<Consulta, Erro> preparar(sqlite3* banco, std::string_view sql);
+
+// Whether a failure of SQLite (a step's or a prepare's code) is the work budget running out.
+inline bool passou_do_orcamento(int codigo) noexcept { return codigo == SQLITE_INTERRUPT; }
 
 }  // namespace pelorin

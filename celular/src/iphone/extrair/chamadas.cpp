@@ -16,7 +16,7 @@ Resultado<void, Erro> extrair_chamadas(BackupIphone& backup, const IndiceContato
                  coluna_ou_null(colunas, "ZORIGINATED", "r") + ", " + coluna_ou_null(colunas, "ZANSWERED", "r") + ", " +
                  coluna_ou_null(colunas, "ZNAME", "r") + " FROM ZCALLRECORD r ORDER BY r.ZDATE DESC"));
   std::vector<Chamada> chamadas;
-  percorrer(consulta, [&](Celulas& c) {
+  TENTAR(percorrer(consulta, [&](Celulas& c) {
     Chamada ch;
     // ZADDRESS is text or, in some histories, a blob of the number with NUL bytes after it;
     // any other class gives an empty number.
@@ -35,7 +35,7 @@ Resultado<void, Erro> extrair_chamadas(BackupIphone& backup, const IndiceContato
     ch.sentido = feita == 1 ? Sentido::Feita : atendida == 1 ? Sentido::Recebida : Sentido::Perdida;
     ch.nome = nome && !e_branco(*nome) ? std::move(nome) : nome_do_contato(ch.numero, indice);
     chamadas.push_back(std::move(ch));
-  });
+  }));
   analise.chamadas = std::move(chamadas);
   return {};
 }

@@ -42,7 +42,7 @@ Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
   std::unordered_map<std::int64_t, std::size_t> por_rowid;
   {
     const Consulta pessoas = TENTAR(preparar(banco, "SELECT ROWID, First, Last, Organization FROM ABPerson"));
-    percorrer(pessoas, [&](Celulas& c) {
+    TENTAR(percorrer(pessoas, [&](Celulas& c) {
       const std::int64_t rowid = c.inteiro(0);
       auto primeiro = nao_branco(c.texto(1));
       auto ultimo = nao_branco(c.texto(2));
@@ -55,12 +55,12 @@ Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
       p.organizacao = std::move(organizacao);
       por_rowid[rowid] = contatos.size();
       contatos.push_back(std::move(p));
-    });
+    }));
   }
   {
     const Consulta valores =
         TENTAR(preparar(banco, "SELECT record_id, property, value FROM ABMultiValue WHERE property IN (3, 4)"));
-    percorrer(valores, [&](Celulas& c) {
+    TENTAR(percorrer(valores, [&](Celulas& c) {
       const std::int64_t dono = c.inteiro(0);
       const std::int64_t propriedade = c.inteiro(1);
       auto valor = nao_branco(c.texto(2));
@@ -69,7 +69,7 @@ Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
       if (achado == por_rowid.end()) return;
       Contato& p = contatos[achado->second];
       (propriedade == 3 ? p.telefones : p.emails).push_back(std::move(*valor));
-    });
+    }));
   }
   contatos = nomear_contatos(std::move(contatos), traduzir("sem-nome"));
   ordenar_contatos(contatos);

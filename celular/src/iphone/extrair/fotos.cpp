@@ -19,18 +19,19 @@ struct NaBiblioteca {
 };
 using Biblioteca = std::unordered_map<std::string, NaBiblioteca>;
 
-void ler_biblioteca(sqlite3* banco, Biblioteca& biblioteca) {
+// Fails only when the library's query runs past the connection's work budget.
+Resultado<void, Erro> ler_biblioteca(sqlite3* banco, Biblioteca& biblioteca) {
   std::string tabela = "ZASSET";
   std::set<std::string> colunas = colunas_da_tabela(banco, tabela);
   if (colunas.empty()) {
     tabela = "ZGENERICASSET";
     colunas = colunas_da_tabela(banco, tabela);
   }
-  if (colunas.empty()) return;
+  if (colunas.empty()) return {};
   auto consulta = preparar(banco, "SELECT a.ZDIRECTORY, a.ZFILENAME, " + coluna_ou_null(colunas, "ZDATECREATED", "a") +
                                       ", " + coluna_ou_null(colunas, "ZTRASHEDSTATE", "a") + " FROM " + tabela + " a");
-  if (!consulta) return;
-  percorrer(consulta.valor(), [&](Celulas& c) {
+  if (!consulta) return {};
+  return percorrer(consulta.valor(), [&](Celulas& c) {
     auto pasta = c.texto(0);
     auto arquivo = c.texto(1);
     auto data = c.numero(2);
@@ -45,8 +46,16 @@ void ler_biblioteca(sqlite3* banco, Biblioteca& biblioteca) {
 void extrair_fotos(BackupIphone& backup, Analise& analise) {
   Biblioteca biblioteca;
   auto aberto = backup.abrir_banco(DOMINIO, "Media/PhotoData/Photos.sqlite");
-  if (!aberto) analise.avisos.push_back(aviso_iphone("fotos", aberto.erro()));
-  else if (aberto.valor()) ler_biblioteca(aberto.valor()->get(), biblioteca);
+  if (!aberto) {
+    analise.avisos.push_back(aviso_iphone("fotos", aberto.erro()));
+  } else if (aberto.valor()) {
+    // A library whose reading ran past its budget is one the analysis cannot read: the photos
+    // are listed without it, as when it cannot be opened.
+    if (auto lida = ler_biblioteca(aberto.valor()->get(), biblioteca); !lida) {
+      biblioteca.clear();
+      analise.avisos.push_back(aviso_iphone("fotos", lida.erro()));
+    }
+  }
 
   const std::string apagadas = traduzir("pasta-apagadas");
   for (const ArquivoManifesto& m : backup.arquivos()) {

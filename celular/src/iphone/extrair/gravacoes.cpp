@@ -21,7 +21,8 @@ void ler_rotulos(sqlite3* banco, Rotulos& rotulos) {
   auto consulta =
       preparar(banco, "SELECT r.ZPATH, " + coluna_ou_null(colunas, "ZCUSTOMLABEL", "r") + " FROM ZCLOUDRECORDING r");
   if (!consulta) return;
-  percorrer(consulta.valor(), [&](Celulas& c) {
+  // Recordings have no notice: a reading that runs past its budget keeps the labels read.
+  (void)percorrer(consulta.valor(), [&](Celulas& c) {
     auto caminho = c.texto(0);
     auto rotulo = c.texto(1);
     if (c.pular() || !rotulo || e_branco(*rotulo) || !caminho) return;

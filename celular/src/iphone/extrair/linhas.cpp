@@ -85,14 +85,15 @@ std::optional<std::string> Celulas::bytes(int i) {
   }
 }
 
-std::unordered_map<std::int64_t, std::string> ler_titulos(const Consulta& consulta, const FazTitulo& titulo) {
+Resultado<std::unordered_map<std::int64_t, std::string>, Erro> ler_titulos(const Consulta& consulta,
+                                                                           const FazTitulo& titulo) {
   std::unordered_map<std::int64_t, std::string> r;
-  percorrer(consulta, [&](Celulas& c) {
+  TENTAR(percorrer(consulta, [&](Celulas& c) {
     const std::int64_t chave = c.inteiro(0);
     const auto a = c.texto(1);
     const auto b = c.texto(2);
     if (!c.pular()) r[chave] = titulo(a, b);
-  });
+  }));
   return r;
 }
 
@@ -100,11 +101,12 @@ std::set<std::string> colunas_da_tabela(sqlite3* banco, std::string_view tabela)
   std::set<std::string> r;
   auto consulta = preparar(banco, "PRAGMA table_info(" + std::string(tabela) + ")");
   if (!consulta) return r;
-  percorrer(consulta.valor(), [&](Celulas& c) {
+  const auto lidas = percorrer(consulta.valor(), [&](Celulas& c) {
     auto nome = c.texto(1);
     if (c.pular() || !nome) return;
     r.insert(maiusculas_ascii(std::move(*nome)));
   });
+  if (!lidas) r.clear();
   return r;
 }
 

@@ -25,27 +25,27 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
   sqlite3* banco = aberto->get();
   const std::string sem_titulo = traduzir("conversa-sem-titulo");
 
-  const auto titulos = ler_titulos(
+  const auto titulos = TENTAR(ler_titulos(
       TENTAR(preparar(banco, "SELECT Z_PK, ZCONTACTJID, ZPARTNERNAME FROM ZWACHATSESSION")),
       [&](const std::optional<std::string>& jid, const std::optional<std::string>& parceiro) {
         const std::string numero = jid ? antes_da_arroba(*jid) : "";
         if (parceiro && !e_branco(*parceiro)) return *parceiro;
         if (!numero.empty()) return "+" + numero;
         return sem_titulo;
-      });
+      }));
 
   std::unordered_map<std::int64_t, Midia> midias;
   const std::set<std::string> colunas_midia = colunas_da_tabela(banco, "ZWAMEDIAITEM");
   if (!colunas_midia.empty()) {
     const Consulta itens = TENTAR(preparar(
         banco, "SELECT i.Z_PK, i.ZMEDIALOCALPATH, " + coluna_ou_null(colunas_midia, "ZTITLE", "i") + " FROM ZWAMEDIAITEM i"));
-    percorrer(itens, [&](Celulas& c) {
+    TENTAR(percorrer(itens, [&](Celulas& c) {
       const std::int64_t chave = c.inteiro(0);
       auto caminho = c.texto(1);
       auto titulo = c.texto(2);
       if (c.pular()) return;
       midias[chave] = {std::move(caminho), std::move(titulo)};
-    });
+    }));
   }
 
   const std::set<std::string> colunas = colunas_da_tabela(banco, "ZWAMESSAGE");
@@ -63,7 +63,10 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
     if (chat_atual && !atual.mensagens.empty()) analise.conversas.push_back(std::move(atual));
     atual = Conversa{};
   };
-  percorrer(mensagens, [&](Celulas& c) {
+  // A failed domain adds nothing: what the messages added before a failure is taken back.
+  const std::size_t arquivos_antes = analise.arquivos.size();
+  const std::size_t conversas_antes = analise.conversas.size();
+  const auto lidas = percorrer(mensagens, [&](Celulas& c) {
     const auto chat = c.inteiro_opcional(0);
     const auto de_mim = c.inteiro_opcional(1);
     const auto texto = c.texto(2);
@@ -112,6 +115,11 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
     m.data = data;
     atual.mensagens.push_back(std::move(m));
   });
+  if (!lidas) {
+    analise.arquivos.resize(arquivos_antes);
+    analise.conversas.resize(conversas_antes);
+    return lidas.erro();
+  }
   fechar();
   return {};
 }

@@ -134,6 +134,7 @@ class Backup:
                           "Lockdown": {"DeviceName": aparelho, "ProductVersion": versao, "ProductType": produto}}
         self.arquivos = []  # (fileID, domain, relativePath, flags, blob or None, bytes or None)
         self.wal_manifesto = False
+        self.sql_manifesto = None  # run on Manifest.db after its rows are written
 
     def arquivo(self, dominio, caminho, dados, modificado=1700000000, ausente=False, blob=None, id=None,
                 no_topo=False, especial=None):
@@ -182,7 +183,7 @@ class Backup:
                     s.write(gravado)
 
         db = os.path.join(destino, "Manifest.db")
-        criar_manifesto(db, linhas, self.wal_manifesto)
+        criar_manifesto(db, linhas, self.wal_manifesto, self.sql_manifesto)
         if cofre is not None:
             chave = a.bytes(32)
             with open(db, "rb") as e:
@@ -196,13 +197,15 @@ class Backup:
             plistlib.dump(self.manifesto, s, fmt=plistlib.FMT_BINARY)
 
 
-def criar_manifesto(caminho, linhas, wal=False):
+def criar_manifesto(caminho, linhas, wal=False, sql_depois=None):
     con = sqlite3.connect(caminho)
     if wal:
         con.execute("PRAGMA journal_mode=WAL")
     con.execute("CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB)")
     con.execute("CREATE TABLE Properties (key TEXT PRIMARY KEY, value BLOB)")
     con.executemany("INSERT INTO Files VALUES (?, ?, ?, ?, ?)", linhas)
+    if sql_depois:
+        con.executescript(sql_depois)
     con.commit()
     con.close()
 
@@ -458,6 +461,40 @@ def caso_cifrado(d):
     b.escrever(d, senha=SENHA)
 
 
+def visao_sem_fim(nome, colunas):
+    """A view of `colunas` whose rows never end."""
+    return (f"CREATE VIEW {nome} AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+            f"SELECT {colunas} FROM n;")
+
+
+def caso_cifrado_hostil(d):
+    """An encrypted backup whose messages database never ends its chats and whose second photo
+    decrypts to fewer bytes than its manifest says."""
+    b = Backup(aparelho="iPhone Hostil")
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.PNG", png(16, 16, (10, 120, 30)), modificado=1709251200)
+
+    def tamanho_maior(cofre, chave, dados):
+        return cifrar(chave, dados), blob_arquivo(len(dados) + 4000, 1709251300, cofre.blob(chave))
+
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0002.PNG", png(16, 16, (200, 20, 30)), especial=tamanho_maior)
+    b.arquivo(HOME, "Library/SMS/sms.db",
+              banco("CREATE TABLE handle (ROWID INTEGER PRIMARY KEY, id TEXT);"
+                    "CREATE TABLE chat_message_join (chat_id INTEGER, message_id INTEGER);"
+                    "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text, date, is_from_me, handle_id);" +
+                    visao_sem_fim("chat", "x AS ROWID, 'c' AS chat_identifier, NULL AS display_name")))
+    b.escrever(d, senha=SENHA)
+
+
+def caso_cifrado_files_visao(d):
+    """An encrypted backup whose manifest's Files is a view that never ends."""
+    b = Backup()
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.PNG", png(8, 8, (200, 30, 30)))
+    b.sql_manifesto = ("ALTER TABLE Files RENAME TO Arquivos;" +
+                       visao_sem_fim("Files", "'ab' AS fileID, 'd' AS domain, 'p' AS relativePath, 1 AS flags, "
+                                              "NULL AS file"))
+    b.escrever(d, senha=SENHA)
+
+
 def caso_so_info(d):
     os.makedirs(d)
     with open(os.path.join(d, "Info.plist"), "wb") as s:
@@ -565,6 +602,8 @@ CASOS = {
     "manifesto_wal": caso_manifesto_wal,
     "cifrado_sem_manifestkey": caso_cifrado_sem_manifestkey,
     "cifrado_manifesto_lixo": caso_cifrado_manifesto_lixo,
+    "cifrado_hostil": caso_cifrado_hostil,
+    "cifrado_files_visao": caso_cifrado_files_visao,
     "descricao": casos_de_descricao,
 }
 

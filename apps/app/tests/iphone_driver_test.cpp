@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "apps/app/src/comandos/json_lido.hpp"
@@ -14,9 +18,11 @@
 #include "apps/app/tests/apoio/processo.hpp"
 #include "celular/src/comum/categoria.hpp"
 #include "celular/src/comum/limpar_nome.hpp"
+#include "celular/src/erro/erro.hpp"
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/backups_hostis.hpp"
 #include "celular/tests/apoio/base64_de_referencia.hpp"
 #include "celular/tests/apoio/conferidores.hpp"
 #include "nucleo/src/hash/sha256.hpp"
@@ -24,6 +30,7 @@
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
 
 namespace {
 
@@ -262,6 +269,176 @@ TEST_F(IphoneNoDriver, SenhaResumoPreviaMiniaturaESalvar) {
   EXPECT_EQ(p.esperar(), 0);
   EXPECT_TRUE(copias_decifradas().empty());
   EXPECT_EQ(pelorin::teste::foto_da_arvore(backup_), arvore);
+}
+
+// Backups made to hurt the reader, one after another in one run of the driver as an ordinary
+// user: every command is answered and the process lives to its end, each backup folder is left
+// byte for byte as it was, and no copy of a backup's data is left after `fechar` nor after the
+// driver ends.
+TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
+  namespace t = pelorin::teste;
+  const fs::path home = pasta_ / "home";
+  const fs::path raiz = home / "Library/Application Support/MobileSync/Backup";
+  fs::create_directories(raiz);
+  t::gravar_arquivo(pasta_ / "fora" / "segredo.jpg", "de fora do backup");
+  const char* camera = t::DOMINIO_FOTOS;
+  auto simples = [&](const fs::path& p, const std::function<void(t::BackupDeTeste&)>& mais) {
+    t::BackupDeTeste b;
+    b.arquivo(camera, t::FOTO_1, "jpeg de dentro", 1600000000);
+    mais(b);
+    b.escrever(p);
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path&)> escrever;
+    std::optional<std::string> senha;
+    std::string analise;  // how the answer of `analisar` begins
+    std::size_t problemas = 0;  // of the save
+  };
+  const std::string ok = R"({"cmd":"analisar","ok":{"fonte":{"tipo":"iphone","aparelho":)";
+  const Caso casos[] = {
+      {"nul_no_info",
+       [&](const fs::path& p) {
+         simples(p, [](t::BackupDeTeste&) {});
+         t::gravar_arquivo(p / "Info.plist", t::plist_xml("<dict><key>Device Name</key><string>A" + std::string(1, '\0') +
+                                                          "na</string><key>Display Name</key><string>Exibido</string></dict>"));
+       },
+       std::nullopt, ok + R"("Exibido")"},
+      {"info_funda",
+       [&](const fs::path& p) {
+         simples(p, [](t::BackupDeTeste&) {});
+         t::gravar_arquivo(p / "Info.plist", t::info_xml_funda("Fundo", 1'000'000));
+       },
+       std::nullopt, ok + R"("iPhone")"},
+      {"manifesto_fundo",
+       [&](const fs::path& p) {
+         simples(p, [](t::BackupDeTeste&) {});
+         t::gravar_arquivo(p / "Manifest.plist", t::manifesto_bin_fundo("Fundo", 100'000));
+       },
+       std::nullopt, ok + R"("iPhone de Teste")"},
+      {"blob_fundo",
+       [&](const fs::path& p) {
+         simples(p, [&](t::BackupDeTeste& b) {
+           b.linha({t::id_de(camera, t::FOTO_2), camera, t::FOTO_2, 1, t::blob_fundo(4, 100'000), "dois"});
+         });
+       },
+       std::nullopt, ok + R"("iPhone de Teste")"},
+      {"files_visao",
+       [&](const fs::path& p) {
+         simples(p, [](t::BackupDeTeste&) {});
+         sqlite3* db = nullptr;
+         sqlite3_open((p / "Manifest.db").c_str(), &db);
+         sqlite3_exec(db,
+                      ("ALTER TABLE Files RENAME TO Arquivos;" +
+                       t::visao_sem_fim("Files", "'ab' AS fileID, 'd' AS domain, 'p' AS relativePath, 1 AS flags, NULL AS file"))
+                          .c_str(),
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       std::nullopt,
+       R"({"cmd":"analisar","erro":{"codigo":"outro","mensagem":"Esta pasta não parece um backup de iPhone feito no PC (Manifest.db sem a tabela Files)."}})"},
+      {"sms_visao",
+       [&](const fs::path& p) {
+         simples(p, [](t::BackupDeTeste& b) { b.banco("HomeDomain", "Library/SMS/sms.db", t::sms_com_visao_sem_fim()); });
+       },
+       std::nullopt, ok + R"("iPhone de Teste")"},
+      {"arquivo_curto",
+       [&](const fs::path& p) {
+         simples(p, [&](t::BackupDeTeste& b) {
+           b.linha({t::id_de(camera, t::FOTO_2), camera, t::FOTO_2, 1, t::blob_de_teste(5000, 1600000000), std::string(300, 'x')});
+         });
+       },
+       std::nullopt, ok + R"("iPhone de Teste")", 1},
+      {"linha_no_log",
+       [&](const fs::path& p) {
+         t::BackupDeTeste b;
+         b.arquivo(camera, t::FOTO_1, "jpeg de dentro", 1600000000);
+         t::escrever_com_linha_no_log(b, p, camera, t::FOTO_2, "dois");
+       },
+       std::nullopt, ok + R"("iPhone de Teste")"},
+      {"ligacao_para_fora", [&](const fs::path& p) { t::escrever_com_ligacao(p, pasta_ / "fora" / "segredo.jpg"); },
+       std::nullopt, ok + R"("iPhone de Teste")", 1},
+      {"fechado",
+       [&](const fs::path& p) {
+         simples(p, [](t::BackupDeTeste&) {});
+         fs::permissions(p, fs::perms::none);
+       },
+       std::nullopt,
+       R"({"cmd":"analisar","erro":{"codigo":"outro","mensagem":"Não consegui ler ou gravar um arquivo: )" +
+           pelorin::ErroEs::do_sistema(EACCES).texto() + R"("}})"},
+      {"cifrado_hostil",
+       [&](const fs::path& p) { fs::copy(t::fixtures_iphone() / "cifrado_hostil", p, fs::copy_options::recursive); },
+       t::SENHA_DE_TESTE, ok + R"("iPhone Hostil")", 1},
+      {"cifrado_files_visao",
+       [&](const fs::path& p) { fs::copy(t::fixtures_iphone() / "cifrado_files_visao", p, fs::copy_options::recursive); },
+       t::SENHA_DE_TESTE,
+       R"({"cmd":"analisar","erro":{"codigo":"senha_errada","mensagem":"A senha não abre este backup. Confira maiúsculas e minúsculas e tente de novo."}})"},
+  };
+  for (const Caso& c : casos) c.escrever(raiz / c.nome);
+  std::map<std::string, std::map<std::string, std::string>> antes;
+  for (const Caso& c : casos) antes[c.nome] = t::foto_da_arvore(raiz / c.nome);
+
+  // The driver runs as an ordinary user, so that a closed folder is closed to it (the tests run
+  // as root in CI): everything else must be open to that user.
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    for (auto it = fs::recursive_directory_iterator(pasta_); it != fs::recursive_directory_iterator(); ++it) {
+      if (it->is_symlink() || it->path().filename() == "fechado") {
+        if (it->path().filename() == "fechado") it.disable_recursion_pending();
+        continue;
+      }
+      fs::permissions(it->path(), it->is_directory() ? fs::perms::all : fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    }
+    fs::permissions(pasta_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directories(destino_);
+    for (const fs::path& d : {destino_, temporarios_}) ASSERT_EQ(::chown(d.c_str(), t::USUARIO_COMUM, t::USUARIO_COMUM), 0);
+  }
+  const std::vector<std::string> como_usuario{"--reuid=65534", "--regid=65534", "--clear-groups", "--", PELORIN_DRIVER};
+  Processo p(root ? "/usr/bin/setpriv" : PELORIN_DRIVER, root ? como_usuario : std::vector<std::string>{},
+             {{"PELORIN_IDIOMA", "pt-BR"},
+              {"TMPDIR", temporarios_.string()},
+              {"HOME", home.string()},
+              {"APPDATA", std::nullopt},
+              {"USERPROFILE", std::nullopt}});
+  ASSERT_TRUE(p.iniciou());
+
+  // The list of backups reads every one of them.
+  const std::string lista = comando(p, "backups", "{}");
+  EXPECT_EQ(lista.rfind(R"({"cmd":"backups","ok":[)", 0), 0u) << lista;
+  EXPECT_NE(lista.find(R"("aparelho":"Exibido")"), std::string::npos);
+
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const fs::path pasta = raiz / c.nome;
+    EXPECT_FALSE(comando(p, "info_backup", R"({"pasta":)" + pelorin::json_texto(pasta.string()) + "}").empty());
+    backup_ = pasta;
+    const std::string analise = comando(p, "analisar", escolha(c.senha));
+    EXPECT_EQ(analise.substr(0, c.analise.size()), c.analise) << analise;
+    if (analise.rfind(ok, 0) == 0) {
+      const auto fotos = pelorin::ler_json(comando(p, "previa", R"({"categoria":"fotos","inicio":0,"quantos":60})"));
+      ASSERT_TRUE(fotos.ok());
+      for (const auto& item : fotos.valor().valor["ok"]["itens"])
+        EXPECT_FALSE(comando(p, "miniatura", R"({"indice":)" + std::to_string(item["indice"].get<int>()) + "}").empty());
+      EscritorJson pedido;
+      pedido.abrir_objeto().chave("categorias").abrir_lista();
+      for (pelorin::Categoria cat : pelorin::CATEGORIAS) pedido.texto(pelorin::chave(cat));
+      pedido.fechar_lista().campo("destino", (destino_ / c.nome).string()).fechar_objeto();
+      const auto salvo = pelorin::ler_json(comando(p, "salvar", pedido.saida()));
+      ASSERT_TRUE(salvo.ok());
+      EXPECT_EQ(salvo.valor().valor["ok"]["problemas"].size(), c.problemas) << salvo.valor().valor.dump();
+    }
+    EXPECT_EQ(comando(p, "fechar", "{}"), R"({"cmd":"fechar","ok":null})");
+    EXPECT_TRUE(copias_decifradas().empty());
+  }
+  // Open the last good one again and end the driver without closing it.
+  backup_ = raiz / "cifrado_hostil";
+  EXPECT_EQ(comando(p, "analisar", escolha(t::SENHA_DE_TESTE)).rfind(ok, 0), 0u);
+  EXPECT_FALSE(copias_decifradas().empty());
+  p.fechar_entrada();
+  EXPECT_EQ(p.esperar(), 0);
+  EXPECT_TRUE(copias_decifradas().empty());
+  for (const Caso& c : casos) EXPECT_EQ(t::foto_da_arvore(raiz / c.nome), antes[c.nome]) << c.nome;
+  fs::permissions(raiz / "fechado", fs::perms::owner_all);
 }
 
 }  // namespace

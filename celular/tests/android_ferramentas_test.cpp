@@ -3,6 +3,7 @@
 // certificate made for the test.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <zip.h>
 
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
 #include "nucleo/tests/apoio/variavel_guardada.hpp"
 
 namespace {
@@ -252,6 +254,16 @@ TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
        traduzir("ferramentas-sem-adb")},
       {"adb fora da pasta", [](const fs::path& p) { zip_de({{"adb", "x", 0755}, {"platform-tools/", ""}}, p); }, true,
        traduzir("ferramentas-sem-adb")},
+      // Two entries of a few bytes whose headers declare 768 MiB each: together more than the
+      // 1 GiB a package may unpack to, refused before anything is written.
+      {"declara mais de 1 GiB",
+       [](const fs::path& p) {
+         zip_de({{"platform-tools/adb", std::string(5000, 'a') + "FIM", 0755, true},
+                 {"platform-tools/lib/x.so", std::string(5000, 'a') + "FIM", 0644, true}},
+                p);
+         remendar(p, std::string("\x8b\x13\x00\x00", 4), std::string("\x00\x00\x00\x30", 4), 4);
+       },
+       true, "the package would unpack to more than 1073741824 bytes"},
       {"HTML", [](const fs::path& p) { gravar_arquivo(p, "<html><body>not found</body></html>"); }, true, std::nullopt},
       {"vazio", [](const fs::path& p) { gravar_arquivo(p, ""); }, true, std::nullopt},
   };
@@ -268,9 +280,42 @@ TEST_F(Ferramentas, PacotesRuinsNaoTocamNaInstalacaoAnterior) {
       EXPECT_EQ(r.erro(), Erro(Erro::Formato{*c.texto}));
     }
     EXPECT_TRUE(anterior_intacta());
+    EXPECT_FALSE(fs::exists(pasta_f_ / "platform-tools.novo"));  // nothing half-unpacked stays
   }
   EXPECT_FALSE(fs::exists(pasta_ / "fora" / "y"));
   EXPECT_EQ(instalar_ferramentas(pasta_ / "nao-existe.zip", pasta_f_).erro(), Erro(ErroEs::do_sistema(ENOENT)));
+}
+
+// The tools folder on a small disk (a tmpfs, mounted as root): a package that does not fit
+// fails with the system's error and gives back all the room it took, the previous
+// installation whole.
+TEST_F(Ferramentas, PacoteMaiorQueODiscoDevolveOEspaco) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the small disk is mounted as root (as CI runs)";
+  zip_de({{"platform-tools/adb", ADB, 0755},
+          {"platform-tools/lib/x.so", aleatorio(200000)},
+          {"platform-tools/lib/y.so", aleatorio(200001)}},
+         pasta_ / "grande.zip");
+  const fs::path disco = pasta_ / "disco";
+  const std::string r = teste::no_filho([&]() -> std::string {
+    if (auto f = teste::disco_pequeno(disco, 256 * 1024); !f.empty()) return f;
+    pasta_f_ = disco / "ferramentas";
+    instalacao_anterior();
+    const auto livres = [&] {
+      struct statvfs v {};
+      ::statvfs(disco.c_str(), &v);
+      return std::uint64_t{v.f_bfree} * v.f_frsize;
+    };
+    const std::uint64_t antes = livres();
+    auto i = instalar_ferramentas(pasta_ / "grande.zip", pasta_f_);
+    std::string falhas;
+    if (i.ok()) return "installed on a full disk";
+    if (i.erro() != Erro(ErroEs::do_sistema(ENOSPC))) falhas += "error: " + texto(i.erro()) + "\n";
+    if (!anterior_intacta()) falhas += "the previous installation was touched\n";
+    if (fs::exists(pasta_f_ / "platform-tools.novo")) falhas += "platform-tools.novo left behind\n";
+    if (livres() != antes) falhas += "free bytes " + std::to_string(livres()) + " of " + std::to_string(antes) + "\n";
+    return falhas;
+  });
+  EXPECT_EQ(r, "");
 }
 
 // The download from a local HTTPS server.

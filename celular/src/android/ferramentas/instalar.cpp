@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "nucleo/src/arquivos/descritor.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -25,6 +27,11 @@ using Zip = std::unique_ptr<zip_t, FecharZip>;
 using EntradaZip = std::unique_ptr<zip_file_t, FecharEntrada>;
 
 constexpr std::size_t PEDACO = 65536;
+
+// The most that the files of a package may declare, together. Google's package unpacks to a
+// few tens of MiB; a package that declares more (a damaged or hostile download) would only
+// fill the user's disk, so it is refused before anything is written.
+constexpr std::uint64_t MAXIMO_DESCOMPRIMIDO = std::uint64_t{1} << 30;  // 1 GiB
 
 Erro erro_de_texto(std::string texto) { return ErroEs::de_texto(TipoErroEs::Outro, std::move(texto)); }
 
@@ -113,11 +120,16 @@ Resultado<void, Erro> instalar_ferramentas(const fs::path& zip, const fs::path& 
     return Erro::Formato{std::move(texto)};
   }
 
-  const fs::path novo = pasta / "platform-tools.novo";
-  std::error_code ec;
-  fs::remove_all(novo, ec);
-  TENTAR(criar_pastas(novo));
-
+  // The whole directory first: what would be unpacked must be readable, and its declared
+  // sizes (to which every entry is held below) must fit the bound, before anything is written.
+  struct Item {
+    zip_uint64_t indice;
+    zip_stat_t st;
+    std::string caminho;  // below "platform-tools"
+    bool e_pasta;
+  };
+  std::vector<Item> itens;
+  std::uint64_t declarados = 0;
   const zip_int64_t total = zip_get_num_entries(z.get(), 0);
   for (zip_int64_t k = 0; k < total; ++k) {
     const auto i = static_cast<zip_uint64_t>(k);
@@ -129,15 +141,40 @@ Resultado<void, Erro> instalar_ferramentas(const fs::path& zip, const fs::path& 
       return Erro::Formato{std::string("encrypted entry ") + st.name};
     if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
       return Erro::Formato{std::string("unsupported compression method in ") + st.name};
-    const auto rel = caminho_da_entrada(st.name);
+    auto rel = caminho_da_entrada(st.name);
     if (!rel) continue;
-    const fs::path destino = rel->empty() ? novo : novo / *rel;
-    if (std::string_view(st.name).ends_with('/')) {
+    const bool e_pasta = std::string_view(st.name).ends_with('/');
+    if (!e_pasta && rel->empty()) continue;  // "platform-tools" as a file: nothing to put there
+    if (!e_pasta) {
+      if (st.size > MAXIMO_DESCOMPRIMIDO - declarados)
+        return Erro::Formato{"the package would unpack to more than " + std::to_string(MAXIMO_DESCOMPRIMIDO) + " bytes"};
+      declarados += st.size;
+    }
+    itens.push_back({i, st, std::move(*rel), e_pasta});
+  }
+
+  const fs::path novo = pasta / "platform-tools.novo";
+  std::error_code ec;
+  fs::remove_all(novo, ec);
+  // A failure from here on takes the half-unpacked folder with it, so a package that filled
+  // the disk does not keep it full.
+  struct RemoverNovo {
+    const fs::path& novo;
+    bool manter = false;
+    ~RemoverNovo() {
+      if (manter) return;
+      std::error_code ec;
+      fs::remove_all(novo, ec);
+    }
+  } remover_novo{novo};
+  TENTAR(criar_pastas(novo));
+
+  for (const Item& item : itens) {
+    const fs::path destino = item.caminho.empty() ? novo : novo / item.caminho;
+    if (item.e_pasta) {
       TENTAR(criar_pastas(destino));
-    } else if (rel->empty()) {
-      continue;  // "platform-tools" as a file: nothing to put there
     } else {
-      TENTAR(extrair_arquivo(z.get(), i, st, destino));
+      TENTAR(extrair_arquivo(z.get(), item.indice, item.st, destino));
     }
   }
 
@@ -158,6 +195,7 @@ Resultado<void, Erro> instalar_ferramentas(const fs::path& zip, const fs::path& 
     if (havia) fs::rename(antigo, final, ec);
     return ErroEs::do_sistema(codigo);
   }
+  remover_novo.manter = true;
   fs::remove_all(antigo, ec);
   return {};
 }

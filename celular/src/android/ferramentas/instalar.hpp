@@ -19,6 +19,8 @@ std::optional<std::string> caminho_da_entrada(std::string_view nome);
 // Unpacks the ZIP file `zip` into pasta/"platform-tools.novo" (removed first) and puts it in
 // place as pasta/"platform-tools":
 //  - entries outside "platform-tools/" or with unsafe names are skipped without a word;
+//  - before anything is written, the file entries to unpack must declare at most 1 GiB
+//    together, else Erro::Formato (a package that would only fill the disk);
 //  - folders are created with their parents; files are written whole, with mode 0755 when
 //    the archive gives them an execute bit, else 0644;
 //  - every entry is read through libzip's CRC-32 check and its bytes are counted against its
@@ -29,8 +31,8 @@ std::optional<std::string> caminho_da_entrada(std::string_view nome);
 //    into place and removes the old; when the rename fails the previous folder is put back.
 // Failures: the ZIP cannot be opened as ZIP, an entry cannot be read, an encrypted entry or
 // an unknown compression: Erro::Formato with libzip's words; a file, a folder, a failed check
-// or the rename: Erro::Io. Nothing before the swap touches the previous installation;
-// "platform-tools.novo" may stay behind after a failure until the next installation.
+// (a full disk too) or the rename: Erro::Io. Nothing before the swap touches the previous
+// installation, and every failure removes "platform-tools.novo" with what it held.
 Resultado<void, Erro> instalar_ferramentas(const std::filesystem::path& zip, const std::filesystem::path& pasta);
 
 }  // namespace pelorin

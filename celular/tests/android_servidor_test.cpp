@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <fstream>
@@ -120,13 +121,25 @@ TEST_F(InicioDoServidor, PortaDoAmbienteChegaAoAdb) {
   EXPECT_EQ(lida, std::to_string(config_.endereco.porta));
 }
 
+// `adb start-server` leaves a server running that holds both pipes open (here a grandchild
+// that would live 60 s, far past the bound): once the bound has passed, the child's own exit
+// answers. A start that read the pipes to their end would wait for the grandchild.
 TEST_F(InicioDoServidor, NetoQueSeguraOsTubosNaoTrava) {
-  adb_falso("sleep 3 &\nexit 0");
+  const fs::path neto = pasta_ / "neto";
+  adb_falso("sleep 60 &\necho $! > " + neto.string() + "\nexit 0");
   config_.tempo_inicio = 500ms;
   const auto inicio = std::chrono::steady_clock::now();
   auto r = garantir_servidor_adb(config_);
+  const auto levou = std::chrono::steady_clock::now() - inicio;
+  pid_t pid = 0;
+  std::ifstream(neto) >> pid;
+  // Killed at once by its pid, while it surely still runs (a start that waited it out gives
+  // its pid back to the system, and then nothing is killed).
+  const bool vivo = levou < 30s && pid > 0 && ::kill(pid, 0) == 0;
+  if (vivo) ::kill(pid, SIGKILL);
   EXPECT_TRUE(r.ok()) << r.erro();
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s);
+  EXPECT_LT(levou, 5s);
+  EXPECT_TRUE(vivo);  // the grandchild still held the pipes when the start answered
 }
 
 TEST_F(InicioDoServidor, InicioQueNaoTerminaEsgotaOTempo) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "celular/src/android/ferramentas/achar_adb.hpp"
@@ -318,6 +319,17 @@ TEST_F(Ferramentas, PacoteMaiorQueODiscoDevolveOEspaco) {
   EXPECT_EQ(r, "");
 }
 
+// A download that could not be made: Erro::Io of kind TipoErroEs::Rede, whose text is that of
+// "ferramentas-falha-download" with the client's words.
+::testing::AssertionResult falhou_o_download(const Resultado<fs::path, Erro>& r) {
+  if (r.ok()) return ::testing::AssertionFailure() << "it succeeded";
+  const auto* io = std::get_if<Erro::Io>(&r.erro().v);
+  if (!io || io->erro.tipo() != TipoErroEs::Rede) return ::testing::AssertionFailure() << texto(r.erro());
+  const std::string inicio = traduzir("ferramentas-falha-download", {{"detalhe", ""}});
+  if (!io->erro.texto().starts_with(inicio)) return ::testing::AssertionFailure() << io->erro.texto();
+  return ::testing::AssertionSuccess() << io->erro.texto();
+}
+
 // The download from a local HTTPS server.
 class Download : public Ferramentas {
  protected:
@@ -326,19 +338,28 @@ class Download : public Ferramentas {
     std::optional<std::uint64_t> total;
     bool operator==(const Evento&) const = default;
   };
-  Resultado<fs::path, Erro> baixar(const teste::ServidorHttps& s, std::string caminho = "/p.zip",
-                                   std::optional<fs::path> certificado = {}) {
+  static OrigemFerramentas origem(const teste::ServidorHttps& s, std::optional<fs::path> certificado = {}) {
     OrigemFerramentas o;
-    o.url = s.url(caminho);
+    o.url = s.url("/p.zip");
     o.certificado = certificado ? *certificado : s.certificado();
     o.tempo_conexao = 5s;
     o.tempo_parado = 1s;
+    return o;
+  }
+  // `a_cada` runs after each event is noted, on the download's thread.
+  Resultado<fs::path, Erro> baixar(const OrigemFerramentas& o, const std::function<void()>& a_cada = {}) {
     std::lock_guard t(m_);
     eventos_.clear();
-    return baixar_e_instalar_ferramentas(pasta_f_, [this](std::uint64_t f, std::optional<std::uint64_t> t) {
-      eventos_.push_back({f, t});
-    }, o);
+    return baixar_e_instalar_ferramentas(
+        pasta_f_,
+        [&](std::uint64_t f, std::optional<std::uint64_t> t) {
+          eventos_.push_back({f, t});
+          if (a_cada) a_cada();
+        },
+        *registro_, o);
   }
+  Resultado<fs::path, Erro> baixar(const teste::ServidorHttps& s) { return baixar(origem(s)); }
+  std::shared_ptr<RegistroTemporarios> registro_ = std::make_shared<RegistroTemporarios>();
   std::mutex m_;
   std::vector<Evento> eventos_;
 };
@@ -356,14 +377,16 @@ TEST_F(Download, CasosDoServidor) {
     enum { Ok, FalhaDownload, Io, Formato, SemAdb } fim;
     std::optional<std::uint64_t> total;  // of every event
     bool eventos;
+    const char* nas_palavras = nullptr;  // what the client's description of the failure holds
   };
   const Caso casos[] = {
       {"bom", {"HTTP/1.1 200 OK\r\nContent-Length: " + tam, bom}, Caso::Ok, bom.size(), true},
       {"sem tamanho", {"HTTP/1.1 200 OK\r\nConnection: close", bom}, Caso::Ok, std::nullopt, true},
       {"tamanho com mais", {"HTTP/1.1 200 OK\r\nContent-Length: +" + tam, bom}, Caso::Ok, bom.size(), true},
-      {"404", {"HTTP/1.1 404 Not Found\r\nContent-Length: 9", "not found"}, Caso::FalhaDownload, {}, false},
-      {"500", {"HTTP/1.1 500 Oops\r\nContent-Length: 0", ""}, Caso::FalhaDownload, {}, false},
-      {"parado", {"HTTP/1.1 200 OK\r\nContent-Length: " + tam, bom.substr(0, 1), true}, Caso::Io, bom.size(), true},
+      {"404", {"HTTP/1.1 404 Not Found\r\nContent-Length: 9", "not found"}, Caso::FalhaDownload, {}, false, "404"},
+      {"500", {"HTTP/1.1 500 Oops\r\nContent-Length: 0", ""}, Caso::FalhaDownload, {}, false, "500"},
+      // The body breaks off: the download failed, not a file of this computer.
+      {"parado", {"HTTP/1.1 200 OK\r\nContent-Length: " + tam, bom.substr(0, 1), true}, Caso::FalhaDownload, bom.size(), true},
       {"corpo vazio", {"HTTP/1.1 200 OK\r\nContent-Length: 0", ""}, Caso::Formato, {}, false},
       {"HTML", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 13", "<html></html>"}, Caso::Formato, 13, true},
       {"CRC errado", {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(crc.size()), crc}, Caso::Io, crc.size(), true},
@@ -378,6 +401,7 @@ TEST_F(Download, CasosDoServidor) {
     ASSERT_TRUE(s.ok());
     auto r = baixar(s);
     EXPECT_TRUE(sem_temporario());
+    EXPECT_TRUE(registro_->registrados().empty());
     std::lock_guard t(m_);
     EXPECT_EQ(!eventos_.empty(), c.eventos);
     for (const Evento& e : eventos_) EXPECT_EQ(e.total, c.total);
@@ -394,14 +418,11 @@ TEST_F(Download, CasosDoServidor) {
           EXPECT_LE(eventos_[i].feitos - eventos_[i - 1].feitos, 65536u);
         }
         break;
-      case Caso::FalhaDownload: {
-        ASSERT_FALSE(r.ok());
-        const std::string t = texto(r.erro());
-        EXPECT_TRUE(t.starts_with(texto(Erro(ErroEs::de_texto(TipoErroEs::Outro, traduzir("ferramentas-falha-download", {{"detalhe", ""}})))))) << t;
-        EXPECT_NE(t.find(c.nome), std::string::npos) << t;  // the status is in the client's words
+      case Caso::FalhaDownload:
+        EXPECT_TRUE(falhou_o_download(r));
+        if (c.nas_palavras) EXPECT_NE(texto(r.erro()).find(c.nas_palavras), std::string::npos) << texto(r.erro());
         EXPECT_TRUE(anterior_intacta());
         break;
-      }
       case Caso::Io:
         ASSERT_FALSE(r.ok());
         EXPECT_TRUE(r.erro().e<Erro::Io>()) << texto(r.erro());
@@ -427,24 +448,95 @@ TEST_F(Download, CertificadoNaoConfiavelEServidorAusente) {
     return teste::ServidorHttps::Resposta{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bom.size()), bom};
   });
   teste::ServidorHttps outro(pasta_, [](const std::string&) { return teste::ServidorHttps::Resposta{}; });
-  const std::string falha = traduzir("ferramentas-falha-download", {{"detalhe", ""}});
-  auto r = baixar(a, "/p.zip", outro.certificado());
-  ASSERT_FALSE(r.ok());
-  EXPECT_NE(texto(r.erro()).find(falha), std::string::npos) << texto(r.erro());
+  auto r = baixar(origem(a, outro.certificado()));
+  EXPECT_TRUE(falhou_o_download(r));
   EXPECT_EQ(a.pedidos(), 0);
   EXPECT_TRUE(sem_temporario());
 
+  // Nothing listens on the port: the connection is refused.
   OrigemFerramentas o;
   o.url = "https://127.0.0.1:" + std::to_string(teste::porta_livre()) + "/p.zip";
-  auto r2 = baixar_e_instalar_ferramentas(pasta_f_, [](std::uint64_t, std::optional<std::uint64_t>) {}, o);
-  ASSERT_FALSE(r2.ok());
-  EXPECT_NE(texto(r2.erro()).find(falha), std::string::npos) << texto(r2.erro());
+  EXPECT_TRUE(falhou_o_download(baixar(o)));
 
   // Only https: a plain http address is refused by the client.
   o.url = "http://127.0.0.1:1/p.zip";
-  auto r3 = baixar_e_instalar_ferramentas(pasta_f_, [](std::uint64_t, std::optional<std::uint64_t>) {}, o);
-  ASSERT_FALSE(r3.ok());
-  EXPECT_NE(texto(r3.erro()).find(falha), std::string::npos) << texto(r3.erro());
+  EXPECT_TRUE(falhou_o_download(baixar(o)));
+  EXPECT_TRUE(registro_->registrados().empty());
+}
+
+// A server that sends a few bytes now and then, under 1 KiB/s: the download gives up once the
+// low speed has lasted the origin's time (120 s for the program, 2 s here), instead of
+// holding the tools screen for as long as the trickle lasts.
+TEST_F(Download, DownloadQueSoPingaDesiste) {
+  const OrigemFerramentas padrao;
+  EXPECT_EQ(padrao.velocidade_minima, 1024u);
+  EXPECT_EQ(padrao.tempo_parado, 120s);
+  instalacao_anterior();
+  // 50 bytes every 100 ms at most: 500 bytes/s, far above 1 byte/s. The length announced
+  // lets a client that waits it out have the whole body after about 20 s.
+  teste::ServidorHttps s(pasta_, [](const std::string&) {
+    teste::ServidorHttps::Resposta r{"HTTP/1.1 200 OK\r\nContent-Length: 10001", "z"};
+    r.gota = 50;
+    r.intervalo = 100ms;
+    return r;
+  });
+  OrigemFerramentas o = origem(s);
+  o.tempo_parado = 2s;
+  auto r = baixar(o);
+  EXPECT_TRUE(falhou_o_download(r));
+  EXPECT_TRUE(anterior_intacta());
+  EXPECT_TRUE(sem_temporario());
+  std::lock_guard t(m_);
+  ASSERT_FALSE(eventos_.empty());
+  EXPECT_LT(eventos_.back().feitos, 10001u);  // it stopped before the body's end
+}
+
+// The temporary file is noted in the registry from its creation on, so the program deletes it
+// when it ends while the download still runs; a registry that has already deleted everything
+// (the program is ending) lets no new file be made.
+TEST_F(Download, RegistroGuardaOArquivoDoDownload) {
+  instalacao_anterior();
+  teste::ServidorHttps s(pasta_, [](const std::string&) {
+    return teste::ServidorHttps::Resposta{"HTTP/1.1 200 OK\r\nContent-Length: 100000", std::string(1, 'z'), true};
+  });
+  std::set<fs::path> durante;
+  bool existia = false, existe_depois = true;
+  auto r = baixar(origem(s), [&] {
+    if (!durante.empty()) return;
+    durante = registro_->registrados();
+    for (const fs::path& p : durante) existia = fs::exists(p);
+    registro_->apagar_todos();  // the window closes while the download runs
+    existe_depois = false;
+    for (const fs::path& p : durante) existe_depois = existe_depois || fs::exists(p);
+  });
+  ASSERT_EQ(durante.size(), 1u);
+  const fs::path arquivo = *durante.begin();
+  EXPECT_EQ(arquivo.parent_path(), pasta_f_);
+  EXPECT_TRUE(arquivo.filename().string().starts_with(".tmp")) << arquivo;
+  EXPECT_TRUE(existia);
+  EXPECT_FALSE(existe_depois);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(sem_temporario());
+  EXPECT_TRUE(registro_->registrados().empty());
+  EXPECT_TRUE(anterior_intacta());
+
+  // The registry has ended: the download makes no file and fails.
+  const std::string bom = zip_de(pacote_bom(), pasta_ / "bom.zip");
+  teste::ServidorHttps b(pasta_, [&](const std::string&) {
+    return teste::ServidorHttps::Resposta{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bom.size()), bom};
+  });
+  auto r2 = baixar(b);
+  ASSERT_FALSE(r2.ok());
+  EXPECT_EQ(r2.erro(), Erro(ErroEs::do_sistema(ECANCELED)));
+  EXPECT_TRUE(sem_temporario());
+  EXPECT_TRUE(anterior_intacta());
+
+  // A registry in use: the finished download leaves nothing noted.
+  registro_ = std::make_shared<RegistroTemporarios>();
+  auto r3 = baixar(b);
+  ASSERT_TRUE(r3.ok()) << texto(r3.erro());
+  EXPECT_TRUE(registro_->registrados().empty());
+  EXPECT_TRUE(sem_temporario());
 }
 
 TEST_F(Download, SegundoDownloadAoMesmoTempoEhRecusado) {
@@ -457,17 +549,18 @@ TEST_F(Download, SegundoDownloadAoMesmoTempoEhRecusado) {
     o.url = s.url("/p.zip");
     o.certificado = s.certificado();
     o.tempo_parado = 2s;
-    (void)baixar_e_instalar_ferramentas(pasta_f_, [&](std::uint64_t, std::optional<std::uint64_t>) { comecou = true; }, o);
+    (void)baixar_e_instalar_ferramentas(
+        pasta_f_, [&](std::uint64_t, std::optional<std::uint64_t>) { comecou = true; }, *registro_, o);
   });
   for (int i = 0; i < 500 && !comecou; ++i) std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(comecou);
   OrigemFerramentas o;
   o.url = s.url("/p.zip");
   o.certificado = s.certificado();
-  auto r = baixar_e_instalar_ferramentas(pasta_f_, [](std::uint64_t, std::optional<std::uint64_t>) {}, o);
+  auto r = baixar_e_instalar_ferramentas(pasta_f_, [](std::uint64_t, std::optional<std::uint64_t>) {}, *registro_, o);
   primeiro.join();
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(texto(r.erro()), texto(Erro(ErroEs::de_texto(TipoErroEs::Outro,
+  EXPECT_EQ(texto(r.erro()), texto(Erro(ErroEs::de_texto(TipoErroEs::Rede,
                                                          traduzir("ferramentas-falha-download",
                                                                   {{"detalhe", "another download of the tools is running"}})))));
   EXPECT_EQ(s.pedidos(), 1);

@@ -12,7 +12,6 @@
 #include "celular/tests/apoio/servidor_roteirizado.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
-#include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
@@ -84,6 +83,8 @@ TEST_F(ComandosAndroid, DispositivosDoServidorReal) {
   EXPECT_EQ(conectado.celular().registro(), std::vector<std::string>{});  // the list asks nothing of the phone
 }
 
+// No connection is no trouble with a file: the answer is the failed download's own sentence,
+// with the client's words, in the page's language.
 TEST_F(ComandosAndroid, BaixarSemConexao) {
   // The address's host cannot be reached: a proxy on a closed local port stands for it.
   const std::string proxy = "http://127.0.0.1:" + std::to_string(teste::porta_livre());
@@ -91,15 +92,17 @@ TEST_F(ComandosAndroid, BaixarSemConexao) {
   ::unsetenv("no_proxy");
   ::unsetenv("NO_PROXY");
   const Resposta r = t.chamar("baixar_ferramentas", R"({"ignorado":true})");
+  mudar_idioma("en");
+  const Resposta em_ingles = t.chamar("baixar_ferramentas");
   ::unsetenv("https_proxy");
   ASSERT_FALSE(r.ok);
-  std::string inicio = json_texto(
-      texto(Erro(ErroEs::de_texto(TipoErroEs::Outro, traduzir("ferramentas-falha-download", {{"detalhe", ""}})))));
-  inicio.pop_back();  // the closing quote: the client's words follow
-  EXPECT_TRUE(r.json.starts_with(inicio)) << r.json;
+  EXPECT_TRUE(r.json.starts_with("\"Não consegui baixar as ferramentas do Google: ")) << r.json;
   EXPECT_NE(r.json.find("127.0.0.1"), std::string::npos) << r.json;
+  ASSERT_FALSE(em_ingles.ok);
+  EXPECT_TRUE(em_ingles.json.starts_with("\"Could not download Google's tools: ")) << em_ingles.json;
   EXPECT_TRUE(t.canal->eventos().empty());
   EXPECT_FALSE(fs::exists(pasta_ / "ferramentas" / "platform-tools"));
+  EXPECT_TRUE(t.app.estado.temporarios->registrados().empty());
 }
 
 // Through the driver: the program's own environment variables lead it to the private server.
@@ -130,8 +133,7 @@ TEST_F(ComandosAndroid, PeloDriver) {
   const auto baixar = p.linha();
   ASSERT_TRUE(baixar.has_value());
   EXPECT_TRUE(baixar->starts_with(
-      "{\"cmd\":\"baixar_ferramentas\",\"erro\":\"Não consegui ler ou gravar um arquivo: não consegui baixar as "
-      "ferramentas do Google: "))
+      "{\"cmd\":\"baixar_ferramentas\",\"erro\":\"Não consegui baixar as ferramentas do Google: "))
       << *baixar;
   EXPECT_NE(baixar->find("127.0.0.1"), std::string::npos) << *baixar;
   p.fechar_entrada();

@@ -54,6 +54,7 @@ std::string ErroEs::texto() const {
       case TipoErroEs::JaExiste: return "entity already exists";
       case TipoErroEs::PermissaoNegada: return "permission denied";
       case TipoErroEs::FimInesperado: return "unexpected end of file";
+      case TipoErroEs::Rede: return "network error";
       case TipoErroEs::Outro: return "other error";
     }
   }

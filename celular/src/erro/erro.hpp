@@ -15,12 +15,13 @@ namespace pelorin {
 
 // The kinds the program tests or gives to the failures it makes itself.
 enum class TipoErroEs {
-  Outro,           // adb replies, a failed download, too many files of one name
+  Outro,           // adb replies, too many files of one name
   NaoEncontrado,   // a missing folder or file (also ENOENT)
   DadosInvalidos,  // data that cannot be decoded
   JaExiste,        // EEXIST: the only kind of a system failure the program tests
   PermissaoNegada, // EACCES, EPERM
   FimInesperado,   // the data ended early
+  Rede,            // a download that could not be made (no connection, a refusing or stalling server)
 };
 
 // An input/output failure: an operating-system error (errno) or a failure the program made,

@@ -6,6 +6,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,6 +68,12 @@ ServidorHttps::ServidorHttps(const std::filesystem::path& pasta, Roteiro roteiro
   escuta_ = escuta.fd;
   porta_ = escuta.porta;
   fio_ = std::thread([this] {
+    // A client that hangs up while an answer is still being sent must not end the test run:
+    // the write then fails with EPIPE, and the signal stays pending on this thread.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     for (int fd; (fd = aceitar_local(escuta_)) >= 0;) {
       atender(fd);
       ::close(fd);
@@ -105,11 +113,15 @@ void ServidorHttps::atender(int fd) {
         if (n <= 0) break;
         feito += static_cast<std::size_t>(n);
       }
-      if (r.parar) {
-        // Stalled: nothing more until the client gives up or the test ends.
+      if (r.parar || r.gota > 0) {
+        // Stalled or trickling: nothing more, or a drop at a time, until the client gives up
+        // or the test ends.
+        const std::string gota(r.gota, 'z');
+        const int espera = r.gota > 0 ? static_cast<int>(r.intervalo.count()) : 50;
         while (!parar_) {
           pollfd p{fd, POLLIN, 0};
-          if (::poll(&p, 1, 50) > 0 && SSL_read(ssl, b, sizeof b) <= 0) break;
+          if (::poll(&p, 1, espera) > 0 && SSL_read(ssl, b, sizeof b) <= 0) break;
+          if (!gota.empty() && SSL_write(ssl, gota.data(), static_cast<int>(gota.size())) <= 0) break;
         }
       } else {
         SSL_shutdown(ssl);

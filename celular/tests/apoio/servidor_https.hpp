@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,10 @@ class ServidorHttps {
     std::string cabecalho;    // status line and headers, lines joined by CR LF, no final blank line
     std::string corpo;
     bool parar = false;       // after the body, send nothing more and keep the connection open
+    // After the body, `gota` bytes ("z") every `intervalo`, until the client hangs up or the
+    // test ends: a server that only trickles.
+    std::size_t gota = 0;
+    std::chrono::milliseconds intervalo{100};
   };
   using Roteiro = std::function<Resposta(const std::string& caminho)>;
 

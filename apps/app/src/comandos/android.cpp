@@ -7,6 +7,7 @@
 #include "celular/src/android/ferramentas/baixar.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/src/android/servidor_adb.hpp"
+#include "nucleo/src/texto/caixa_unicode.hpp"
 
 namespace pelorin {
 
@@ -27,21 +28,30 @@ void comando_dispositivos(Aplicacao& app, const LeitorArgumentos&, const Respost
 }
 
 // The download job: `baixando` {feitos, total} after every piece written, no throttling;
-// nothing cancels it. Succeeds with nothing, or fails with the Erro's text.
-Resultado<void, std::string> tarefa_baixar_ferramentas(Progresso& progresso, const std::filesystem::path& pasta) {
-  auto r = baixar_e_instalar_ferramentas(pasta, [&progresso](std::uint64_t feitos, std::optional<std::uint64_t> total) {
-    progresso.baixando(AndamentoBaixar{feitos, total});
-  });
-  if (!r.ok()) return texto(r.erro());
-  return {};
+// nothing cancels it; its temporary file is noted in `temporarios`. Succeeds with nothing, or
+// fails with the Erro's text; a download that could not be made (no network, a refusing or
+// stalling server) is no trouble with a file of this computer, and reads as the failed
+// download's own sentence.
+Resultado<void, std::string> tarefa_baixar_ferramentas(Progresso& progresso, RegistroTemporarios& temporarios,
+                                                       const std::filesystem::path& pasta) {
+  auto r = baixar_e_instalar_ferramentas(
+      pasta,
+      [&progresso](std::uint64_t feitos, std::optional<std::uint64_t> total) {
+        progresso.baixando(AndamentoBaixar{feitos, total});
+      },
+      temporarios);
+  if (r.ok()) return {};
+  if (const auto* io = std::get_if<Erro::Io>(&r.erro().v); io && io->erro.tipo() == TipoErroEs::Rede)
+    return primeira_maiuscula(io->erro.texto());
+  return texto(r.erro());
 }
 
 // baixar_ferramentas: no arguments; null once the tools are installed, else the job's text.
 void comando_baixar_ferramentas(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
   using Saida = Resultado<void, std::string>;
   app.executor.executar<Saida>(
-      [progresso = app.progresso, pasta = app.adb.pasta_ferramentas] {
-        return tarefa_baixar_ferramentas(*progresso, pasta);
+      [progresso = app.progresso, temporarios = app.estado.temporarios, pasta = app.adb.pasta_ferramentas] {
+        return tarefa_baixar_ferramentas(*progresso, *temporarios, pasta);
       },
       responder_tarefa<void>(r, [] { return std::string("null"); }));
 }

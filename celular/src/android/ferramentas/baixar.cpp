@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <random>
 #include <type_traits>
@@ -59,23 +60,39 @@ struct LiberarCurl {
 };
 
 // The temporary file of one download; deleted with its owner.
+// Invariants:
+//  1. the file is created with O_EXCL (a taken name is drawn again) and noted in the registry
+//     in one step, so the program's end cannot come in between and leave it unnoted;
+//  2. from then until its owner deletes it, the registry holds its path, so the program
+//     deletes it when it ends while the download still runs;
+//  3. destruction closes, deletes and forgets it; a moved-from owner does nothing.
 class ArquivoDoDownload {
  public:
-  static Resultado<ArquivoDoDownload, ErroEs> criar(const fs::path& pasta) {
-    static constexpr char LETRAS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device semente;
-    std::mt19937 gerador(semente());
-    std::uniform_int_distribution<int> qual(0, sizeof LETRAS - 2);
-    for (int tentativa = 0;; ++tentativa) {
-      std::string nome = ".tmp";
-      for (int i = 0; i < 6; ++i) nome += LETRAS[qual(gerador)];
-      const fs::path caminho = pasta / nome;
-      auto fd = Descritor::abrir(caminho.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-      if (fd.ok()) return ArquivoDoDownload(caminho, std::move(fd).valor());
-      if (fd.erro().codigo != EEXIST || tentativa >= 100) return ErroEs(fd.erro());
-    }
+  // Fails with the system's error, or ECANCELED once the registry has deleted everything.
+  static Resultado<ArquivoDoDownload, ErroEs> criar(const fs::path& pasta, RegistroTemporarios& registro) {
+    std::optional<Descritor> fd;
+    auto caminho = registro.criar_e_registrar([&]() -> Resultado<fs::path, ErroEs> {
+      static constexpr char LETRAS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+      std::random_device semente;
+      std::mt19937 gerador(semente());
+      std::uniform_int_distribution<int> qual(0, sizeof LETRAS - 2);
+      for (int tentativa = 0;; ++tentativa) {
+        std::string nome = ".tmp";
+        for (int i = 0; i < 6; ++i) nome += LETRAS[qual(gerador)];
+        fs::path c = pasta / nome;
+        auto aberto = Descritor::abrir(c.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (aberto.ok()) {
+          fd.emplace(std::move(aberto).valor());
+          return c;
+        }
+        if (aberto.erro().codigo != EEXIST || tentativa >= 100) return ErroEs(aberto.erro());
+      }
+    });
+    if (!caminho.ok()) return std::move(caminho).erro();
+    return ArquivoDoDownload(std::move(caminho).valor(), std::move(*fd), registro);
   }
-  ArquivoDoDownload(ArquivoDoDownload&& o) noexcept : caminho_(std::move(o.caminho_)), fd_(std::move(o.fd_)) {
+  ArquivoDoDownload(ArquivoDoDownload&& o) noexcept
+      : caminho_(std::move(o.caminho_)), fd_(std::move(o.fd_)), registro_(o.registro_) {
     o.caminho_.clear();
   }
   ArquivoDoDownload(const ArquivoDoDownload&) = delete;
@@ -84,20 +101,24 @@ class ArquivoDoDownload {
     if (caminho_.empty()) return;
     fd_ = Descritor();
     ::unlink(caminho_.c_str());
+    registro_->esquecer(caminho_);
   }
   const fs::path& caminho() const { return caminho_; }
   const Descritor& fd() const { return fd_; }
 
  private:
-  ArquivoDoDownload(fs::path c, Descritor fd) : caminho_(std::move(c)), fd_(std::move(fd)) {}
+  ArquivoDoDownload(fs::path c, Descritor fd, RegistroTemporarios& r)
+      : caminho_(std::move(c)), fd_(std::move(fd)), registro_(&r) {}
   fs::path caminho_;
   Descritor fd_;
+  RegistroTemporarios* registro_;
 };
 
 // What the client's callbacks share with the download.
 struct Transferencia {
   const fs::path& pasta;
   const AoBaixar& andamento;
+  RegistroTemporarios& temporarios;
   std::optional<ArquivoDoDownload> arquivo;
   std::optional<ErroEs> falha;  // ours, when a callback stopped the transfer
   std::optional<std::uint64_t> total;
@@ -126,7 +147,7 @@ std::size_t ao_cabecalho(char* dados, std::size_t, std::size_t n, void* p) {
 std::size_t ao_receber(char* dados, std::size_t, std::size_t n, void* p) {
   auto& t = *static_cast<Transferencia*>(p);
   if (!t.arquivo) {
-    auto a = ArquivoDoDownload::criar(t.pasta);
+    auto a = ArquivoDoDownload::criar(t.pasta, t.temporarios);
     if (!a.ok()) {
       t.falha = std::move(a).erro();
       return CURL_WRITEFUNC_ERROR;
@@ -144,8 +165,9 @@ std::size_t ao_receber(char* dados, std::size_t, std::size_t n, void* p) {
   return n;
 }
 
+// Whatever kept the package from arriving: the network, the server, the client.
 ErroEs falha_do_download(std::string_view descricao) {
-  return ErroEs::de_texto(TipoErroEs::Outro, traduzir("ferramentas-falha-download", {{"detalhe", std::string(descricao)}}));
+  return ErroEs::de_texto(TipoErroEs::Rede, traduzir("ferramentas-falha-download", {{"detalhe", std::string(descricao)}}));
 }
 
 // Only one download at a time: two would unpack into the same folder.
@@ -156,6 +178,7 @@ std::atomic<bool> baixando{false};
 std::optional<std::uint64_t> ler_tamanho_anunciado(std::string_view v) { return ler_natural(v); }
 
 Resultado<fs::path, Erro> baixar_e_instalar_ferramentas(const fs::path& pasta, const AoBaixar& andamento,
+                                                        RegistroTemporarios& temporarios,
                                                         const OrigemFerramentas& origem) {
   if (baixando.exchange(true)) return falha_do_download("another download of the tools is running");
   struct Fim {
@@ -173,7 +196,7 @@ Resultado<fs::path, Erro> baixar_e_instalar_ferramentas(const fs::path& pasta, c
   std::unique_ptr<CURL, LiberarCurl> curl(lib->easy_init());
   if (!curl) return falha_do_download("the HTTPS client could not start");
 
-  Transferencia t{pasta, andamento, {}, {}, {}, 0};
+  Transferencia t{pasta, andamento, temporarios, {}, {}, {}, 0};
   char descricao[CURL_ERROR_SIZE] = {};
   CURL* c = curl.get();
   lib->easy_setopt(c, CURLOPT_URL, origem.url.c_str());
@@ -187,7 +210,7 @@ Resultado<fs::path, Erro> baixar_e_instalar_ferramentas(const fs::path& pasta, c
   lib->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (origem.certificado) lib->easy_setopt(c, CURLOPT_CAINFO, origem.certificado->c_str());
   lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(origem.tempo_conexao.count()));
-  lib->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  lib->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(origem.velocidade_minima));
   lib->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(origem.tempo_parado.count()));
   lib->easy_setopt(c, CURLOPT_BUFFERSIZE, PEDACO);
   lib->easy_setopt(c, CURLOPT_ERRORBUFFER, descricao);
@@ -198,14 +221,11 @@ Resultado<fs::path, Erro> baixar_e_instalar_ferramentas(const fs::path& pasta, c
 
   const CURLcode r = lib->easy_perform(c);
   if (t.falha) return *t.falha;
-  if (r != CURLE_OK) {
-    const std::string texto = descricao[0] ? descricao : lib->easy_strerror(r);
-    // Before the body: the request failed; once the body has begun: reading it failed.
-    if (!t.arquivo) return falha_do_download(texto);
-    return ErroEs::de_texto(TipoErroEs::Outro, texto);
-  }
+  // Before the body or in its middle, the package did not arrive: no file of this computer
+  // is at fault, so the user reads that the download failed, with the client's words.
+  if (r != CURLE_OK) return falha_do_download(descricao[0] ? descricao : lib->easy_strerror(r));
   if (!t.arquivo) {  // an empty body: the file exists all the same, and fails to unpack
-    auto a = ArquivoDoDownload::criar(pasta);
+    auto a = ArquivoDoDownload::criar(pasta, temporarios);
     if (!a.ok()) return std::move(a).erro();
     t.arquivo.emplace(std::move(a).valor());
   }

@@ -224,9 +224,10 @@ Resultado<FonteAberta, Erro> varrer_pasta(const std::string& pasta, const std::a
   // millisecond or two), and it is waited for and dropped.
   // The batch names each file by its folder's relative path, and whoever works on a run of its
   // files opens that folder again beneath the root (never following a link) for that run: the
-  // walk closes each folder as soon as it has listed it, so the descriptors held stay a few
-  // whatever the tree, and the helpers, which keep a descriptor table of their own, open and
-  // close their files without contending with the rest of the program for the shared one.
+  // walk closes each folder as soon as it has listed it and holds at most MAX_PASTAS_ABERTAS,
+  // so the descriptors held stay a few whatever the tree, and the helpers, which keep a
+  // descriptor table of their own, open and close their files without contending with the rest
+  // of the program for the shared one.
   struct Pendente {
     std::size_t pasta;  // in the batch's folders
     std::size_t nome;   // where its raw name starts in the batch's names (NUL-terminated)

@@ -72,3 +72,69 @@ export class FilaDeMiniaturas {
     }
   }
 }
+
+type Ouvinte = (imagem: string) => void;
+
+/**
+ * The thumbnails of one preview, by item `indice`: each is asked for once while the preview
+ * lives and kept as long, so a tile made anew for an item already asked for (the grid
+ * regrouped for another number of columns) shows the picture already here, or gets the answer
+ * still on its way, instead of asking again. `soltar`, when the preview goes away, gives up
+ * the requests still waiting and lets every picture go.
+ */
+export class MiniaturasDaPrevia {
+  private readonly imagens = new Map<number, string | null>();
+  private readonly desistencias = new Map<number, () => void>();
+  private readonly ouvintes = new Map<number, Ouvinte>();
+  private solta = false;
+
+  constructor(private readonly fila: FilaDeMiniaturas) {}
+
+  /** Whether the thumbnail of `indice` was asked for already (answered or not). */
+  pedida(indice: number): boolean {
+    return this.imagens.has(indice);
+  }
+
+  /** The picture of `indice` that is here, or null. */
+  imagem(indice: number): string | null {
+    return this.imagens.get(indice) ?? null;
+  }
+
+  /** Asks for the thumbnail of `indice`, unless it was asked for already or the preview went away. */
+  pedir(indice: number): void {
+    if (this.solta || this.imagens.has(indice)) return;
+    this.imagens.set(indice, null);
+    // The answer comes in a later task, never during this call.
+    this.desistencias.set(
+      indice,
+      this.fila.pedir_miniatura(indice, (imagem) => {
+        this.desistencias.delete(indice);
+        if (imagem === null) return;
+        this.imagens.set(indice, imagem);
+        this.ouvintes.get(indice)?.(imagem);
+      }),
+    );
+  }
+
+  /**
+   * `ouvinte` gets the picture of `indice` when it arrives, or at once when it is here; one
+   * tile per item listens, the newest. Returns the way to stop listening.
+   */
+  ouvir(indice: number, ouvinte: Ouvinte): () => void {
+    this.ouvintes.set(indice, ouvinte);
+    const imagem = this.imagens.get(indice);
+    if (imagem) ouvinte(imagem);
+    return () => {
+      if (this.ouvintes.get(indice) === ouvinte) this.ouvintes.delete(indice);
+    };
+  }
+
+  /** The preview went away: no request waits any more and no picture is kept. */
+  soltar(): void {
+    this.solta = true;
+    for (const desistir of this.desistencias.values()) desistir();
+    this.desistencias.clear();
+    this.imagens.clear();
+    this.ouvintes.clear();
+  }
+}

@@ -1,6 +1,6 @@
 // Step 2: reading the source, then what can be saved, with a preview of one category.
 
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import {
   ArrowLeft,
   ArrowRight,
@@ -13,10 +13,11 @@ import {
   RefreshCw,
 } from "lucide-preact";
 import * as comandos from "../ponte/comandos";
-import { FilaDeMiniaturas } from "../ponte/fila_miniaturas";
+import { FilaDeMiniaturas, MiniaturasDaPrevia } from "../ponte/fila_miniaturas";
 import type { ChaveCategoria, ItemPrevia, RespostaAnalise } from "../ponte/tipos";
 import { Carregando, ICONES_DAS_CATEGORIAS, Icone, type DesenhoDeIcone } from "../comum/icones";
 import { memorizado } from "../comum/memorizado";
+import { azulejos_por_bloco, colunas_da_grade, colunas_desenhadas, em_blocos } from "./blocos_da_grade";
 import { copia_pequena } from "../comum/reduzir_imagem";
 import type { EstadoAnalise } from "../quadro/estado";
 import { data_curta, data_e_hora, numero_local, quantidade_da_categoria, tamanho_legivel } from "../textos/formato";
@@ -203,6 +204,56 @@ function Resultado({ v, foco, setFoco, marcadas, onMarcar, onVoltar, onSeguir }:
   );
 }
 
+// The number of columns the last preview grid had: a new grid is grouped for it from its first
+// drawing, the window being most often as wide as it was.
+let colunas_da_ultima_grade = 1;
+
+/**
+ * The number of columns of the preview grid drawn in `grade` (while there is one), following
+ * its width. It is read from a block as the engine laid it out, so that the grouping and the
+ * columns agree to the pixel; while there is no block, it is worked out from the grid's width.
+ */
+function useColunas(grade: { current: HTMLElement | null }, presente: boolean): number {
+  const [colunas, setColunas] = useState(colunas_da_ultima_grade);
+  // Whether the number was read from a block since the width last changed.
+  const lida = useRef(false);
+  const ler = (el: HTMLElement): number | null => {
+    const bloco = el.firstElementChild;
+    const lidas = bloco === null ? null : colunas_desenhadas(getComputedStyle(bloco).gridTemplateColumns);
+    lida.current = lidas !== null;
+    return lidas;
+  };
+  const mudar = (n: number) => {
+    colunas_da_ultima_grade = n;
+    setColunas(n);
+  };
+
+  useLayoutEffect(() => {
+    const el = grade.current;
+    if (!presente || el === null || typeof ResizeObserver === "undefined") return;
+    let largura = -1;
+    // The first report comes after the grid's first layout, before that layout is shown.
+    const observador = new ResizeObserver((entradas) => {
+      const nova = entradas[entradas.length - 1]?.contentRect.width;
+      // The grid grows at each page: only a new width can change the columns.
+      if (nova === undefined || nova === largura) return;
+      largura = nova;
+      mudar(ler(el) ?? colunas_da_grade(nova));
+    });
+    observador.observe(el);
+    return () => observador.disconnect();
+  }, [presente]);
+
+  // The first block drawn since the width changed tells the number as the engine made it.
+  useLayoutEffect(() => {
+    const el = grade.current;
+    if (!presente || lida.current || el === null) return;
+    const lidas = ler(el);
+    if (lidas !== null && lidas !== colunas) mudar(lidas);
+  });
+  return colunas;
+}
+
 function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
   // The items as the pages came, each page an array of its own: "show more" appends a page and
   // leaves the earlier ones as they were, so drawing the preview again passes over each of them
@@ -211,6 +262,7 @@ function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
   const [total, setTotal] = useState(0);
   const [carregando, setCarregando] = useState(false);
   const vivo = useRef(true);
+  const [miniaturas] = useState(() => new MiniaturasDaPrevia(fila));
 
   const carregar = (inicio: number) => {
     setCarregando(true);
@@ -234,6 +286,7 @@ function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
     carregar(0);
     return () => {
       vivo.current = false;
+      miniaturas.soltar();
     };
   }, []);
 
@@ -241,6 +294,18 @@ function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
   const grade =
     categoria === "fotos" ||
     (categoria === "whatsapp" && carregados > 0 && paginas.every((pagina) => pagina.every((i) => i.tipo === "arquivo")));
+
+  // The grid is drawn as blocks of whole rows, about a page each (see blocos_da_grade): a new
+  // page lays out only the last block and its own. A change in the number of columns groups
+  // the tiles anew.
+  const elemento_da_grade = useRef<HTMLDivElement>(null);
+  const colunas = useColunas(elemento_da_grade, grade);
+  const por_bloco = azulejos_por_bloco(colunas, ITENS_POR_PAGINA);
+  const blocos_antes = useRef<ItemPrevia[][]>([]);
+  const blocos = useMemo(() => {
+    if (!grade) return [];
+    return (blocos_antes.current = em_blocos(paginas.flat(), por_bloco, blocos_antes.current));
+  }, [grade, paginas, por_bloco]);
 
   return (
     <div class="previa-cat card">
@@ -251,9 +316,9 @@ function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
         </span>
       </div>
       {grade ? (
-        <div class="grade">
-          {paginas.map((pagina, n) => (
-            <PaginaDeMiniaturas key={n} itens={pagina} />
+        <div class="grade" ref={elemento_da_grade}>
+          {blocos.map((bloco, n) => (
+            <BlocoDeMiniaturas key={n} itens={bloco} miniaturas={miniaturas} />
           ))}
         </div>
       ) : (
@@ -275,13 +340,25 @@ function PainelPrevia({ categoria }: { categoria: ChaveCategoria }) {
   );
 }
 
-// One page of the preview, drawn straight into the grid or the list (no element of its own).
-// A page is drawn when it arrives and, after that, only on a change of language: a tile
-// is drawn again by itself when its picture arrives.
-const PaginaDeMiniaturas = memorizado(function PaginaDeMiniaturas({ itens }: { itens: ItemPrevia[] }) {
-  return <>{itens.map((i) => (i.tipo === "arquivo" ? <MiniaturaDaPrevia key={i.indice} item={i} /> : null))}</>;
+// A block of the grid is drawn when its items change (a page arrived into it, or the grid was
+// grouped anew) and on a change of language; only its new tiles are drawn then: a tile is
+// drawn again by itself when its picture arrives.
+const BlocoDeMiniaturas = memorizado(function BlocoDeMiniaturas({
+  itens,
+  miniaturas,
+}: {
+  itens: ItemPrevia[];
+  miniaturas: MiniaturasDaPrevia;
+}) {
+  return (
+    <div class="grade-bloco">
+      {itens.map((i) => (i.tipo === "arquivo" ? <MiniaturaGuardada key={i.indice} item={i} miniaturas={miniaturas} /> : null))}
+    </div>
+  );
 });
 
+// One page of the list, drawn straight into it (no element of its own), when it arrives and
+// again only on a change of language.
 const PaginaDeLinhas = memorizado(function PaginaDeLinhas({ itens }: { itens: ItemPrevia[] }) {
   return (
     <>
@@ -299,26 +376,33 @@ function extensao(nome: string): string {
   return (ponto >= 0 ? nome.slice(ponto + 1) : nome).toUpperCase();
 }
 
-function MiniaturaDaPrevia({ item }: { item: Extract<ItemPrevia, { tipo: "arquivo" }> }) {
-  const [imagem, setImagem] = useState<string | null>(null);
+// Up to this many letters the label fits the narrowest tile; a longer one gets its own box,
+// which cuts it at the tile's edges.
+const LETRAS_QUE_CABEM = 8;
+
+function MiniaturaDaPrevia({ item, miniaturas }: { item: Extract<ItemPrevia, { tipo: "arquivo" }>; miniaturas: MiniaturasDaPrevia }) {
+  const [imagem, setImagem] = useState<string | null>(() => miniaturas.imagem(item.indice));
   const azulejo = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     const el = azulejo.current;
     if (!el) return;
-    let desistir: (() => void) | null = null;
-    const observador = new IntersectionObserver((entradas) => {
-      if (entradas.some((e) => e.isIntersecting)) {
-        observador.disconnect();
-        desistir = fila.pedir_miniatura(item.indice, (img) => {
-          if (img !== null) setImagem(img);
-        });
-      }
-    });
-    observador.observe(el);
+    const deixar = miniaturas.ouvir(item.indice, setImagem);
+    // An item asked for already (by the tile it had before the grid was grouped anew) only
+    // waits for its picture.
+    let observador: IntersectionObserver | null = null;
+    if (!miniaturas.pedida(item.indice)) {
+      observador = new IntersectionObserver((entradas) => {
+        if (entradas.some((e) => e.isIntersecting)) {
+          observador?.disconnect();
+          miniaturas.pedir(item.indice);
+        }
+      });
+      observador.observe(el);
+    }
     return () => {
-      observador.disconnect();
-      desistir?.();
+      observador?.disconnect();
+      deixar();
       // A tile that leaves the page lets its picture go at once.
       el.querySelector("img")?.removeAttribute("src");
     };
@@ -327,11 +411,18 @@ function MiniaturaDaPrevia({ item }: { item: Extract<ItemPrevia, { tipo: "arquiv
   const dica = `${item.nome} · ${tamanho_legivel(item.tamanho)} · ${data_e_hora(item.data)}`;
   return (
     <div class="mini-foto" ref={azulejo} title={dica} data-indice={item.indice}>
-      {imagem !== null ? <img src={imagem} alt={item.nome} /> : <span class="mini-ext">{extensao(item.nome)}</span>}
+      {imagem !== null ? <img src={imagem} alt={item.nome} /> : <Rotulo texto={extensao(item.nome)} />}
       {item.apagado && <span class="mini-lixo">{t("previa-lixeira")}</span>}
     </div>
   );
 }
+
+function Rotulo({ texto }: { texto: string }) {
+  return <span class={texto.length > LETRAS_QUE_CABEM ? "mini-ext longa" : "mini-ext"}>{texto}</span>;
+}
+
+// A tile is drawn again by its block only on a change of language.
+const MiniaturaGuardada = memorizado(MiniaturaDaPrevia);
 
 const ICONES_CHAMADA: Record<string, DesenhoDeIcone> = {
   recebida: PhoneIncoming,

@@ -3,11 +3,20 @@ import type { PonteDoPrograma } from "../src/ponte/tipos";
 
 type Modulo = typeof import("../src/ponte/comandos");
 
-/** The bridge module loaded as the page would load it, inside or outside the program. */
+// What the bridge module imports (the demonstration store, the texts of every language) is
+// loaded once, while the file is collected: loading it within a case took seconds of a busy
+// machine. Each case then loads a copy of the bridge module alone.
+await import("../src/ponte/comandos");
+let copias = 0;
+
+/**
+ * The bridge module loaded as the page would load it, inside or outside the program: a new
+ * copy of its own each time, as it reads the bridge when it loads.
+ */
 async function carregar(ponte: PonteDoPrograma | null): Promise<Modulo> {
-  vi.resetModules();
   vi.stubGlobal("window", ponte ? { __PELORIN__: ponte } : { open: vi.fn() });
-  return import("../src/ponte/comandos");
+  copias += 1;
+  return (await import(/* @vite-ignore */ `../src/ponte/comandos.ts?copia=${copias}`)) as Modulo;
 }
 
 describe("inside the program", () => {

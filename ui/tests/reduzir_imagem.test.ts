@@ -48,6 +48,7 @@ describe("the bytes of a thumbnail answer", () => {
 });
 
 describe("decoding an answer into bytes", () => {
+  const ALFABETO = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const de_base64 = (texto: string) => Uint8Array.from(atob(texto), (c) => c.charCodeAt(0));
   function para_base64(bytes: Uint8Array): string {
     let binario = "";
@@ -69,22 +70,33 @@ describe("decoding an answer into bytes", () => {
       prototype: {
         setFromBase64(this: Uint8Array, texto: string) {
           buffers.push(this);
+          const limite = Math.min(this.length, janela);
           let read = 0;
-          let grupo = "";
           let written = 0;
+          // The values of the group being read (up to four), decoded by hand a group at a
+          // time: a step of a few KB takes well under a millisecond.
+          const grupo: number[] = [];
+          let iguais = 0;
           for (let i = 0; i < texto.length; i++) {
             const c = texto[i]!;
             if (" \t\n\f\r".includes(c)) continue;
-            if (!/[A-Za-z0-9+/=]/.test(c)) throw new SyntaxError("bad character");
-            grupo += c;
+            if (c === "=") iguais += 1;
+            else {
+              const valor = ALFABETO.indexOf(c);
+              if (valor < 0 || iguais > 0) throw new SyntaxError("bad character");
+              grupo.push(valor);
+            }
             const ultimo = i === texto.length - 1;
-            if (grupo.length < 4 && !ultimo) continue;
-            const bytes = de_base64(grupo.length % 4 === 0 ? grupo : grupo.padEnd(grupo.length + ((4 - (grupo.length % 4)) % 4), "="));
-            if (written + bytes.length > Math.min(this.length, janela)) break;
+            if (grupo.length + iguais < 4 && !ultimo) continue;
+            if (grupo.length === 1) throw new SyntaxError("a lone character");
+            // 2, 3 or 4 values give 1, 2 or 3 bytes.
+            const bytes = [(grupo[0]! << 2) | (grupo[1]! >> 4), ((grupo[1]! & 15) << 4) | ((grupo[2] ?? 0) >> 2), (((grupo[2] ?? 0) & 3) << 6) | (grupo[3] ?? 0)].slice(0, grupo.length - 1);
+            if (written + bytes.length > limite) break;
             this.set(bytes, written);
             written += bytes.length;
             read = i + 1;
-            grupo = "";
+            grupo.length = 0;
+            iguais = 0;
           }
           return { read, written };
         },

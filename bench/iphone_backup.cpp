@@ -6,7 +6,6 @@
 //   bench_iphone_backup abrir PASTA     (internal) opens one backup and prints its time
 #include <fcntl.h>
 #include <openssl/evp.h>
-#include <plist/plist.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -28,8 +27,8 @@
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
 #include "celular/src/iphone/cripto/keybag.hpp"
 #include "celular/src/iphone/cripto/primitivas.hpp"
+#include "bench/apoio/backup_de_telefone.hpp"
 #include "bench/apoio/rodada.hpp"
-#include "celular/tests/apoio/plist_bytes.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 
 namespace {
@@ -144,53 +143,13 @@ void decifrar(const fs::path& pasta) {
 
 // ---- 3. Opening a backup with a large manifest --------------------------------------------
 
-std::string blob(std::uint64_t tamanho, std::int64_t data, const std::string& chave) {
-  plist_t raiz = plist_new_dict();
-  plist_dict_set_item(raiz, "Size", plist_new_uint(tamanho));
-  plist_dict_set_item(raiz, "LastModified", plist_new_uint(static_cast<std::uint64_t>(data)));
-  plist_dict_set_item(raiz, "Birth", plist_new_uint(static_cast<std::uint64_t>(data)));
-  plist_dict_set_item(raiz, "LastStatusChange", plist_new_uint(static_cast<std::uint64_t>(data)));
-  plist_dict_set_item(raiz, "Mode", plist_new_uint(33188));
-  plist_dict_set_item(raiz, "UserID", plist_new_uint(501));
-  plist_dict_set_item(raiz, "GroupID", plist_new_uint(501));
-  plist_dict_set_item(raiz, "InodeNumber", plist_new_uint(tamanho * 31));
-  plist_dict_set_item(raiz, "ProtectionClass", plist_new_uint(3));
-  plist_dict_set_item(raiz, "Flags", plist_new_uint(0));
-  plist_dict_set_item(raiz, "RelativePath", plist_new_uid(3));
-  plist_dict_set_item(raiz, "EncryptionKey", plist_new_uid(2));
-  plist_dict_set_item(raiz, "$class", plist_new_uid(4));
-  plist_t chave_no = plist_new_dict();
-  plist_dict_set_item(chave_no, "NS.data", plist_new_data(chave.data(), chave.size()));
-  plist_dict_set_item(chave_no, "$class", plist_new_uid(5));
-  plist_t classe = plist_new_dict();
-  plist_dict_set_item(classe, "$classname", plist_new_string("MBFile"));
-  plist_t objetos = plist_new_array();
-  plist_array_append_item(objetos, plist_new_string("$null"));
-  plist_array_append_item(objetos, raiz);
-  plist_array_append_item(objetos, chave_no);
-  plist_array_append_item(objetos, plist_new_string("Library/Algum/Caminho/arquivo.dat"));
-  plist_array_append_item(objetos, classe);
-  plist_array_append_item(objetos, plist_new_dict());
-  plist_t topo = plist_new_dict();
-  plist_dict_set_item(topo, "root", plist_new_uid(1));
-  plist_t a = plist_new_dict();
-  plist_dict_set_item(a, "$version", plist_new_uint(100000));
-  plist_dict_set_item(a, "$archiver", plist_new_string("NSKeyedArchiver"));
-  plist_dict_set_item(a, "$top", topo);
-  plist_dict_set_item(a, "$objects", objetos);
-  return teste::bytes_do_plist_bin(a);
-}
-
 fs::path backup_grande(const fs::path& pasta) {
   const fs::path b = pasta / "backup-150000";
   if (fs::exists(b / ".pronto")) return b;
   std::printf("gerando %s ...\n", b.c_str());
   fs::remove_all(b);
   fs::create_directories(b);
-  std::ofstream(b / "Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                     "<key>Device Name</key><string>Grande</string></dict></plist>";
-  std::ofstream(b / "Manifest.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                         "<key>IsEncrypted</key><false/></dict></plist>";
+  escrever_plists_simples(b, "Grande");
   sqlite3* db = nullptr;
   sqlite3_open((b / "Manifest.db").c_str(), &db);
   sqlite3_exec(db, "CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB);"
@@ -209,7 +168,7 @@ fs::path backup_grande(const fs::path& pasta) {
                                 "/arquivo_numero_" + std::to_string(i) + ".dat";
     std::string chave(44, '\0');
     for (char& c : chave) c = static_cast<char>(g());
-    const std::string b_ = blob(1000 + g() % 5'000'000, 1'600'000'000 + static_cast<std::int64_t>(i), chave);
+    const std::string b_ = blob_de_telefone(1000 + g() % 5'000'000, 1'600'000'000 + static_cast<std::int64_t>(i), "Library/Algum/Caminho/arquivo.dat", chave);
     sqlite3_bind_text(s, 1, id, 40, SQLITE_TRANSIENT);
     sqlite3_bind_text(s, 2, dominios[i % 5], -1, SQLITE_STATIC);
     sqlite3_bind_text(s, 3, caminho.c_str(), -1, SQLITE_TRANSIENT);

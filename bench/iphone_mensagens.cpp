@@ -24,7 +24,9 @@
 #include "celular/src/comum/ordem_contatos.hpp"
 #include "celular/src/iphone/backup/backup_iphone.hpp"
 #include "celular/src/iphone/extrair/mensagens.hpp"
+#include "bench/apoio/backup_de_telefone.hpp"
 #include "bench/apoio/rodada.hpp"
+#include "bench/apoio/sms_db.hpp"
 #include "celular/tests/apoio/plist_bytes.hpp"
 
 namespace {
@@ -34,19 +36,8 @@ using namespace pelorin;
 using namespace pelorin::bench;
 
 constexpr int MENSAGENS = 200'000;
-constexpr int CHATS = 2'000;
-constexpr int ANEXOS = 20'000;
+constexpr int ANEXOS = ANEXOS_SMS;
 constexpr int CONTATOS = 2'000;
-
-void executar(sqlite3* db, const char* sql) {
-  char* erro = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
-    std::printf("sqlite: %s\n", erro ? erro : "?");
-    std::exit(1);
-  }
-}
-
-std::string telefone(int i) { return "+55 11 9" + std::to_string(10000000 + i); }
 
 // sms.db and the address book, written into files; then the backup that lists them.
 fs::path gerar(const fs::path& pasta) {
@@ -55,87 +46,14 @@ fs::path gerar(const fs::path& pasta) {
   std::printf("gerando %s ...\n", b.c_str());
   fs::remove_all(b);
   fs::create_directories(b);
-  std::mt19937 g(3);
-
   const fs::path sms = pasta / "sms.db.tmp";
-  fs::remove(sms);
+  gerar_sms_db(sms, MENSAGENS);
   sqlite3* db = nullptr;
-  sqlite3_open(sms.c_str(), &db);
-  executar(db,
-           "PRAGMA synchronous=OFF; BEGIN;"
-           "CREATE TABLE chat (ROWID INTEGER PRIMARY KEY, chat_identifier TEXT, display_name TEXT);"
-           "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY, id TEXT);"
-           "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, attributedBody BLOB, date INTEGER,"
-           " is_from_me INTEGER, handle_id INTEGER);"
-           "CREATE TABLE chat_message_join (chat_id INTEGER, message_id INTEGER, PRIMARY KEY (chat_id, message_id));"
-           "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY, filename TEXT, transfer_name TEXT);"
-           "CREATE TABLE message_attachment_join (message_id INTEGER, attachment_id INTEGER);"
-           "CREATE INDEX chat_message_join_idx_message_id ON chat_message_join(message_id);");
   sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO chat VALUES (?, ?, ?)", -1, &s, nullptr);
-  for (int c = 1; c <= CHATS; ++c) {
-    const std::string id = telefone(c * 3);
-    sqlite3_bind_int(s, 1, c);
-    sqlite3_bind_text(s, 2, id.c_str(), -1, SQLITE_TRANSIENT);
-    if (c % 10 == 0) sqlite3_bind_text(s, 3, ("Grupo " + std::to_string(c)).c_str(), -1, SQLITE_TRANSIENT);
-    else sqlite3_bind_null(s, 3);
-    sqlite3_step(s);
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  sqlite3_prepare_v2(db, "INSERT INTO handle VALUES (?, ?)", -1, &s, nullptr);
-  for (int h = 1; h <= CHATS * 2; ++h) {
-    sqlite3_bind_int(s, 1, h);
-    sqlite3_bind_text(s, 2, telefone(h).c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(s);
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  sqlite3_stmt* m = nullptr;
-  sqlite3_stmt* j = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO message VALUES (?, ?, NULL, ?, ?, ?)", -1, &m, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO chat_message_join VALUES (?, ?)", -1, &j, nullptr);
-  const char* frases[] = {"Oi, tudo bem?", "Chego em dez minutos", "Vamos almoçar amanhã?", "👍",
-                          "Mandei o documento por e-mail, confere depois", "Feliz aniversário!!! 🎉"};
-  for (int i = 1; i <= MENSAGENS; ++i) {
-    const int chat = 1 + static_cast<int>(g() % CHATS);
-    sqlite3_bind_int(m, 1, i);
-    sqlite3_bind_text(m, 2, frases[i % 6], -1, SQLITE_STATIC);
-    sqlite3_bind_int64(m, 3, 600000000LL * 1000000000LL + static_cast<long long>(i) * 60000000000LL);
-    sqlite3_bind_int(m, 4, i % 3 == 0);
-    sqlite3_bind_int(m, 5, 1 + static_cast<int>(g() % (CHATS * 2)));
-    sqlite3_step(m);
-    sqlite3_reset(m);
-    sqlite3_bind_int(j, 1, chat);
-    sqlite3_bind_int(j, 2, i);
-    sqlite3_step(j);
-    sqlite3_reset(j);
-  }
-  sqlite3_finalize(m);
-  sqlite3_finalize(j);
-  sqlite3_prepare_v2(db, "INSERT INTO attachment VALUES (?, ?, ?)", -1, &s, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO message_attachment_join VALUES (?, ?)", -1, &j, nullptr);
-  for (int a = 1; a <= ANEXOS; ++a) {
-    const std::string arquivo = "~/Library/SMS/Attachments/" + std::to_string(a % 100) + "/" + std::to_string(a) + "/IMG_" +
-                                std::to_string(a) + ".jpeg";
-    sqlite3_bind_int(s, 1, a);
-    sqlite3_bind_text(s, 2, arquivo.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 3, ("IMG_" + std::to_string(a) + ".jpeg").c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(s);
-    sqlite3_reset(s);
-    sqlite3_bind_int(j, 1, a * (MENSAGENS / ANEXOS));
-    sqlite3_bind_int(j, 2, a);
-    sqlite3_step(j);
-    sqlite3_reset(j);
-  }
-  sqlite3_finalize(s);
-  sqlite3_finalize(j);
-  executar(db, "COMMIT");
-  sqlite3_close(db);
 
   // The manifest: sms.db, and every attachment in MediaDomain (no bytes needed to list them).
   sqlite3_open((b / "Manifest.db").c_str(), &db);
-  executar(db, "PRAGMA synchronous=OFF; BEGIN;"
+  executar_sql(db, "PRAGMA synchronous=OFF; BEGIN;"
                "CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB)");
   sqlite3_prepare_v2(db, "INSERT INTO Files VALUES (?, ?, ?, 1, ?)", -1, &s, nullptr);
   auto linha = [&](const std::string& id, const char* dominio, const std::string& caminho, std::uint64_t tamanho) {
@@ -157,14 +75,11 @@ fs::path gerar(const fs::path& pasta) {
           50000 + static_cast<std::uint64_t>(a));
   }
   sqlite3_finalize(s);
-  executar(db, "COMMIT");
+  executar_sql(db, "COMMIT");
   sqlite3_close(db);
   fs::create_directories(b / id_sms.substr(0, 2));
   fs::rename(sms, b / id_sms.substr(0, 2) / id_sms);
-  std::ofstream(b / "Info.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                     "<key>Device Name</key><string>Mensagens</string></dict></plist>";
-  std::ofstream(b / "Manifest.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                         "<key>IsEncrypted</key><false/></dict></plist>";
+  escrever_plists_simples(b, "Mensagens");
   std::ofstream(b / ".pronto") << "ok";
   return b;
 }

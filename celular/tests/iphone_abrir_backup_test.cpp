@@ -322,6 +322,57 @@ TEST_F(ManifestoFeitoNoTeste, LinhaIlegivelEColunaDeTipoErrado) {
   EXPECT_TRUE(r.valor()->arquivos().empty());
 }
 
+// A manifest larger than the blocks its texts are kept in: every row is found by its domain and
+// path and by its identifier with the texts it was written with, long texts and texts holding a
+// NUL included, the later of two rows of one path (or one identifier) winning.
+TEST_F(ManifestoFeitoNoTeste, ManifestoGrandeAchaCadaLinha) {
+  const fs::path pasta = pasta_ / "grande";
+  teste::BackupDeTeste b;
+  std::vector<teste::LinhaDeTeste> esperadas;
+  const std::string blob = teste::blob_de_teste(3, 9);
+  const std::string longo(200'000, 'x');
+  for (int i = 0; i < 30'000; ++i) {
+    const std::string n = std::to_string(i);
+    teste::LinhaDeTeste l{teste::id_de("d", n), "Dominio" + std::to_string(i % 7),
+                          "Library/Pasta" + std::to_string(i % 300) + "/arquivo_" + n + ".dat", 1, blob, std::nullopt};
+    if (i % 5000 == 1) l.caminho = longo + n;                 // longer than a block's share
+    if (i % 5000 == 2) l.caminho = std::string("com\0nul", 8) + n;
+    if (i % 5000 == 3) l.id = longo + n;
+    if (i % 1000 == 4) l.flags = 2;                           // a folder: no file
+    b.linha(l);
+    if (l.flags == 1) esperadas.push_back(l);
+  }
+  // Repeats: of a path (another identifier) and of an identifier (another path).
+  const teste::LinhaDeTeste mesmo_caminho{"feed", esperadas[10].dominio, esperadas[10].caminho, 1, blob, std::nullopt};
+  const teste::LinhaDeTeste mesmo_id{esperadas[20].id, "Outro", "outro/caminho", 1, blob, std::nullopt};
+  b.linha(mesmo_caminho).linha(mesmo_id);
+  b.escrever(pasta);
+
+  auto aberto = abrir(pasta);
+  ASSERT_TRUE(aberto.ok()) << texto(aberto.erro());
+  const BackupIphone& k = *aberto.valor();
+  ASSERT_EQ(k.arquivos().size(), esperadas.size() + 2);
+  for (std::size_t i = 0; i < esperadas.size(); ++i) {
+    const teste::LinhaDeTeste& l = esperadas[i];
+    const ArquivoManifesto& a = k.arquivos()[i];
+    ASSERT_EQ(a.id, l.id) << i;
+    ASSERT_EQ(a.dominio, l.dominio) << i;
+    ASSERT_EQ(a.caminho, l.caminho) << i;
+    ASSERT_EQ(a.tamanho, 3u) << i;
+    if (i == 10 || i == 20) continue;
+    ASSERT_EQ(k.arquivo(l.dominio, l.caminho), &a) << i;
+    ASSERT_EQ(k.por_id(l.id), &a) << i;
+  }
+  EXPECT_EQ(k.arquivo(mesmo_caminho.dominio, mesmo_caminho.caminho)->id, "feed");
+  EXPECT_EQ(k.por_id("feed"), k.arquivo(mesmo_caminho.dominio, mesmo_caminho.caminho));
+  EXPECT_EQ(k.por_id(esperadas[10].id), &k.arquivos()[10]);
+  EXPECT_EQ(k.por_id(mesmo_id.id)->caminho, "outro/caminho");
+  EXPECT_EQ(k.arquivo(esperadas[20].dominio, esperadas[20].caminho), &k.arquivos()[20]);
+  EXPECT_EQ(k.arquivo("Dominio1", "nada"), nullptr);
+  EXPECT_EQ(k.arquivo(esperadas[10].dominio, esperadas[10].caminho + "x"), nullptr);
+  EXPECT_EQ(k.por_id("cafe"), nullptr);
+}
+
 // The blob decoding, on blobs made here with libplist.
 TEST(BlobArquivo, Casos) {
   auto arquivar = [](plist_t raiz, plist_t raiz_ref, std::vector<plist_t> extra = {}) {

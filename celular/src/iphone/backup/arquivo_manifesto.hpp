@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -12,13 +13,34 @@
 
 namespace pelorin {
 
+// A text seen where it is kept, that is also taken as a std::string where one is wanted (a file
+// identifier becomes the origin of an item).
+class TextoGuardado {
+ public:
+  constexpr TextoGuardado() noexcept = default;
+  constexpr TextoGuardado(std::string_view t) noexcept : t_(t) {}
+  constexpr TextoGuardado(const char* t) noexcept : t_(t) {}
+  constexpr operator std::string_view() const noexcept { return t_; }
+  operator std::string() const { return std::string(t_); }
+  constexpr std::size_t size() const noexcept { return t_.size(); }
+  friend constexpr bool operator==(TextoGuardado a, std::string_view b) noexcept { return a.t_ == b; }
+  friend std::ostream& operator<<(std::ostream& o, TextoGuardado t) { return o << t.t_; }
+
+ private:
+  std::string_view t_;
+};
+
+// One file of a backup as its manifest lists it. Its texts are views of the storage of the
+// backup that read it (BackupIphone), valid as long as that backup lives: a manifest holds
+// hundreds of thousands of rows, and a string of its own per text took most of the memory of
+// a large backup's analysis.
 struct ArquivoManifesto {
-  Data modificado;                  // "LastModified", a negative value stored as 0
-  std::string id;                   // fileID: the file's name inside the backup folder
-  std::string dominio;              // such as "HomeDomain", "CameraRollDomain"
-  std::string caminho;              // relativePath inside the domain
-  std::optional<std::string> chave; // "EncryptionKey": class (4 bytes LE) + wrapped key
-  std::uint64_t tamanho = 0;        // "Size"; 0 when absent or unusable
+  Data modificado;                       // "LastModified", a negative value stored as 0
+  TextoGuardado id;                      // fileID: the file's name inside the backup folder
+  std::string_view dominio;              // such as "HomeDomain", "CameraRollDomain"
+  std::string_view caminho;              // relativePath inside the domain
+  std::optional<std::string_view> chave; // "EncryptionKey": class (4 bytes LE) + wrapped key
+  std::uint64_t tamanho = 0;             // "Size"; 0 when absent or unusable
 
   ArquivoManifesto clonar() const { return *this; }
   bool operator==(const ArquivoManifesto&) const = default;

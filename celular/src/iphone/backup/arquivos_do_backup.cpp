@@ -45,17 +45,17 @@ Resultado<Descritor, ErroEs> abrir_regular_abaixo(int pasta, const std::string& 
 // neither place has the file, the error is the one of the backup folder's own, unless the
 // sub-folder's copy is there but could not be opened (a link, no permission): that one tells
 // the user more.
-Resultado<Descritor, ErroEs> abrir_arquivo(const std::string& pasta, const std::string& id) {
+Resultado<Descritor, ErroEs> abrir_arquivo(const std::string& pasta, std::string_view id) {
   if (!identificador_seguro(id)) return ErroEs::do_sistema(ENOENT);
   const Descritor raiz = TENTAR(Descritor::abrir(pasta.c_str(), O_RDONLY | O_DIRECTORY));
   std::optional<ErroEs> na_subpasta;
   if (id.size() >= 2) {
-    auto fd = abrir_regular_abaixo(raiz.get(), id.substr(0, 2) + "/" + id);
+    auto fd = abrir_regular_abaixo(raiz.get(), std::string(id.substr(0, 2)) + "/" + std::string(id));
     if (fd) return fd;
     const int codigo = fd.erro().codigo_do_sistema();
     if (codigo != 0 && codigo != ENOENT && codigo != ENOTDIR) na_subpasta = std::move(fd).erro();
   }
-  auto fd = abrir_regular_abaixo(raiz.get(), id);
+  auto fd = abrir_regular_abaixo(raiz.get(), std::string(id));
   if (!fd && na_subpasta && fd.erro().codigo_do_sistema() == ENOENT) return *na_subpasta;
   return fd;
 }
@@ -95,12 +95,19 @@ Resultado<std::optional<Banco>, Erro> BackupIphone::abrir_banco(std::string_view
   if (!achado) return std::optional<Banco>();
   const ArquivoManifesto copia = achado->clonar();
   ArquivoTemporario temporario = TENTAR(ArquivoTemporario::criar(registro_, "banco.sqlite"));
+  std::uint64_t bytes = 0;
   {
     EscritorDescritor escritor(temporario.descritor());
-    TENTAR(copiar_arquivo_backup(*this, copia, escritor));
+    bytes = TENTAR(copiar_arquivo_backup(*this, copia, escritor));
   }
   TENTAR(temporario.descritor().fechar());
   Banco banco = TENTAR(abrir_banco_leitura(temporario.caminho()));
+  // The phone's databases are read out of order (the messages of one chat lie all over
+  // sms.db), which SQLite's own cache of 2 MiB cannot hold: every miss was a read into it. The
+  // copy is ours and nobody changes it while it is open, so SQLite reads it through a mapping
+  // of the whole file instead, pages the system already holds since the copy was written. A
+  // setting SQLite refuses leaves the reads as they were.
+  sqlite3_exec(banco.get(), ("PRAGMA mmap_size=" + std::to_string(bytes)).c_str(), nullptr, nullptr, nullptr);
   temporarios_.push_back(std::move(temporario));
   return std::optional<Banco>(std::move(banco));
 }

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <unordered_set>
 
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -18,13 +20,34 @@ Erro erro_de_coluna(std::string_view coluna) {
   return Erro::Banco{"Manifest.db: coluna " + std::string(coluna) + " com tipo inesperado"};
 }
 
-// A TEXT column of valid UTF-8, or the row cannot be read.
-Resultado<std::string, Erro> texto_da_coluna(sqlite3_stmt* c, int i, std::string_view nome) {
+// A TEXT column of valid UTF-8, or the row cannot be read. The view is SQLite's, valid until
+// the next step.
+Resultado<std::string_view, Erro> texto_da_coluna(sqlite3_stmt* c, int i, std::string_view nome) {
   if (sqlite3_column_type(c, i) != SQLITE_TEXT) return erro_de_coluna(nome);
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(c, i));
-  std::string t(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(c, i)));
+  const std::string_view t(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(c, i)));
   if (!utf8_valido(t)) return erro_de_coluna(nome);
   return t;
+}
+
+// At most this many rows are reserved from the count of the table Files, which also counts
+// rows that are not files: a phone's manifest holds a few hundred thousand rows, and reserved
+// room that is never written takes no memory.
+constexpr std::size_t RESERVA_MAXIMA = std::size_t{1} << 23;
+
+// The number of rows of Files, or none when it cannot be counted. The count is taken through
+// the smallest index of the table, far less to read than the rows themselves.
+std::optional<std::size_t> linhas_do_manifesto(sqlite3* banco) {
+  auto contagem = preparar(banco, "SELECT count(*) FROM Files");
+  if (!contagem || sqlite3_step(contagem.valor().get()) != SQLITE_ROW) return std::nullopt;
+  const sqlite3_int64 n = sqlite3_column_int64(contagem.valor().get(), 0);
+  if (n < 0) return std::nullopt;
+  return static_cast<std::size_t>(n);
+}
+
+std::size_t hash_do_caminho(std::string_view dominio, std::string_view caminho) noexcept {
+  const std::size_t a = std::hash<std::string_view>{}(dominio);
+  return a ^ (std::hash<std::string_view>{}(caminho) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
 }
 
 // Decrypts the encrypted "Manifest.db" into a new private temporary file.
@@ -74,23 +97,28 @@ Resultado<ArquivoTemporario, Erro> copiar_manifesto(const fs::path& pasta, std::
 BackupIphone::~BackupIphone() = default;  // the temporary copies go with `temporarios_`
 
 void BackupIphone::indexar() {
-  por_caminho_.reserve(arquivos_.size());
-  por_id_.reserve(arquivos_.size());
+  por_caminho_.preparar(arquivos_.size());
+  por_id_.preparar(arquivos_.size());
   for (std::size_t i = 0; i < arquivos_.size(); ++i) {
     const ArquivoManifesto& a = arquivos_[i];
-    por_caminho_[{a.dominio, a.caminho}] = i;  // a later row replaces an earlier one
-    por_id_[a.id] = i;
+    // A later row replaces an earlier one.
+    por_caminho_.por(hash_do_caminho(a.dominio, a.caminho), i, [&](std::size_t j) {
+      return arquivos_[j].caminho == a.caminho && arquivos_[j].dominio == a.dominio;
+    });
+    por_id_.por(std::hash<std::string_view>{}(a.id), i, [&](std::size_t j) { return arquivos_[j].id == a.id; });
   }
 }
 
 const ArquivoManifesto* BackupIphone::arquivo(std::string_view dominio, std::string_view caminho) const {
-  const auto achado = por_caminho_.find({dominio, caminho});
-  return achado == por_caminho_.end() ? nullptr : &arquivos_[achado->second];
+  const auto achado = por_caminho_.achar(hash_do_caminho(dominio, caminho), [&](std::size_t j) {
+    return arquivos_[j].caminho == caminho && arquivos_[j].dominio == dominio;
+  });
+  return achado ? &arquivos_[*achado] : nullptr;
 }
 
 const ArquivoManifesto* BackupIphone::por_id(std::string_view id) const {
-  const auto achado = por_id_.find(id);
-  return achado == por_id_.end() ? nullptr : &arquivos_[achado->second];
+  const auto achado = por_id_.achar(std::hash<std::string_view>{}(id), [&](std::size_t j) { return arquivos_[j].id == id; });
+  return achado ? &arquivos_[*achado] : nullptr;
 }
 
 Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& pasta,
@@ -134,6 +162,9 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
       return Erro::NaoEBackup{traduzir("backup-manifesto-sem-tabela")};
     }
     const Consulta consulta = std::move(preparada).valor();
+    if (const auto linhas = linhas_do_manifesto(banco.get())) b->arquivos_.reserve(std::min(*linhas, RESERVA_MAXIMA));
+    // Domains repeat on almost every row: each is kept once.
+    std::unordered_set<std::string_view> dominios;
     sqlite3_stmt* bruto = consulta.get();
     for (;;) {
       const int rc = sqlite3_step(bruto);
@@ -141,6 +172,7 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
       // A manifest whose rows take that much work is not one a phone wrote.
       if (passou_do_orcamento(rc)) return Erro::Formato{"Manifest.db: " + std::string(sqlite3_errmsg(banco.get()))};
       if (rc != SQLITE_ROW) return erro_do_banco(banco.get(), rc);
+      if (b->arquivos_.size() == TabelaDePosicoes::MAXIMO) return Erro::Formato{"Manifest.db: too many rows"};
       ArquivoManifesto a;
       a.id = TENTAR(texto_da_coluna(bruto, 0, "fileID"));
       a.dominio = TENTAR(texto_da_coluna(bruto, 1, "domain"));
@@ -152,12 +184,17 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
           BlobArquivo blob = ler_blob_arquivo(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(bruto, 3))));
           a.tamanho = blob.tamanho;
           a.modificado = blob.modificado;
-          a.chave = std::move(blob.chave);
+          if (blob.chave) a.chave = b->textos_.guardar(*blob.chave);
           break;
         }
         default: return erro_de_coluna("file");
       }
-      b->arquivos_.push_back(std::move(a));
+      a.id = b->textos_.guardar(a.id);
+      auto dominio = dominios.find(a.dominio);
+      if (dominio == dominios.end()) dominio = dominios.insert(b->textos_.guardar(a.dominio)).first;
+      a.dominio = *dominio;
+      a.caminho = b->textos_.guardar(a.caminho);
+      b->arquivos_.push_back(a);
     }
   }
   banco.reset();

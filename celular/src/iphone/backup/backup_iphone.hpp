@@ -8,15 +8,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "celular/src/comum/arquivo_temporario.hpp"
 #include "celular/src/comum/fonte.hpp"
 #include "celular/src/comum/temporarios.hpp"
+#include "celular/src/iphone/backup/arena_de_textos.hpp"
 #include "celular/src/iphone/backup/arquivo_manifesto.hpp"
 #include "celular/src/iphone/backup/banco.hpp"
 #include "celular/src/iphone/backup/info_backup.hpp"
+#include "celular/src/iphone/backup/tabela_de_posicoes.hpp"
 #include "celular/src/iphone/cripto/keybag.hpp"
 #include "celular/src/progresso/progresso.hpp"
 
@@ -24,7 +25,7 @@ namespace pelorin {
 
 // Invariants:
 //  1. `arquivos` is complete when the backup is handed out and never changes afterwards, so
-//     the two indexes can hold views of its texts;
+//     the two indexes can hold its positions; its texts are kept in `textos_` and never move;
 //  2. the backup folder is only ever read: SQLite opens only private copies;
 //  3. every decrypted or copied database is an ArquivoTemporario in `temporarios`, deleted
 //     with its SQLite sidecars when the backup is destroyed; none outlives it;
@@ -67,19 +68,13 @@ class BackupIphone final : public Fonte {
   BackupIphone() = default;
   void indexar();
 
-  struct HashPar {
-    std::size_t operator()(const std::pair<std::string_view, std::string_view>& p) const noexcept {
-      const std::size_t a = std::hash<std::string_view>{}(p.first);
-      return a ^ (std::hash<std::string_view>{}(p.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
-    }
-  };
-
   InfoBackup info_;
+  ArenaDeTextos textos_;  // every text of `arquivos_`
   std::vector<ArquivoManifesto> arquivos_;
   std::vector<ArquivoTemporario> temporarios_;
   std::optional<Keybag> keybag_;
-  std::unordered_map<std::pair<std::string_view, std::string_view>, std::size_t, HashPar> por_caminho_;
-  std::unordered_map<std::string_view, std::size_t> por_id_;
+  TabelaDePosicoes por_caminho_;  // by domain and relative path
+  TabelaDePosicoes por_id_;
   std::shared_ptr<RegistroTemporarios> registro_;
 };
 

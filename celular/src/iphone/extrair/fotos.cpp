@@ -57,10 +57,17 @@ void extrair_fotos(BackupIphone& backup, Analise& analise) {
     }
   }
 
+  const auto da_camera = [](const ArquivoManifesto& m) {
+    return m.dominio == DOMINIO && m.caminho.starts_with("Media/DCIM/") && e_foto_ou_video(m.caminho);
+  };
+  // Counted first, so that the list is made once at its size.
+  std::size_t fotos = 0;
+  for (const ArquivoManifesto& m : backup.arquivos()) fotos += da_camera(m);
+  analise.arquivos.reserve(analise.arquivos.size() + fotos);
   const std::string apagadas = traduzir("pasta-apagadas");
   for (const ArquivoManifesto& m : backup.arquivos()) {
-    if (m.dominio != DOMINIO || !m.caminho.starts_with("Media/DCIM/") || !e_foto_ou_video(m.caminho)) continue;
-    const auto achado = biblioteca.find(m.caminho);
+    if (!da_camera(m)) continue;
+    const auto achado = biblioteca.find(std::string(m.caminho));
     const NaBiblioteca* b = achado == biblioteca.end() ? nullptr : &achado->second;
     Arquivo a;
     a.data = b && b->data ? b->data : m.modificado;

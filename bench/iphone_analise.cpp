@@ -1,0 +1,178 @@
+// The whole analysis of a plain iPhone backup against the sqlite3 command-line tool running the
+// same queries, whole processes side by side, and the peak memory per manifest row.
+//
+// The backup is made once under $PELORIN_BENCH_IPHONE (default /tmp/pelorin-bench-iphone):
+// a manifest of 150,000 rows (every fifth a photo, 20,000 message attachments, every twentieth
+// a folder; each blob a keyed archive as a phone writes it) and an sms.db of 200,000 messages in
+// 2,000 chats (every tenth a group) with those 20,000 attachments. With the argument "grande",
+// 1,500,000 rows and 2,000,000 messages. Both sides run with a warm cache, alternately: the
+// headless driver answering one `analisar` of the backup (start, opening, every step, summary,
+// answer, end) and `sqlite3 -readonly` running the manifest's query on Manifest.db, then the
+// three queries of the messages step on sms.db, each writing into a pipe that this program
+// drains. $PELORIN_BENCH_DRIVER runs another build of the driver in its place.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/apoio/ambiente.hpp"
+#include "bench/apoio/backup_de_telefone.hpp"
+#include "bench/apoio/processo_medido.hpp"
+#include "bench/apoio/sms_db.hpp"
+#include "nucleo/src/json/escritor_json.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pelorin;
+using namespace pelorin::bench;
+
+constexpr int ANEXOS = ANEXOS_SMS;
+constexpr const char* ID_SMS = "3d0d7e5fb2ce288813306e4d4636395e047a3d28";
+
+struct Tamanho {
+  int linhas, mensagens;
+};
+
+fs::path gerar(const fs::path& pasta, const Tamanho& t) {
+  const fs::path b = pasta / ("backup-analise-" + std::to_string(t.linhas));
+  if (fs::exists(b / ".pronto")) return b;
+  std::printf("gerando %s ...\n", b.c_str());
+  std::fflush(stdout);
+  fs::remove_all(b);
+  fs::create_directories(b / std::string(ID_SMS).substr(0, 2));
+  const fs::path sms = b / std::string(ID_SMS).substr(0, 2) / ID_SMS;
+  gerar_sms_db(sms, t.mensagens);
+
+  sqlite3* db = nullptr;
+  sqlite3_open((b / "Manifest.db").c_str(), &db);
+  executar_sql(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF; BEGIN;"
+               "CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB);"
+               "CREATE INDEX FilesDomainIdx ON Files(domain); CREATE INDEX FilesRelativePathIdx ON Files(relativePath);"
+               "CREATE TABLE Properties (key TEXT PRIMARY KEY, value BLOB);");
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO Files VALUES (?, ?, ?, ?, ?)", -1, &s, nullptr);
+  std::mt19937_64 g(5);
+  auto linha = [&](const std::string& id, const std::string& dominio, const std::string& caminho, int flags,
+                   std::uint64_t tamanho, std::int64_t data) {
+    const std::string b_ = blob_de_telefone(tamanho, data, caminho);
+    sqlite3_bind_text(s, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, dominio.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 3, caminho.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 4, flags);
+    sqlite3_bind_blob(s, 5, b_.data(), static_cast<int>(b_.size()), SQLITE_TRANSIENT);
+    sqlite3_step(s);
+    sqlite3_reset(s);
+  };
+  linha(ID_SMS, "HomeDomain", "Library/SMS/sms.db", 1, fs::file_size(sms), 1700000000);
+  const char* outros[] = {"HomeDomain", "AppDomain-com.example.app", "AppDomainGroup-group.com.example.shared",
+                          "KeychainDomain", "SysSharedContainerDomain-systemgroup.com.apple.example"};
+  for (int i = 1; i < t.linhas; ++i) {
+    char id[41];
+    std::snprintf(id, sizeof id, "%016llx%016llx%08x", static_cast<unsigned long long>(g()),
+                  static_cast<unsigned long long>(g()), static_cast<unsigned>(i));
+    const std::int64_t data = 1'600'000'000 + i;
+    if (i <= ANEXOS) {
+      linha(id, "MediaDomain",
+            "Library/SMS/Attachments/" + std::to_string(i % 100) + "/" + std::to_string(i) + "/IMG_" + std::to_string(i) +
+                ".jpeg",
+            1, 50000 + static_cast<std::uint64_t>(i), data);
+    } else if (i % 20 == 0) {
+      linha(id, outros[i % 5], "Library/Pasta" + std::to_string(i % 700), 2, 0, data);
+    } else if (i % 5 == 0) {
+      linha(id, "CameraRollDomain", "Media/DCIM/" + std::to_string(100 + i / 1000 % 900) + "APPLE/IMG_" + std::to_string(i) + ".HEIC", 1,
+            1'000'000 + g() % 4'000'000, data);
+    } else {
+      linha(id, outros[i % 5],
+            "Library/Pasta" + std::to_string(i % 700) + "/Sub" + std::to_string(i % 13) + "/arquivo_numero_" +
+                std::to_string(i) + ".dat",
+            1, 1000 + g() % 5'000'000, data);
+    }
+  }
+  sqlite3_finalize(s);
+  executar_sql(db, "COMMIT");
+  sqlite3_close(db);
+  escrever_plists_simples(b, "Analise");
+  std::ofstream(b / ".pronto") << "ok";
+  return b;
+}
+
+// The driver analyses the backup; `resposta` gets its answer.
+Medida rodar_analise(const std::string& driver, const fs::path& backup, std::string& resposta) {
+  ProcessoMedido p({driver});
+  EscritorJson j;
+  j.abrir_objeto().campo("cmd", "analisar").chave("args").abrir_objeto().chave("escolha").abrir_objeto();
+  j.campo("tipo", "iphone").campo("pasta", backup.string()).fechar_objeto().fechar_objeto().fechar_objeto();
+  p.escrever(j.saida() + "\n");
+  resposta = resposta_do_driver(p, 1 << 16);
+  if (resposta.find("\"ok\"") == std::string::npos) {
+    std::fprintf(stderr, "analisar falhou: %s\n", resposta.substr(0, 400).c_str());
+    std::exit(1);
+  }
+  return p.esperar();
+}
+
+// The same queries in the sqlite3 tool: the manifest's, then the messages step's three.
+Medida rodar_sqlite3(const fs::path& backup) {
+  const fs::path sms = backup / std::string(ID_SMS).substr(0, 2) / ID_SMS;
+  ProcessoMedido a({"sqlite3", "-readonly", (backup / "Manifest.db").string(),
+                    "SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1"});
+  Medida m = a.esperar();
+  ProcessoMedido b({"sqlite3", "-readonly", sms.string(),
+                    "SELECT ROWID, chat_identifier, display_name FROM chat;"
+                    "SELECT j.message_id, a.filename, a.transfer_name FROM message_attachment_join j "
+                    "JOIN attachment a ON a.ROWID = j.attachment_id;"
+                    "SELECT m.ROWID, j.chat_id, m.text, m.attributedBody, m.date, m.is_from_me, h.id FROM message m "
+                    "JOIN chat_message_join j ON j.message_id = m.ROWID LEFT JOIN handle h ON h.ROWID = m.handle_id "
+                    "ORDER BY j.chat_id, m.date"});
+  const Medida n = b.esperar();
+  if (m.status != 0 || n.status != 0) {
+    std::fprintf(stderr, "sqlite3 falhou\n");
+    std::exit(1);
+  }
+  m.segundos += n.segundos;
+  m.cpu += n.cpu;
+  m.pico_kib = std::max(m.pico_kib, n.pico_kib);
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool grande = argc == 2 && std::string(argv[1]) == "grande";
+  const Tamanho t = grande ? Tamanho{1'500'000, 2'000'000} : Tamanho{150'000, 200'000};
+  const fs::path pasta = pasta_do_ambiente("PELORIN_BENCH_IPHONE", "/tmp/pelorin-bench-iphone");
+  fs::create_directories(pasta);
+  const fs::path backup = gerar(pasta, t);
+  const char* outro = std::getenv("PELORIN_BENCH_DRIVER");
+  const std::string driver = outro && *outro ? outro : PELORIN_DRIVER;
+  const int rodadas = rodadas_do_ambiente(grande ? 3 : 7);
+
+  std::string resposta;
+  rodar_sqlite3(backup);  // warm the cache
+  rodar_analise(driver, backup, resposta);
+  std::printf("carga da maquina no inicio: %s\n", carga_da_maquina().c_str());
+  Serie sqlite, analise;
+  for (int i = 0; i < rodadas; ++i) {
+    sqlite.somar(rodar_sqlite3(backup));
+    analise.somar(rodar_analise(driver, backup, resposta));
+  }
+  const double ms = mediana(sqlite.segundos), ma = mediana(analise.segundos);
+  std::printf("carga da maquina no fim: %s\n", carga_da_maquina().c_str());
+  std::printf("backup: %s (%d linhas no manifesto, %d mensagens), %d rodadas, cache quente\n", backup.c_str(), t.linhas,
+              t.mensagens, rodadas);
+  std::printf("sqlite3 (as mesmas consultas): mediana %.3f s (cpu %.3f s), pico de memoria %.1f MiB\n", ms,
+              mediana(sqlite.cpu), sqlite.pico_kib / 1024.0);
+  std::printf("driver (analisar): mediana %.3f s (cpu %.3f s), pico de memoria %.1f MiB\n", ma, mediana(analise.cpu),
+              analise.pico_kib / 1024.0);
+  std::printf("razao analise/sqlite3: tempo %.2f (meta <= 2), cpu %.2f\n", ma / ms, mediana(analise.cpu) / mediana(sqlite.cpu));
+  std::printf("memoria por linha do manifesto no pico: %.0f bytes (meta <= 300)\n",
+              analise.pico_kib * 1024.0 / t.linhas);
+  std::printf("resposta: %s\n", resposta.substr(0, 400).c_str());
+  return 0;
+}

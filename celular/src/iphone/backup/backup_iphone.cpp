@@ -10,6 +10,7 @@
 
 #include "celular/src/iphone/cripto/decifrar_cbc.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/memoria/paginas_grandes.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
 namespace pelorin {
@@ -162,7 +163,10 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
       return Erro::NaoEBackup{traduzir("backup-manifesto-sem-tabela")};
     }
     const Consulta consulta = std::move(preparada).valor();
-    if (const auto linhas = linhas_do_manifesto(banco.get())) b->arquivos_.reserve(std::min(*linhas, RESERVA_MAXIMA));
+    if (const auto linhas = linhas_do_manifesto(banco.get())) {
+      b->arquivos_.reserve(std::min(*linhas, RESERVA_MAXIMA));
+      em_paginas_grandes(b->arquivos_.data(), b->arquivos_.capacity() * sizeof(ArquivoManifesto));
+    }
     // Domains repeat on almost every row: each is kept once.
     std::unordered_set<std::string_view> dominios;
     sqlite3_stmt* bruto = consulta.get();

@@ -7,17 +7,22 @@
 // 2,000 chats (every tenth a group) with those 20,000 attachments. With the argument "grande",
 // 1,500,000 rows and 2,000,000 messages. Both sides run with a warm cache, alternately: the
 // headless driver answering one `analisar` of the backup (start, opening, every step, summary,
-// answer, end) and `sqlite3 -readonly` running the manifest's query on Manifest.db, then the
+// answer, end) and `sqlite3 -readonly` running the manifest's queries on Manifest.db, then the
 // three queries of the messages step on sms.db, each writing into a pipe that this program
-// drains. $PELORIN_BENCH_DRIVER runs another build of the driver in its place.
+// drains. The driver's peak is also taken as private memory alone (its RssAnon, sampled every
+// 2 ms), without the files it maps. $PELORIN_BENCH_DRIVER runs another build of the driver in
+// its place.
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/apoio/ambiente.hpp"
@@ -102,14 +107,26 @@ fs::path gerar(const fs::path& pasta, const Tamanho& t) {
   return b;
 }
 
-// The driver analyses the backup; `resposta` gets its answer.
-Medida rodar_analise(const std::string& driver, const fs::path& backup, std::string& resposta) {
+// The driver analyses the backup; `resposta` gets its answer and `pico_privado_kib` the highest
+// private memory seen while it ran (sampled every 2 ms).
+Medida rodar_analise(const std::string& driver, const fs::path& backup, std::string& resposta, long& pico_privado_kib) {
   ProcessoMedido p({driver});
+  std::atomic<bool> fim{false};
+  std::atomic<long> pico{0};
+  std::thread amostras([&] {
+    while (!fim) {
+      pico = std::max(pico.load(), p.memoria_privada_kib());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
   EscritorJson j;
   j.abrir_objeto().campo("cmd", "analisar").chave("args").abrir_objeto().chave("escolha").abrir_objeto();
   j.campo("tipo", "iphone").campo("pasta", backup.string()).fechar_objeto().fechar_objeto().fechar_objeto();
   p.escrever(j.saida() + "\n");
   resposta = resposta_do_driver(p, 1 << 16);
+  fim = true;
+  amostras.join();
+  pico_privado_kib = std::max(pico_privado_kib, pico.load());
   if (resposta.find("\"ok\"") == std::string::npos) {
     std::fprintf(stderr, "analisar falhou: %s\n", resposta.substr(0, 400).c_str());
     std::exit(1);
@@ -117,11 +134,12 @@ Medida rodar_analise(const std::string& driver, const fs::path& backup, std::str
   return p.esperar();
 }
 
-// The same queries in the sqlite3 tool: the manifest's, then the messages step's three.
+// The same queries in the sqlite3 tool: the manifest's two (its count and its rows), then the
+// messages step's three.
 Medida rodar_sqlite3(const fs::path& backup) {
   const fs::path sms = backup / std::string(ID_SMS).substr(0, 2) / ID_SMS;
   ProcessoMedido a({"sqlite3", "-readonly", (backup / "Manifest.db").string(),
-                    "SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1"});
+                    "SELECT count(*) FROM Files; SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1"});
   Medida m = a.esperar();
   ProcessoMedido b({"sqlite3", "-readonly", sms.string(),
                     "SELECT ROWID, chat_identifier, display_name FROM chat;"
@@ -154,13 +172,15 @@ int main(int argc, char** argv) {
   const int rodadas = rodadas_do_ambiente(grande ? 3 : 7);
 
   std::string resposta;
+  long privada_kib = 0;
   rodar_sqlite3(backup);  // warm the cache
-  rodar_analise(driver, backup, resposta);
+  rodar_analise(driver, backup, resposta, privada_kib);
+  privada_kib = 0;
   std::printf("carga da maquina no inicio: %s\n", carga_da_maquina().c_str());
   Serie sqlite, analise;
   for (int i = 0; i < rodadas; ++i) {
     sqlite.somar(rodar_sqlite3(backup));
-    analise.somar(rodar_analise(driver, backup, resposta));
+    analise.somar(rodar_analise(driver, backup, resposta, privada_kib));
   }
   const double ms = mediana(sqlite.segundos), ma = mediana(analise.segundos);
   std::printf("carga da maquina no fim: %s\n", carga_da_maquina().c_str());
@@ -171,8 +191,9 @@ int main(int argc, char** argv) {
   std::printf("driver (analisar): mediana %.3f s (cpu %.3f s), pico de memoria %.1f MiB\n", ma, mediana(analise.cpu),
               analise.pico_kib / 1024.0);
   std::printf("razao analise/sqlite3: tempo %.2f (meta <= 2), cpu %.2f\n", ma / ms, mediana(analise.cpu) / mediana(sqlite.cpu));
-  std::printf("memoria por linha do manifesto no pico: %.0f bytes (meta <= 300)\n",
-              analise.pico_kib * 1024.0 / t.linhas);
+  std::printf("memoria por linha do manifesto no pico: %.0f bytes (meta <= 300); so a privada (RssAnon, "
+              "amostras de 2 ms): %.1f MiB, %.0f bytes\n",
+              analise.pico_kib * 1024.0 / t.linhas, privada_kib / 1024.0, privada_kib * 1024.0 / t.linhas);
   std::printf("resposta: %s\n", resposta.substr(0, 400).c_str());
   return 0;
 }

@@ -143,6 +143,16 @@ class ProcessoMedido {
     return campos ? std::atol(campo.c_str()) : -1;
   }
 
+  // The process's private memory now (RssAnon of /proc, in KiB: its heap and stacks, without
+  // the files it maps); -1 when unreadable.
+  long memoria_privada_kib() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/status");
+    std::string linha;
+    while (std::getline(f, linha))
+      if (linha.rfind("RssAnon:", 0) == 0) return std::atol(linha.c_str() + 8);
+    return -1;
+  }
+
   // Reads what is left of the output, waits for the end and answers the measure.
   Medida esperar() {
     fechar_entrada();

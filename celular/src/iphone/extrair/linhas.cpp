@@ -69,10 +69,14 @@ std::int64_t Celulas::inteiro(int i) {
   return sqlite3_column_int64(c_, i);
 }
 
-std::optional<std::string> Celulas::blob(int i) {
+std::optional<std::string_view> Celulas::blob(int i) {
   switch (tipo(i)) {
     case SQLITE_NULL: return std::nullopt;
-    case SQLITE_BLOB: return bytes_da_coluna(c_, i, false);
+    case SQLITE_BLOB: {
+      const void* p = sqlite3_column_blob(c_, i);
+      return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(c_, i)))
+               : std::string_view();
+    }
     default: pular_ = true; return std::nullopt;
   }
 }

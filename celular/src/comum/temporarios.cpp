@@ -148,8 +148,14 @@ void RegistroTemporarios::apagar_todos() noexcept {
     todos.swap(caminhos_);
   }
   for (const auto& c : todos) {
-    std::error_code ec;
-    fs::remove_all(c, ec);
+    // A job may be deleting its own file at this very moment: an entry that is gone between
+    // the listing and its deletion fails remove_all, which then leaves the folder behind (and
+    // the program exits right after, before the job's own rmdir). A second pass lists again.
+    for (int vez = 0; vez < 3; ++vez) {
+      std::error_code ec;
+      fs::remove_all(c, ec);
+      if (!ec) break;
+    }
   }
 }
 

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
@@ -320,6 +322,43 @@ TEST_F(ManifestoFeitoNoTeste, LinhaIlegivelEColunaDeTipoErrado) {
   auto r = abrir(vazio);
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.valor()->arquivos().empty());
+}
+
+// Opened with only the rows the analysis reads, the manifest keeps those and finds nothing
+// else, and a backup fails exactly as it does with every row, whichever row holds the fault.
+TEST_F(ManifestoFeitoNoTeste, SoAsLinhasLidasPelaAnalise) {
+  const fs::path pasta = pasta_ / "filtrado";
+  teste::BackupDeTeste b;
+  b.arquivo("HomeDomain", "Library/SMS/sms.db", "s");
+  b.arquivo("HomeDomain", "Library/Preferences/x.plist", "p");
+  b.arquivo("CameraRollDomain", "Media/DCIM/100APPLE/IMG_1.JPG", "f");
+  b.arquivo("CameraRollDomain", "Media/PhotoData/Thumbnails/V2/IMG_1.JPG", "t");
+  b.arquivo("AppDomain-com.example", "Documents/a", "a");
+  b.escrever(pasta);
+  auto aberto = abrir_backup(pasta.string(), std::nullopt, [](std::string_view) {}, registro_, lido_pela_analise);
+  ASSERT_TRUE(aberto.ok()) << texto(aberto.erro());
+  const BackupIphone& k = *aberto.valor();
+  std::set<std::string> guardados;
+  for (const ArquivoManifesto& a : k.arquivos()) guardados.insert(std::string(a.dominio) + "/" + std::string(a.caminho));
+  EXPECT_EQ(guardados, (std::set<std::string>{"HomeDomain/Library/SMS/sms.db", "CameraRollDomain/Media/DCIM/100APPLE/IMG_1.JPG"}));
+  EXPECT_EQ(k.arquivo("AppDomain-com.example", "Documents/a"), nullptr);
+  EXPECT_EQ(k.por_id(teste::id_de("AppDomain-com.example", "Documents/a")), nullptr);
+  ASSERT_NE(k.por_id(teste::id_de("HomeDomain", "Library/SMS/sms.db")), nullptr);
+
+  // The faults of a row the analysis does not read.
+  for (const char* sql : {"UPDATE Files SET fileID = NULL", "UPDATE Files SET file = 'texto'", "UPDATE Files SET domain = x'00ff'",
+                          "UPDATE Files SET relativePath = 'caf\xe9'"}) {
+    SCOPED_TRACE(sql);
+    const fs::path defeituoso = pasta_ / ("d" + std::to_string(std::hash<std::string>{}(sql)));
+    teste::BackupDeTeste().arquivo("AppDomain-com.example", "a.txt", "a").escrever(defeituoso);
+    sqlite3* db = nullptr;
+    sqlite3_open((defeituoso / "Manifest.db").c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const auto r = abrir_backup(defeituoso.string(), std::nullopt, [](std::string_view) {}, registro_, lido_pela_analise);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.erro().e<Erro::Banco>()) << texto(r.erro());
+  }
 }
 
 // A manifest larger than the blocks its texts are kept in: every row is found by its domain and

@@ -38,6 +38,15 @@ Mensagem msg(Data d, std::string t, std::vector<std::uint64_t> an, std::optional
   return Mensagem{d, std::move(t), std::move(an), std::move(autor), eu};
 }
 
+void esperar_a_mesma(const Analise& b, const Analise& a) {
+  EXPECT_EQ(b.fonte, a.fonte);
+  EXPECT_EQ(b.arquivos, a.arquivos);
+  EXPECT_EQ(b.conversas, a.conversas);
+  EXPECT_EQ(b.contatos, a.contatos);
+  EXPECT_EQ(b.chamadas, a.chamadas);
+  EXPECT_EQ(b.avisos, a.avisos);
+}
+
 TEST_F(Celular, TodasAsCategoriasDoBackupSimplesEDoCifrado) {
   auto simples = abrir_ok("celular");
   ASSERT_TRUE(simples);
@@ -124,12 +133,7 @@ TEST_F(Celular, TodasAsCategoriasDoBackupSimplesEDoCifrado) {
   Analise b = analisar_iphone(*cifrado);
   EXPECT_EQ(cifrado->temporarios().size(), 8u);  // the manifest too
   b.fonte->origem = a.fonte->origem;
-  EXPECT_EQ(b.fonte, a.fonte);
-  EXPECT_EQ(b.arquivos, a.arquivos);
-  EXPECT_EQ(b.conversas, a.conversas);
-  EXPECT_EQ(b.contatos, a.contatos);
-  EXPECT_EQ(b.chamadas, a.chamadas);
-  EXPECT_EQ(b.avisos, a.avisos);
+  esperar_a_mesma(b, a);
   for (const Arquivo& x : a.arquivos) {
     SCOPED_TRACE(x.nome);
     EscritorMemoria claro, decifrado;
@@ -138,6 +142,36 @@ TEST_F(Celular, TodasAsCategoriasDoBackupSimplesEDoCifrado) {
     ASSERT_TRUE(r.ok()) << r.erro().texto();
     EXPECT_EQ(claro.bytes.size(), x.tamanho);
     EXPECT_TRUE(decifrado.bytes == claro.bytes);
+  }
+}
+
+// A backup opened with only the manifest rows the analysis reads gives the analysis, and the
+// bytes of every item, of the same backup opened with all of them, plain and encrypted.
+TEST_F(Celular, SoAsLinhasLidasDaoAMesmaAnalise) {
+  const std::pair<const char*, std::optional<std::string>> casos[] = {{"celular", std::nullopt},
+                                                                       {"celular_cifrado", SENHA_DE_TESTE}};
+  for (const auto& [caso, senha] : casos) {
+    SCOPED_TRACE(caso);
+    auto todas = abrir_ok(caso, senha);
+    auto aberto = abrir_backup((fixtures_iphone() / caso).string(), senha, [](std::string_view) {}, registro_,
+                               lido_pela_analise);
+    ASSERT_TRUE(todas && aberto.ok());
+    BackupIphone& lidas = *aberto.valor();
+    EXPECT_LT(lidas.arquivos().size(), todas->arquivos().size());
+    EXPECT_EQ(lidas.arquivo("CameraRollDomain", "Media/PhotoData/Thumbnails/V2/IMG_0001.JPG"), nullptr);
+    const Analise a = analisar_iphone(*todas);
+    const Analise b = analisar_iphone(lidas);
+    esperar_a_mesma(b, a);
+    for (const Arquivo& x : a.arquivos) {
+      SCOPED_TRACE(x.nome);
+      EscritorMemoria de_todas, de_lidas;
+      const auto r = todas->copiar(x, de_todas);
+      const auto l = lidas.copiar(x, de_lidas);
+      ASSERT_EQ(l.ok(), r.ok());
+      if (r.ok()) EXPECT_EQ(l.valor(), r.valor());
+      else EXPECT_EQ(l.erro(), r.erro());
+      EXPECT_TRUE(de_lidas.bytes == de_todas.bytes);
+    }
   }
 }
 

@@ -24,7 +24,7 @@ struct Leitor {
   // The backup opened (it sends "app-abrindo-backup" and "app-lendo-backup"), analysed, and
   // kept as the source's Fonte with its temporary copies. Never reads the cancel flag.
   Aberta operator()(const Escolha::Iphone& e) const {
-    auto aberto = abrir_backup(e.pasta, e.senha, c.andamento, c.temporarios);
+    auto aberto = abrir_backup(e.pasta, e.senha, c.andamento, c.temporarios, lido_pela_analise);
     if (!aberto) return erro_com_codigo(std::move(aberto).erro());
     std::unique_ptr<BackupIphone> backup = std::move(aberto).valor();
     Analise analise = analisar_iphone(*backup);

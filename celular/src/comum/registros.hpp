@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,12 +45,63 @@ struct Arquivo {
   bool operator==(const Arquivo&) const = default;
 };
 
+// The positions of a message's attachments in Analise::arquivos. A phone holds millions of
+// messages and almost none has an attachment: an empty list is one null pointer, where a
+// std::vector took three words.
+class Posicoes {
+ public:
+  Posicoes() noexcept = default;
+  Posicoes(std::initializer_list<std::uint64_t> v) : Posicoes(v.begin(), v.size()) {}
+  Posicoes(const std::vector<std::uint64_t>& v) : Posicoes(v.data(), v.size()) {}
+  Posicoes(const Posicoes& o) : Posicoes(o.begin(), o.size()) {}
+  Posicoes(Posicoes&&) noexcept = default;
+  Posicoes& operator=(const Posicoes& o);
+  Posicoes& operator=(Posicoes&&) noexcept = default;
+
+  std::size_t size() const noexcept { return p_ ? static_cast<std::size_t>(p_[0]) : 0; }
+  bool empty() const noexcept { return size() == 0; }
+  const std::uint64_t* begin() const noexcept { return p_ ? p_.get() + 1 : nullptr; }
+  const std::uint64_t* end() const noexcept { return begin() + size(); }
+  void push_back(std::uint64_t posicao);
+  friend bool operator==(const Posicoes& a, const Posicoes& b) noexcept;
+
+ private:
+  Posicoes(const std::uint64_t* v, std::size_t n);
+  std::unique_ptr<std::uint64_t[]> p_;  // the count, then the positions; null when none
+};
+
+// A text that may be absent, shared by the copies of it: the author of a message is one of a
+// few names repeated on thousands of messages, kept once. Compares by its text.
+class TextoCompartilhado {
+ public:
+  TextoCompartilhado() noexcept = default;
+  TextoCompartilhado(std::nullopt_t) noexcept {}
+  TextoCompartilhado(std::string t) : t_(std::make_shared<const std::string>(std::move(t))) {}
+  TextoCompartilhado(const char* t) : TextoCompartilhado(std::string(t)) {}
+  TextoCompartilhado(std::optional<std::string> t) {
+    if (t) t_ = std::make_shared<const std::string>(std::move(*t));
+  }
+
+  bool has_value() const noexcept { return t_ != nullptr; }
+  explicit operator bool() const noexcept { return has_value(); }
+  const std::string& operator*() const noexcept { return *t_; }
+  const std::string* operator->() const noexcept { return t_.get(); }
+  std::string value_or(std::string_view outro) const { return t_ ? *t_ : std::string(outro); }
+  void reset() noexcept { t_.reset(); }
+  friend bool operator==(const TextoCompartilhado& a, const TextoCompartilhado& b) noexcept {
+    return a.t_ == b.t_ || (a.t_ && b.t_ && *a.t_ == *b.t_);
+  }
+
+ private:
+  std::shared_ptr<const std::string> t_;
+};
+
 struct Mensagem {
   Data data;
   std::string texto;
-  std::vector<std::uint64_t> anexos;  // positions in Analise::arquivos
-  std::optional<std::string> autor;   // shown in group conversations
-  bool eu = false;                    // sent by the phone's owner
+  Posicoes anexos;           // positions in Analise::arquivos
+  TextoCompartilhado autor;  // shown in group conversations
+  bool eu = false;           // sent by the phone's owner
   bool operator==(const Mensagem&) const = default;
 };
 

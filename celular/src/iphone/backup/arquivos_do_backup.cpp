@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -103,11 +104,13 @@ Resultado<std::optional<Banco>, Erro> BackupIphone::abrir_banco(std::string_view
   TENTAR(temporario.descritor().fechar());
   Banco banco = TENTAR(abrir_banco_leitura(temporario.caminho()));
   // The phone's databases are read out of order (the messages of one chat lie all over
-  // sms.db), which SQLite's own cache of 2 MiB cannot hold: every miss was a read into it. The
-  // copy is ours and nobody changes it while it is open, so SQLite reads it through a mapping
-  // of the whole file instead, pages the system already holds since the copy was written. A
-  // setting SQLite refuses leaves the reads as they were.
-  sqlite3_exec(banco.get(), ("PRAGMA mmap_size=" + std::to_string(bytes)).c_str(), nullptr, nullptr, nullptr);
+  // sms.db), which SQLite's own cache of 2 MiB cannot hold: every miss was a read into it.
+  // The cache may hold the whole copy, up to CACHE_DO_BANCO. Past that the reads miss again:
+  // a mapping of the whole file missed less, but every page it touched stayed in the
+  // program's memory, a whole sms.db of hundreds of megabytes beside the analysis. A setting
+  // SQLite refuses leaves the cache as it was.
+  const std::uint64_t kib = std::min<std::uint64_t>(bytes, CACHE_DO_BANCO) / 1024 + 1;
+  sqlite3_exec(banco.get(), ("PRAGMA cache_size=-" + std::to_string(kib)).c_str(), nullptr, nullptr, nullptr);
   temporarios_.push_back(std::move(temporario));
   return std::optional<Banco>(std::move(banco));
 }

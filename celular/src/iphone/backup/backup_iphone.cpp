@@ -125,7 +125,8 @@ const ArquivoManifesto* BackupIphone::por_id(std::string_view id) const {
 Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& pasta,
                                                             const std::optional<std::string>& senha,
                                                             const AoLer& andamento,
-                                                            std::shared_ptr<RegistroTemporarios> registro) {
+                                                            std::shared_ptr<RegistroTemporarios> registro,
+                                                            FiltroDoManifesto guardar) {
   andamento(traduzir("app-abrindo-backup"));
   InfoBackup info = TENTAR(ler_info_backup(pasta));
   if (!info.completo) return Erro::BackupIncompleto{};
@@ -169,6 +170,7 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     }
     // Domains repeat on almost every row: each is kept once.
     std::unordered_set<std::string_view> dominios;
+    std::uint64_t lidas = 0;
     sqlite3_stmt* bruto = consulta.get();
     for (;;) {
       const int rc = sqlite3_step(bruto);
@@ -176,11 +178,16 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
       // A manifest whose rows take that much work is not one a phone wrote.
       if (passou_do_orcamento(rc)) return Erro::Formato{"Manifest.db: " + std::string(sqlite3_errmsg(banco.get()))};
       if (rc != SQLITE_ROW) return erro_do_banco(banco.get(), rc);
-      if (b->arquivos_.size() == TabelaDePosicoes::MAXIMO) return Erro::Formato{"Manifest.db: too many rows"};
+      if (lidas++ == TabelaDePosicoes::MAXIMO) return Erro::Formato{"Manifest.db: too many rows"};
       ArquivoManifesto a;
       a.id = TENTAR(texto_da_coluna(bruto, 0, "fileID"));
       a.dominio = TENTAR(texto_da_coluna(bruto, 1, "domain"));
       a.caminho = TENTAR(texto_da_coluna(bruto, 2, "relativePath"));
+      if (guardar && !guardar(a.dominio, a.caminho)) {
+        const int tipo = sqlite3_column_type(bruto, 3);
+        if (tipo != SQLITE_NULL && tipo != SQLITE_BLOB) return erro_de_coluna("file");
+        continue;
+      }
       switch (sqlite3_column_type(bruto, 3)) {
         case SQLITE_NULL: break;
         case SQLITE_BLOB: {

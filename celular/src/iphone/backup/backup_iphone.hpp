@@ -23,6 +23,9 @@
 
 namespace pelorin {
 
+// The most of a phone database's copy that SQLite keeps in its cache while the copy is open.
+inline constexpr std::uint64_t CACHE_DO_BANCO = std::uint64_t{32} << 20;
+
 // Invariants:
 //  1. `arquivos` is complete when the backup is handed out and never changes afterwards, so
 //     the two indexes can hold its positions; its texts are kept in `textos_` and never move;
@@ -51,10 +54,11 @@ class BackupIphone final : public Fonte {
   const ArquivoManifesto* por_id(std::string_view id) const;
 
   // Copies one database of the backup (decrypted when the backup is encrypted) into a new
-  // private temporary file, opens it read-only (busy time-out 5000 ms) and keeps the file
-  // in temporarios() until the backup goes. Every call makes a new copy. None when the
-  // manifest has no such file (nothing is made); Erro::Io when the copy fails, Erro::Banco
-  // when SQLite cannot open it (no file is left behind either way).
+  // private temporary file, opens it read-only (busy time-out 5000 ms, a cache of the whole
+  // copy up to CACHE_DO_BANCO) and keeps the file in temporarios() until the backup goes.
+  // Every call makes a new copy. None when the manifest has no such file (nothing is made);
+  // Erro::Io when the copy fails, Erro::Banco when SQLite cannot open it (no file is left
+  // behind either way).
   Resultado<std::optional<Banco>, Erro> abrir_banco(std::string_view dominio, std::string_view caminho);
 
   // Fonte::copiar: the file whose identifier is arquivo.origem. Fails with an ErroEs of kind
@@ -64,7 +68,8 @@ class BackupIphone final : public Fonte {
 
  private:
   friend Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string&, const std::optional<std::string>&,
-                                                                     const AoLer&, std::shared_ptr<RegistroTemporarios>);
+                                                                     const AoLer&, std::shared_ptr<RegistroTemporarios>,
+                                                                     bool (*)(std::string_view, std::string_view));
   BackupIphone() = default;
   void indexar();
 
@@ -116,10 +121,15 @@ Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backu
 //     Erro::Banco; rows that take more work than the file's budget (banco.hpp) give
 //     Erro::Formato "Manifest.db: interrupted";
 //  6. sends the translation of "app-lendo-backup".
+// With `guardar`, only the rows it accepts (by domain and relative path) are kept in the
+// manifest; every row is still read and checked as above, so a backup fails or opens exactly as
+// without it. A phone's manifest is mostly files of its apps that nothing here reads.
 // A failed opening leaves no temporary file behind. Never reads the cancel flag.
+using FiltroDoManifesto = bool (*)(std::string_view dominio, std::string_view caminho);
 Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& pasta,
                                                             const std::optional<std::string>& senha,
                                                             const AoLer& andamento,
-                                                            std::shared_ptr<RegistroTemporarios> registro);
+                                                            std::shared_ptr<RegistroTemporarios> registro,
+                                                            FiltroDoManifesto guardar = nullptr);
 
 }  // namespace pelorin

@@ -22,6 +22,15 @@ Aviso aviso_iphone(std::string_view chave, const Erro& erro) {
   return Aviso{std::string(chave), traduzir("aviso-iphone-" + std::string(chave), {{"detalhe", texto(erro)}})};
 }
 
+bool lido_pela_analise(std::string_view dominio, std::string_view caminho) {
+  if (dominio == "HomeDomain")
+    return caminho == "Library/SMS/sms.db" || caminho == "Library/AddressBook/AddressBook.sqlitedb" ||
+           caminho == "Library/CallHistoryDB/CallHistory.storedata";
+  if (dominio == "CameraRollDomain") return caminho.starts_with("Media/DCIM/") || caminho == "Media/PhotoData/Photos.sqlite";
+  if (dominio == "AppDomainGroup-group.com.apple.VoiceMemos.shared") return caminho.starts_with("Recordings/");
+  return dominio == "MediaDomain" || dominio == DOMINIO_WHATSAPP || dominio == DOMINIO_WHATSAPP_BUSINESS;
+}
+
 Analise analisar_iphone(BackupIphone& backup) {
   const InfoBackup& info = backup.info();
   Analise a;

@@ -24,6 +24,12 @@ std::optional<std::string> detalhe_do_backup(const std::optional<std::string>& m
 // translation of "aviso-iphone-<chave>" with the error's text as `detalhe`.
 Aviso aviso_iphone(std::string_view chave, const Erro& erro);
 
+// Whether the analysis can read the manifest row of this domain and relative path, to open a
+// backup with (abrir_backup): the databases the steps below open, the camera roll, the
+// recordings, whatever an SMS attachment can name ("MediaDomain") and the WhatsApp groups.
+// The analysis of a backup opened with it gives the same result as of one opened without.
+bool lido_pela_analise(std::string_view dominio, std::string_view caminho);
+
 // Describes the source (tipo iphone, the backup's name, detail, date and folder), then runs,
 // in this order: photos, recordings, contacts (then the contact index is built from them),
 // messages, WhatsApp (the regular app, then the business app), calls. A step that fails adds

@@ -66,6 +66,8 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
   // A failed domain adds nothing: what the messages added before a failure is taken back.
   const std::size_t arquivos_antes = analise.arquivos.size();
   const std::size_t conversas_antes = analise.conversas.size();
+  // Each author's name is kept once and shared by all of their messages.
+  std::unordered_map<std::string, TextoCompartilhado> autores;
   const auto lidas = percorrer(mensagens, [&](Celulas& c) {
     const auto chat = c.inteiro_opcional(0);
     const auto de_mim = c.inteiro_opcional(1);
@@ -111,7 +113,12 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
     if (m.texto.empty() && m.anexos.empty()) return;
     m.eu = de_mim == 1;
     const bool grupo = (jid && jid->find("@g.us") != std::string::npos) || membro;
-    if (!m.eu && grupo) m.autor = membro ? *membro : apelido ? *apelido : antes_da_arroba(jid.value_or(""));
+    if (!m.eu && grupo) {
+      std::string nome = membro ? *membro : apelido ? *apelido : antes_da_arroba(jid.value_or(""));
+      auto autor = autores.find(nome);
+      if (autor == autores.end()) autor = autores.emplace(nome, TextoCompartilhado(nome)).first;
+      m.autor = autor->second;
+    }
     m.data = data;
     atual.mensagens.push_back(std::move(m));
   });

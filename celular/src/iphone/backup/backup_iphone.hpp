@@ -23,6 +23,9 @@
 
 namespace pelorin {
 
+// Which manifest rows an opened backup keeps, by domain and relative path (abrir_backup).
+using FiltroDoManifesto = bool (*)(std::string_view dominio, std::string_view caminho);
+
 // The most of a phone database's copy that SQLite keeps in its cache while the copy is open.
 inline constexpr std::uint64_t CACHE_DO_BANCO = std::uint64_t{32} << 20;
 
@@ -69,7 +72,7 @@ class BackupIphone final : public Fonte {
  private:
   friend Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string&, const std::optional<std::string>&,
                                                                      const AoLer&, std::shared_ptr<RegistroTemporarios>,
-                                                                     bool (*)(std::string_view, std::string_view));
+                                                                     FiltroDoManifesto);
   BackupIphone() = default;
   void indexar();
 
@@ -125,7 +128,6 @@ Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backu
 // manifest; every row is still read and checked as above, so a backup fails or opens exactly as
 // without it. A phone's manifest is mostly files of its apps that nothing here reads.
 // A failed opening leaves no temporary file behind. Never reads the cancel flag.
-using FiltroDoManifesto = bool (*)(std::string_view dominio, std::string_view caminho);
 Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& pasta,
                                                             const std::optional<std::string>& senha,
                                                             const AoLer& andamento,

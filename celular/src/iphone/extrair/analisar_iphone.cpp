@@ -23,11 +23,9 @@ Aviso aviso_iphone(std::string_view chave, const Erro& erro) {
 }
 
 bool lido_pela_analise(std::string_view dominio, std::string_view caminho) {
-  if (dominio == "HomeDomain")
-    return caminho == "Library/SMS/sms.db" || caminho == "Library/AddressBook/AddressBook.sqlitedb" ||
-           caminho == "Library/CallHistoryDB/CallHistory.storedata";
-  if (dominio == "CameraRollDomain") return caminho.starts_with("Media/DCIM/") || caminho == "Media/PhotoData/Photos.sqlite";
-  if (dominio == "AppDomainGroup-group.com.apple.VoiceMemos.shared") return caminho.starts_with("Recordings/");
+  if (dominio == "HomeDomain") return caminho == BANCO_SMS || caminho == BANCO_AGENDA || caminho == BANCO_CHAMADAS;
+  if (dominio == DOMINIO_CAMERA) return caminho.starts_with(PASTA_DA_CAMERA) || caminho == BIBLIOTECA_DE_FOTOS;
+  if (dominio == DOMINIO_MEMOS) return caminho.starts_with(PASTA_DE_MEMOS);
   return dominio == "MediaDomain" || dominio == DOMINIO_WHATSAPP || dominio == DOMINIO_WHATSAPP_BUSINESS;
 }
 

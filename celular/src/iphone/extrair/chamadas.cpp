@@ -6,7 +6,7 @@
 namespace pelorin {
 
 Resultado<void, Erro> extrair_chamadas(BackupIphone& backup, const IndiceContatos& indice, Analise& analise) {
-  auto aberto = TENTAR(backup.abrir_banco("HomeDomain", "Library/CallHistoryDB/CallHistory.storedata"));
+  auto aberto = TENTAR(backup.abrir_banco("HomeDomain", BANCO_CHAMADAS));
   if (!aberto) return {};
   sqlite3* banco = aberto->get();
   const std::set<std::string> colunas = colunas_da_tabela(banco, "ZCALLRECORD");

@@ -1,12 +1,17 @@
 // The phone's call history.
 #pragma once
 
+#include <string_view>
+
 #include "celular/src/comum/ordem_contatos.hpp"
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/src/iphone/backup/backup_iphone.hpp"
 
 namespace pelorin {
+
+// The call history's database in "HomeDomain".
+inline constexpr std::string_view BANCO_CHAMADAS = "Library/CallHistoryDB/CallHistory.storedata";
 
 // Fills Analise::chamadas from ZCALLRECORD of "Library/CallHistoryDB/CallHistory.storedata"
 // ("HomeDomain"), newest raw ZDATE first (NULL dates last): the number from ZADDRESS of any

@@ -34,7 +34,7 @@ std::vector<Contato> nomear_contatos(std::vector<Contato> contatos, std::string_
 }
 
 Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
-  auto aberto = TENTAR(backup.abrir_banco("HomeDomain", "Library/AddressBook/AddressBook.sqlitedb"));
+  auto aberto = TENTAR(backup.abrir_banco("HomeDomain", BANCO_AGENDA));
   if (!aberto) return {};
   sqlite3* banco = aberto->get();
 

@@ -10,6 +10,9 @@
 
 namespace pelorin {
 
+// The address book's database in "HomeDomain".
+inline constexpr std::string_view BANCO_AGENDA = "Library/AddressBook/AddressBook.sqlitedb";
+
 // Names the contacts read from the address book, keeping their order: one without a name
 // takes its first phone, else its first e-mail, else `sem_nome`; one left with no phone, no
 // e-mail and exactly the name `sem_nome` is dropped.

@@ -11,8 +11,6 @@
 namespace pelorin {
 namespace {
 
-constexpr std::string_view DOMINIO = "CameraRollDomain";
-
 struct NaBiblioteca {
   Data data;
   bool apagado = false;
@@ -45,7 +43,7 @@ Resultado<void, Erro> ler_biblioteca(sqlite3* banco, Biblioteca& biblioteca) {
 
 void extrair_fotos(BackupIphone& backup, Analise& analise) {
   Biblioteca biblioteca;
-  auto aberto = backup.abrir_banco(DOMINIO, "Media/PhotoData/Photos.sqlite");
+  auto aberto = backup.abrir_banco(DOMINIO_CAMERA, BIBLIOTECA_DE_FOTOS);
   if (!aberto) {
     analise.avisos.push_back(aviso_iphone("fotos", aberto.erro()));
   } else if (aberto.valor()) {
@@ -58,7 +56,7 @@ void extrair_fotos(BackupIphone& backup, Analise& analise) {
   }
 
   const auto da_camera = [](const ArquivoManifesto& m) {
-    return m.dominio == DOMINIO && m.caminho.starts_with("Media/DCIM/") && e_foto_ou_video(m.caminho);
+    return m.dominio == DOMINIO_CAMERA && m.caminho.starts_with(PASTA_DA_CAMERA) && e_foto_ou_video(m.caminho);
   };
   // Counted first, so that the list is made once at its size.
   std::size_t fotos = 0;

@@ -1,10 +1,18 @@
 // The photos and videos of the camera roll, dated and marked deleted by the photo library.
 #pragma once
 
+#include <string_view>
+
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/iphone/backup/backup_iphone.hpp"
 
 namespace pelorin {
+
+// Where the camera roll lies in a backup: its domain, the folder of its photos and videos, and
+// the photo library.
+inline constexpr std::string_view DOMINIO_CAMERA = "CameraRollDomain";
+inline constexpr std::string_view PASTA_DA_CAMERA = "Media/DCIM/";
+inline constexpr std::string_view BIBLIOTECA_DE_FOTOS = "Media/PhotoData/Photos.sqlite";
 
 // Every manifest file of "CameraRollDomain" under "Media/DCIM/" (case counts) with a photo or
 // video extension becomes an item, in manifest order. The library

@@ -11,8 +11,6 @@
 namespace pelorin {
 namespace {
 
-constexpr std::string_view DOMINIO_MEMOS = "AppDomainGroup-group.com.apple.VoiceMemos.shared";
-
 using Rotulos = std::unordered_map<std::string, std::string>;  // file name -> label
 
 void ler_rotulos(sqlite3* banco, Rotulos& rotulos) {
@@ -38,7 +36,7 @@ void extrair_gravacoes(BackupIphone& backup, Analise& analise) {
   if (aberto && aberto.valor()) ler_rotulos(aberto.valor()->get(), rotulos);
 
   for (const ArquivoManifesto& m : backup.arquivos()) {
-    const bool memos = m.dominio == DOMINIO_MEMOS && m.caminho.starts_with("Recordings/");
+    const bool memos = m.dominio == DOMINIO_MEMOS && m.caminho.starts_with(PASTA_DE_MEMOS);
     const bool midia = m.dominio == "MediaDomain" && m.caminho.starts_with("Media/Recordings/");
     if (!(memos || midia) || !e_audio(m.caminho)) continue;
     Arquivo a;

@@ -115,8 +115,8 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
     const bool grupo = (jid && jid->find("@g.us") != std::string::npos) || membro;
     if (!m.eu && grupo) {
       std::string nome = membro ? *membro : apelido ? *apelido : antes_da_arroba(jid.value_or(""));
-      auto autor = autores.find(nome);
-      if (autor == autores.end()) autor = autores.emplace(nome, TextoCompartilhado(nome)).first;
+      auto [autor, novo] = autores.try_emplace(nome);
+      if (novo) autor->second = std::move(nome);
       m.autor = autor->second;
     }
     m.data = data;

@@ -491,6 +491,43 @@ TEST_F(Download, DownloadQueSoPingaDesiste) {
   EXPECT_LT(eventos_.back().feitos, 10001u);  // it stopped before the body's end
 }
 
+// A server whose answer never ends (64 KiB pieces as fast as it can send them), announcing no
+// length or one past the cap: the download stops at the package's cap (1 MiB here, 1 GiB for
+// the program) with the failed download's sentence instead of filling the disk, and leaves no
+// temporary file. The server hangs up after 64 MiB, so that a download held to no cap ends
+// too (and fails here) instead of running until the disk is full.
+TEST_F(Download, CorpoSemFimParaNoTamanhoMaximo) {
+  EXPECT_EQ(OrigemFerramentas{}.tamanho_maximo, MAXIMO_DO_PACOTE);
+  EXPECT_EQ(MAXIMO_DO_PACOTE, std::uint64_t{1} << 30);
+  constexpr std::uint64_t MAXIMO = 1 << 20;
+  for (const char* cabecalho : {"HTTP/1.1 200 OK\r\nConnection: close", "HTTP/1.1 200 OK\r\nContent-Length: 1099511627776"}) {
+    SCOPED_TRACE(cabecalho);
+    fs::remove_all(pasta_f_);
+    instalacao_anterior();
+    teste::ServidorHttps s(pasta_, [&](const std::string&) {
+      teste::ServidorHttps::Resposta r{cabecalho, ""};
+      r.gota = 65536;
+      r.intervalo = 0ms;
+      r.ate = 64 * MAXIMO;
+      return r;
+    });
+    OrigemFerramentas o = origem(s);
+    o.tamanho_maximo = MAXIMO;
+    auto r = baixar(o);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(texto(r.erro()), texto(Erro(ErroEs::de_texto(
+                                   TipoErroEs::Rede, traduzir("ferramentas-falha-download",
+                                                              {{"detalhe", "the package is larger than 1048576 bytes"}})))));
+    EXPECT_TRUE(falhou_o_download(r));
+    EXPECT_TRUE(anterior_intacta());
+    EXPECT_TRUE(sem_temporario());
+    EXPECT_TRUE(registro_->registrados().empty());
+    std::lock_guard t(m_);
+    ASSERT_FALSE(eventos_.empty());
+    EXPECT_LE(eventos_.back().feitos, MAXIMO);
+  }
+}
+
 // The temporary file is noted in the registry from its creation on, so the program deletes it
 // when it ends while the download still runs; a registry that has already deleted everything
 // (the program is ending) lets no new file be made.

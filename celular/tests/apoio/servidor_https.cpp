@@ -118,11 +118,13 @@ void ServidorHttps::atender(int fd) {
         // or the test ends.
         const std::string gota(r.gota, 'z');
         const int espera = r.gota > 0 ? static_cast<int>(r.intervalo.count()) : 50;
-        while (!parar_) {
+        std::uint64_t pingado = 0;
+        for (; !parar_ && pingado < r.ate; pingado += gota.size()) {
           pollfd p{fd, POLLIN, 0};
           if (::poll(&p, 1, espera) > 0 && SSL_read(ssl, b, sizeof b) <= 0) break;
           if (!gota.empty() && SSL_write(ssl, gota.data(), static_cast<int>(gota.size())) <= 0) break;
         }
+        if (pingado >= r.ate) SSL_shutdown(ssl);
       } else {
         SSL_shutdown(ssl);
       }

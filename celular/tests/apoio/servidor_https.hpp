@@ -23,6 +23,9 @@ class ServidorHttps {
     // test ends: a server that only trickles.
     std::size_t gota = 0;
     std::chrono::milliseconds intervalo{100};
+    // The drops end, and the server hangs up, once this many bytes of them were sent (a body
+    // "without end" that still ends when a client takes it all in).
+    std::uint64_t ate = UINT64_MAX;
   };
   using Roteiro = std::function<Resposta(const std::string& caminho)>;
 

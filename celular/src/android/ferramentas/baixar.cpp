@@ -119,11 +119,17 @@ struct Transferencia {
   const fs::path& pasta;
   const AoBaixar& andamento;
   RegistroTemporarios& temporarios;
+  std::uint64_t maximo;
   std::optional<ArquivoDoDownload> arquivo;
   std::optional<ErroEs> falha;  // ours, when a callback stopped the transfer
   std::optional<std::uint64_t> total;
   std::uint64_t feitos = 0;
 };
+
+// Whatever kept the package from arriving: the network, the server, the client.
+ErroEs falha_do_download(std::string_view descricao) {
+  return ErroEs::de_texto(TipoErroEs::Rede, traduzir("ferramentas-falha-download", {{"detalhe", std::string(descricao)}}));
+}
 
 std::size_t ao_cabecalho(char* dados, std::size_t, std::size_t n, void* p) {
   auto& t = *static_cast<Transferencia*>(p);
@@ -155,6 +161,10 @@ std::size_t ao_receber(char* dados, std::size_t, std::size_t n, void* p) {
     t.arquivo.emplace(std::move(a).valor());
   }
   if (n == 0) return 0;
+  if (n > t.maximo - t.feitos) {
+    t.falha = falha_do_download("the package is larger than " + std::to_string(t.maximo) + " bytes");
+    return CURL_WRITEFUNC_ERROR;
+  }
   auto escrito = t.arquivo->fd().escrever_tudo(std::string_view(dados, n));
   if (!escrito.ok()) {
     t.falha = ErroEs(escrito.erro());
@@ -163,11 +173,6 @@ std::size_t ao_receber(char* dados, std::size_t, std::size_t n, void* p) {
   t.feitos += n;
   t.andamento(t.feitos, t.total);
   return n;
-}
-
-// Whatever kept the package from arriving: the network, the server, the client.
-ErroEs falha_do_download(std::string_view descricao) {
-  return ErroEs::de_texto(TipoErroEs::Rede, traduzir("ferramentas-falha-download", {{"detalhe", std::string(descricao)}}));
 }
 
 // Only one download at a time: two would unpack into the same folder.
@@ -196,7 +201,7 @@ Resultado<fs::path, Erro> baixar_e_instalar_ferramentas(const fs::path& pasta, c
   std::unique_ptr<CURL, LiberarCurl> curl(lib->easy_init());
   if (!curl) return falha_do_download("the HTTPS client could not start");
 
-  Transferencia t{pasta, andamento, temporarios, {}, {}, {}, 0};
+  Transferencia t{pasta, andamento, temporarios, origem.tamanho_maximo, {}, {}, {}, 0};
   char descricao[CURL_ERROR_SIZE] = {};
   CURL* c = curl.get();
   lib->easy_setopt(c, CURLOPT_URL, origem.url.c_str());

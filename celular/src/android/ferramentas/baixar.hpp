@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "celular/src/android/ferramentas/achar_adb.hpp"
+#include "celular/src/android/ferramentas/instalar.hpp"
 #include "celular/src/comum/temporarios.hpp"
 #include "celular/src/erro/erro.hpp"
 
@@ -32,6 +33,9 @@ struct OrigemFerramentas {
   // and nothing can cancel a download.
   std::uint32_t velocidade_minima = 1024;
   std::chrono::seconds tempo_parado{120};
+  // A body longer than this is refused: a server that never ends its answer would otherwise
+  // fill the user's disk.
+  std::uint64_t tamanho_maximo = MAXIMO_DO_PACOTE;
 };
 
 // The "content-length" value: an optional "+" and decimal digits, fitting in 64 bits; none
@@ -45,7 +49,9 @@ std::optional<std::uint64_t> ler_tamanho_anunciado(std::string_view valor);
 //     no connection within the connect time-out, a TLS failure, an answer of status 400 or
 //     above, and later a body that breaks off or stays slower than the origin's minimum
 //     speed, give Erro::Io holding an ErroEs of kind TipoErroEs::Rede whose text is
-//     "ferramentas-falha-download" with the client's own description as `detalhe`;
+//     "ferramentas-falha-download" with the client's own description as `detalhe`; so does
+//     a body longer than the origin's `tamanho_maximo`, as soon as a piece would take the
+//     file past that size (that piece is not written);
 //  3. the body goes, in pieces of at most 65,536 bytes, into a new ".tmp??????" file of the
 //     tools folder, noted in `temporarios` from its creation to its deletion (so the program
 //     deletes it when it ends while the download still runs; once the registry has deleted

@@ -28,11 +28,6 @@ using EntradaZip = std::unique_ptr<zip_file_t, FecharEntrada>;
 
 constexpr std::size_t PEDACO = 65536;
 
-// The most that the files of a package may declare, together. Google's package unpacks to a
-// few tens of MiB; a package that declares more (a damaged or hostile download) would only
-// fill the user's disk, so it is refused before anything is written.
-constexpr std::uint64_t MAXIMO_DESCOMPRIMIDO = std::uint64_t{1} << 30;  // 1 GiB
-
 Erro erro_de_texto(std::string texto) { return ErroEs::de_texto(TipoErroEs::Outro, std::move(texto)); }
 
 Resultado<void, Erro> criar_pastas(const fs::path& p) {
@@ -146,8 +141,8 @@ Resultado<void, Erro> instalar_ferramentas(const fs::path& zip, const fs::path& 
     const bool e_pasta = std::string_view(st.name).ends_with('/');
     if (!e_pasta && rel->empty()) continue;  // "platform-tools" as a file: nothing to put there
     if (!e_pasta) {
-      if (st.size > MAXIMO_DESCOMPRIMIDO - declarados)
-        return Erro::Formato{"the package would unpack to more than " + std::to_string(MAXIMO_DESCOMPRIMIDO) + " bytes"};
+      if (st.size > MAXIMO_DO_PACOTE - declarados)
+        return Erro::Formato{"the package would unpack to more than " + std::to_string(MAXIMO_DO_PACOTE) + " bytes"};
       declarados += st.size;
     }
     itens.push_back({i, st, std::move(*rel), e_pasta});

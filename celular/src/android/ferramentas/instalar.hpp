@@ -1,6 +1,7 @@
 // Unpacking the platform-tools package into the tools folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,11 @@
 #include "celular/src/erro/erro.hpp"
 
 namespace pelorin {
+
+// The most a package of the tools may be: its download, and its files once unpacked, together.
+// Google's package is some tens of MiB; a package past this (a damaged or hostile server)
+// would only fill the user's disk.
+inline constexpr std::uint64_t MAXIMO_DO_PACOTE = std::uint64_t{1} << 30;  // 1 GiB
 
 // The path below "platform-tools" that a ZIP entry name stands for, or none when the entry
 // must be skipped: names holding a NUL, a backslash or a ":" (a drive), absolute names,
@@ -19,8 +25,8 @@ std::optional<std::string> caminho_da_entrada(std::string_view nome);
 // Unpacks the ZIP file `zip` into pasta/"platform-tools.novo" (removed first) and puts it in
 // place as pasta/"platform-tools":
 //  - entries outside "platform-tools/" or with unsafe names are skipped without a word;
-//  - before anything is written, the file entries to unpack must declare at most 1 GiB
-//    together, else Erro::Formato (a package that would only fill the disk);
+//  - before anything is written, the file entries to unpack must declare at most
+//    MAXIMO_DO_PACOTE bytes together, else Erro::Formato;
 //  - folders are created with their parents; files are written whole, with mode 0755 when
 //    the archive gives them an execute bit, else 0644;
 //  - every entry is read through libzip's CRC-32 check and its bytes are counted against its

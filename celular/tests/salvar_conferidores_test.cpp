@@ -24,12 +24,14 @@ using teste::msg;
 
 
 
-// A phone with the awkward cases: markup and quotes in titles and texts, attachments of
-// every kind (one missing), shared attachments, names that collide, separators, quotes,
-// backslashes and line breaks in contacts and calls, and analysis warnings.
+// A phone with the awkward cases: markup and quotes in titles and texts, characters a page
+// may not hold (NUL and other controls, a noncharacter, bytes that are not UTF-8) in its
+// version and messages, attachments of every kind (one missing), shared attachments, names
+// that collide, separators, quotes, backslashes and line breaks in contacts and calls, and
+// analysis warnings.
 Analise celular_de_exemplo(teste::FonteFalsa& fonte) {
   Analise a;
-  a.fonte = InfoFonte{TipoFonte::Iphone, "iPhone \"da\" <Ana> & Cia", "iPhone 13 · iOS 17.2", {}, "/b"};
+  a.fonte = InfoFonte{TipoFonte::Iphone, "iPhone \"da\" <Ana> & Cia", std::string("iPhone 13 · iOS 17\0.2", 22), {}, "/b"};
   a.arquivos = {
       arquivo("f0", "IMG_0001.JPG", Categoria::Fotos, "2024-05", 1'715'000'000),
       arquivo("f1", "vídeo de férias.MOV", Categoria::Fotos, "Apagadas recentemente", 1'715'000'100),
@@ -47,7 +49,7 @@ Analise celular_de_exemplo(teste::FonteFalsa& fonte) {
   a.conversas = {
       {"Maria <3", {msg("oi & \"tchau\"\nsegunda linha", 1'715'000'300, {2}), msg("", 1'715'000'400, {2, 3}, true)},
        Categoria::Mensagens},
-      {"Maria <3", {msg("outra", {})}, Categoria::Mensagens},
+      {"Maria <3", {msg(std::string("outra\0\x01\x7F\u0085\uFFFE\xC3 fim", 18), {})}, Categoria::Mensagens},
       {"Grupo 'família'", {msg("doc", 1'715'000'000, {4, 5, 6, 7}, false, "Tio <Zé>"), msg("ok", 1'715'000'010, {}, true, "")},
        Categoria::Whatsapp},
       {"Vazia", {}, Categoria::Whatsapp},

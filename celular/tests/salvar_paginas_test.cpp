@@ -58,6 +58,31 @@ TEST(EscaparHtml, CincoCaracteres) {
             "&lt;a href=&quot;x&quot;&gt;Tom &amp; &#39;Jerry&#39;&lt;/a&gt;\nção");
 }
 
+// What a page may not hold (NUL and the other controls, noncharacters, bytes that are not
+// UTF-8) becomes U+FFFD; everything else stays as it was.
+TEST(EscaparHtml, CaracteresQueAPaginaNaoGuarda) {
+  const std::string F = "\uFFFD";
+  const std::pair<std::string, std::string> casos[] = {
+      {std::string("14\0.2", 5), "14" + F + ".2"},
+      {std::string("\0", 1), F},
+      {std::string("a\0\0<b", 5), "a" + F + F + "&lt;b"},
+      {"\x01\x08\x0B\x0E\x1F\x7F", F + F + F + F + F + F},
+      {"\u0080\u0085\u009F", F + F + F},
+      {"\uFDD0\uFDEF\uFFFE\uFFFF\U0001FFFE\U0010FFFF", F + F + F + F + F + F},
+      {"a\xFF" "b\xC3", "a" + F + "b" + F},     // not UTF-8
+      {"\xE2\x82(", F + "("},                    // a cut sequence: one U+FFFD
+      {"\xED\xA0\x80", F + F + F},              // a surrogate
+      // Kept: the white space a page holds, and every other character.
+      {"\t\n\f\r", "\t\n\f\r"},
+      {"\u00A0\u00A0ção \uFDCF\uFDF0\uFFFD\uFFFC\uE000\U0001F600\U0010FFFD",
+       "\u00A0\u00A0ção \uFDCF\uFDF0\uFFFD\uFFFC\uE000\U0001F600\U0010FFFD"},
+  };
+  for (const auto& [texto, esperado] : casos) {
+    SCOPED_TRACE(texto);
+    EXPECT_EQ(escapar_html(texto), esperado);
+  }
+}
+
 TEST(CaminhoParaLink, PercentEncoding) {
   EXPECT_EQ(caminho_para_link("anexos/Maria (2)/foto 1.jpg"), "anexos/Maria%20%282%29/foto%201.jpg");
   EXPECT_EQ(caminho_para_link("anexos\\ç~_-.x"), "anexos/%C3%A7~_-.x");
@@ -101,6 +126,19 @@ TEST_F(Paginas, Bolhas) {
                 "</div></div></div>\n"
                 "<div class=\"m\"><div class=\"b\"><div class=\"d\"></div></div></div>\n"
                 "<div class=\"m\"><div class=\"b\"><div class=\"a\"></div>linha 1\nlinha 2<div class=\"d\"></div></div></div>\n");
+}
+
+// Phone text with a NUL (an SMS body, a contact's name) reaches the page as U+FFFD, never as
+// the raw byte a page may not hold.
+TEST_F(Paginas, NulDoCelularViraSubstituto) {
+  Conversa c{std::string("Ana\0", 4), {msg(std::string("oi\0tchau", 8), 0, {}, false, std::string("B\0", 2))},
+             Categoria::Mensagens};
+  const std::string p = pagina_da_conversa(c, "Celular", {});
+  EXPECT_EQ(p.find('\0'), std::string::npos);
+  EXPECT_NE(p.find("<h1>Ana\uFFFD</h1>"), std::string::npos);
+  EXPECT_NE(corpo_de(p).find("<div class=\"a\">B\uFFFD</div>oi\uFFFDtchau<div"), std::string::npos) << corpo_de(p);
+  const std::string indice = indice_de_conversas(Categoria::Mensagens, "Celular", {{c.titulo, "x.html", 1, 0}});
+  EXPECT_EQ(indice.find('\0'), std::string::npos);
 }
 
 TEST_F(Paginas, AnexosPorTipo) {

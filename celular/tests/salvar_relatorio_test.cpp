@@ -198,6 +198,17 @@ TEST_F(RelatorioSalvo, HtmlComLinhasProblemasEAvisos) {
   EXPECT_NE(relatorio_html(s, a).find("<td>1,8 KB</td>"), std::string::npos);
 }
 
+// A NUL in the phone's own text (its Android version, its name) is written as U+FFFD.
+TEST_F(RelatorioSalvo, NulDoCelularViraSubstituto) {
+  RegistroSalvamento s = salvamento();
+  s.aparelho = std::string("Moto\0G", 6);
+  Analise a;
+  a.fonte = InfoFonte{TipoFonte::Android, s.aparelho, std::string("Android 14\0", 11), {}, "serial"};
+  const std::string r = relatorio_html(s, a);
+  EXPECT_EQ(r.find('\0'), std::string::npos);
+  EXPECT_NE(r.find("<b>Moto\uFFFDG</b> Android 14\uFFFD<br>"), std::string::npos) << r;
+}
+
 TEST_F(RelatorioSalvo, TextosEmPortugues) {
   RegistroSalvamento s = salvamento();
   s.aparelho = "Celular";

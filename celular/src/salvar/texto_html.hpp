@@ -6,7 +6,11 @@
 
 namespace pelorin {
 
-// & < > " ' become &amp; &lt; &gt; &quot; &#39;; every other character is kept.
+// & < > " ' become &amp; &lt; &gt; &quot; &#39;. A character a page may not hold becomes
+// U+FFFD: a control other than tab, line feed, form feed and carriage return (NUL, U+0001,
+// U+007F..U+009F...), a noncharacter (U+FDD0..U+FDEF, U+FFFE, U+FFFF, U+1FFFE...), and each
+// run of bytes that is not UTF-8 (as utf8_com_substituicao). Every other character is kept,
+// line breaks and letters of any script included.
 std::string escapar_html(std::string_view texto);
 void acrescentar_html(std::string& destino, std::string_view texto);
 

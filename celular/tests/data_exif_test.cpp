@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "celular/tests/apoio/heif_de_teste.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -205,6 +207,40 @@ TEST(DataExif, JpegComSegmentosAntesDoExif) {
   EXPECT_EQ(data_exif_de_bytes(xmp), 1625412600);
 }
 
+// HEIF files written box by box: the Exif item in one extent or split in three, and item
+// locations whose counts do not fit in their box.
+TEST(DataExif, HeifMontadoAMao) {
+  using namespace pelorin::teste;
+  for (bool le : {false, true}) {
+    SCOPED_TRACE(le ? "II" : "MM");
+    const std::string tiff = Tiff(le).montar({data_hora("2020:02:29 23:59:59")}, {{original("2021:07:04 15:30:00")}});
+    EXPECT_EQ(data_exif_de_bytes(heif_com_exif(tiff)), 1625412600);
+    EXPECT_EQ(data_exif_de_bytes(heif_com_exif(tiff, 3)), 1625412600);
+  }
+  const std::string bom = heif_com_exif(Tiff().montar({}, {{original("2021:07:04 15:30:00")}}));
+  const std::size_t iloc = bom.find("iloc") + 4;
+  ASSERT_EQ(bom.substr(iloc, 8), std::string("\x01\0\0\0\x44\x00\x00\x02", 8));
+  const std::size_t exif = iloc + 8 + 16;  // the Exif item's entry, after the image's
+  ASSERT_EQ(bom.substr(exif, 8), std::string("\0\x02\0\0\0\0\0\x01", 8));
+
+  std::string itens_demais = bom;  // more items than the box holds
+  itens_demais.replace(iloc + 6, 2, "\x10\x00", 2);
+  std::string extensoes_demais = bom;  // more extents than the box holds
+  extensoes_demais.replace(exif + 6, 2, "\x00\x03", 2);
+  std::string extensoes_em_zero_bytes = bom;  // every field size 0: an extent takes no bytes
+  extensoes_em_zero_bytes.replace(iloc + 4, 2, "\x00\x00", 2);
+  const std::pair<const char*, std::string> casos[] = {
+      {"itens demais", itens_demais},
+      {"extensoes demais", extensoes_demais},
+      {"extensoes em zero bytes", extensoes_em_zero_bytes},
+      {"cortado no iloc", bom.substr(0, exif + 4)},
+  };
+  for (const auto& [nome, bytes] : casos) {
+    SCOPED_TRACE(nome);
+    EXPECT_EQ(data_exif_de_bytes(bytes), std::nullopt);
+  }
+}
+
 class DataExifEmDisco : public pelorin::teste::PastaTemporaria {
  protected:
   std::string escrever(const std::string& nome, const std::string& bytes) {
@@ -225,6 +261,23 @@ TEST_F(DataExifEmDisco, TiffComDataLongeDoInicio) {
   s += std::string("2021:07:04 15:30:00", 20);
   EXPECT_EQ(data_exif(escrever("grande.dng", s)), 1625412600);
   EXPECT_EQ(data_exif(escrever("cortado.dng", s.substr(0, s.size() - 10))), std::nullopt);
+}
+
+// An iloc box that lists item after item of 65,535 extents written in no bytes: the reader
+// answers none at once instead of turning 65,535 times for every 10 bytes of the file (a
+// 1 MB file held it for over a minute). The bound is far above the expected milliseconds.
+TEST_F(DataExifEmDisco, HeifComIlocBombaRespondeLogo) {
+  for (const std::size_t tamanho : {std::size_t{1} << 20, std::size_t{4} << 20}) {
+    SCOPED_TRACE(tamanho);
+    const std::string bomba = pelorin::teste::heif_com_iloc_bomba(tamanho);
+    ASSERT_GE(bomba.size(), tamanho - 16);
+    const std::string caminho = escrever("bomba.heic", bomba);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(data_exif(caminho), std::nullopt);
+    EXPECT_EQ(data_exif_de_bytes(bomba), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(20));
+  }
+  EXPECT_EQ(data_exif(FIXTURES + "foto.heic"), 1677906367);  // a real HEIC still gives its date
 }
 
 TEST_F(DataExifEmDisco, NadaQueNaoSejaArquivoComum) {

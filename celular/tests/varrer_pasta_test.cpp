@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "celular/src/comum/midia.hpp"
 #include "celular/src/pasta/fonte_pasta.hpp"
 #include "celular/src/pasta/lixeira.hpp"
+#include "celular/tests/apoio/heif_de_teste.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
@@ -429,6 +431,24 @@ TEST_F(VarrerPasta, FotoIlegivelNaoPassaPorFotoSemData) {
   ASSERT_EQ(r.valor().analise.avisos.size(), 1u);
   EXPECT_EQ(r.valor().analise.avisos[0].texto,
             "Não consegui ler 1 pasta ou arquivo: " + (raiz_ / "DCIM" / "trancada.jpg").string());
+}
+
+// A HEIC whose item locations would cost 65,535 turns for every 10 bytes (4 MB here) is a
+// photo whose EXIF cannot be read: the scan goes on at once and dates it by the file's time,
+// while a real HEIC beside it keeps its EXIF date. The bound is far above the expected time.
+TEST_F(VarrerPasta, HeicComIlocBombaCaiNaDataDoArquivo) {
+  criar("DCIM/bomba.heic", pelorin::teste::heif_com_iloc_bomba(std::size_t{4} << 20), DIA_20_05_2024);
+  criar("DCIM/foto.heic", ler(FIXTURES + "foto.heic"), DIA_20_05_2024);
+  const auto inicio = std::chrono::steady_clock::now();
+  auto r = varrer(raiz_.string());
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(30));
+  ASSERT_TRUE(r.ok());
+  auto itens = por_nome(r.valor().analise);
+  EXPECT_EQ(itens["bomba.heic"].data, DIA_20_05_2024);
+  EXPECT_EQ(itens["bomba.heic"].pasta, "2024-05");
+  EXPECT_EQ(itens["foto.heic"].data, 1677906367);  // 2023-03-04, from EXIF
+  EXPECT_EQ(itens["foto.heic"].pasta, "2023-03");
+  EXPECT_TRUE(r.valor().analise.avisos.empty());
 }
 
 // A chosen folder that exists but cannot be opened is the system's failure (code "outro" for

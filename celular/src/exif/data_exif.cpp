@@ -354,7 +354,10 @@ struct Extensao {
 };
 
 // Where the bytes of item `id` lie in the file, from an iloc box. Only items stored in this
-// file at file offsets (construction method 0) are read.
+// file at file offsets (construction method 0) are read. The counts of items and of extents
+// must fit in what is left of the box, and an extent must take some bytes of it (a box whose
+// field sizes are all 0 is refused): the work is then bounded by the box's size, however
+// large the counts the file gives.
 std::optional<std::vector<Extensao>> extensoes_do_item(const Janela& j, const Caixa& iloc, std::uint64_t id) {
   const auto versao = j.uint(iloc.dados, 1);
   const auto tamanhos = j.uint(iloc.dados + 4, 2);
@@ -364,10 +367,14 @@ std::optional<std::vector<Extensao>> extensoes_do_item(const Janela& j, const Ca
   const std::size_t tam_indice = *versao >= 1 ? (*tamanhos & 0xF) : 0;
   for (std::size_t t : {tam_off, tam_len, tam_base, tam_indice})
     if (t != 0 && t != 4 && t != 8) return std::nullopt;
+  const std::size_t tam_extensao = tam_indice + tam_off + tam_len;
+  if (tam_extensao == 0) return std::nullopt;
   const std::size_t tam_id = *versao < 2 ? 2 : 4;
+  const std::size_t tam_item = tam_id + (*versao >= 1 ? 2 : 0) + 2 + tam_base + 2;  // with no extent
   const auto quantos = j.uint(iloc.dados + 6, tam_id);
   if (!quantos) return std::nullopt;
   std::uint64_t pos = iloc.dados + 6 + tam_id;
+  if (pos > iloc.fim || *quantos > (iloc.fim - pos) / tam_item) return std::nullopt;
   auto campo = [&](std::size_t n) -> std::optional<std::uint64_t> {
     if (n == 0) return 0;
     if (pos + n > iloc.fim) return std::nullopt;
@@ -387,6 +394,7 @@ std::optional<std::vector<Extensao>> extensoes_do_item(const Janela& j, const Ca
     const auto base = campo(tam_base);
     const auto n_ext = campo(2);
     if (!item || !referencia || !base || !n_ext) return std::nullopt;
+    if (*n_ext > (iloc.fim - pos) / tam_extensao) return std::nullopt;
     std::vector<Extensao> ext;
     for (std::uint64_t e = 0; e < *n_ext; ++e) {
       if (!campo(tam_indice)) return std::nullopt;

@@ -4,8 +4,10 @@
 // The reader never reads a whole file: it reads the first 8 KiB, then only the bytes that
 // lead to the EXIF fields, each read checked against the size of the file or of the part
 // that holds it. It follows no chain of directories (only the first image directory and its
-// Exif sub-directory), and every loop over segments, chunks or boxes advances by at least 8
-// bytes within a bounded range, so no input can make it loop.
+// Exif sub-directory), every loop over segments, chunks or boxes advances by at least 8
+// bytes within a bounded range, and the counts of a HEIF item-location box must fit in the
+// bytes left in it, so no input can make it loop and the work on one file is linear in its
+// size.
 #pragma once
 
 #include <sys/stat.h>

@@ -204,7 +204,8 @@ TEST_F(RoteiroIphone, CodigosDeErroELendo) {
       {"celular_cifrado", "errada", "senha_errada",
        "A senha não abre este backup. Confira maiúsculas e minúsculas e tente de novo."},
       {"so_info", std::nullopt, "incompleto",
-       "Este backup ficou pela metade. Faça um backup novo no app Dispositivos Apple ou no iTunes e tente de novo."},
+       "Este backup ficou pela metade. Faça um backup novo com o idevicebackup2 (pacote libimobiledevice-utils do Debian): "
+       "com o iPhone ligado pelo cabo, rode idevicebackup2 backup --full seguido de uma pasta e tente de novo."},
       {"so_manifesto_db", std::nullopt, "outro", nullptr},
   };
   for (const Caso& c : casos) {

@@ -53,7 +53,7 @@ csv-chamadas = Datum|Art|Nummer|Name|Dauer (s)
 
 erro-io = Eine Datei konnte nicht gelesen oder geschrieben werden: { $detalhe }
 erro-nao-e-backup = Dieser Ordner sieht nicht nach einem auf dem PC erstellten iPhone-Backup aus ({ $detalhe }).
-erro-backup-incompleto = Dieses Backup wurde nicht fertig. Erstelle ein neues Backup in der App „Apple-Geräte“ oder in iTunes und versuche es erneut.
+erro-backup-incompleto = Dieses Backup wurde nicht fertig. Erstelle ein neues Backup mit idevicebackup2 (Debian-Paket libimobiledevice-utils): Ist das iPhone per Kabel verbunden, führe { "idevicebackup2 backup --full" } mit einem Ordner aus und versuche es erneut.
 erro-pede-senha = Dieses Backup ist verschlüsselt. Gib das Passwort ein, das beim Einschalten der Verschlüsselung gewählt wurde.
 erro-senha-errada = Das Passwort öffnet dieses Backup nicht. Achte auf Groß- und Kleinschreibung und versuche es erneut.
 erro-formato = Eine Datei liegt in einem Format vor, das ich nicht kenne: { $detalhe }

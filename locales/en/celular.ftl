@@ -53,7 +53,7 @@ csv-chamadas = Date|Type|Number|Name|Duration (s)
 
 erro-io = Could not read or write a file: { $detalhe }
 erro-nao-e-backup = This folder does not look like an iPhone backup made on a PC ({ $detalhe }).
-erro-backup-incompleto = This backup was left half-finished. Make a new backup in the Apple Devices app or in iTunes and try again.
+erro-backup-incompleto = This backup was left half-finished. Make a new backup with idevicebackup2 (Debian package libimobiledevice-utils): with the iPhone on the cable, run { "idevicebackup2 backup --full" } followed by a folder, and try again.
 erro-pede-senha = This backup is encrypted. Type the password that was chosen when encryption was turned on.
 erro-senha-errada = The password does not open this backup. Check upper and lower case and try again.
 erro-formato = Found a file in a format I do not recognize: { $detalhe }

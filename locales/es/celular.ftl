@@ -53,7 +53,7 @@ csv-chamadas = Fecha|Tipo|Número|Nombre|Duración (s)
 
 erro-io = No se pudo leer o escribir un archivo: { $detalhe }
 erro-nao-e-backup = Esta carpeta no parece una copia de seguridad de iPhone hecha en el PC ({ $detalhe }).
-erro-backup-incompleto = Esta copia de seguridad quedó a medias. Haz una copia nueva en la app Dispositivos Apple o en iTunes y vuelve a intentarlo.
+erro-backup-incompleto = Esta copia de seguridad quedó a medias. Haz una copia nueva con idevicebackup2 (paquete libimobiledevice-utils de Debian): con el iPhone conectado por el cable, ejecuta { "idevicebackup2 backup --full" } seguido de una carpeta y vuelve a intentarlo.
 erro-pede-senha = Esta copia de seguridad está cifrada. Escribe la contraseña que se eligió al activar el cifrado.
 erro-senha-errada = La contraseña no abre esta copia de seguridad. Revisa las mayúsculas y minúsculas y vuelve a intentarlo.
 erro-formato = Encontré un archivo en un formato que no reconozco: { $detalhe }

@@ -53,7 +53,7 @@ csv-chamadas = Date|Type|Numéro|Nom|Durée (s)
 
 erro-io = Impossible de lire ou d’écrire un fichier : { $detalhe }
 erro-nao-e-backup = Ce dossier ne ressemble pas à une sauvegarde d’iPhone faite sur le PC ({ $detalhe }).
-erro-backup-incompleto = Cette sauvegarde est restée inachevée. Faites une nouvelle sauvegarde dans l’app Appareils Apple ou dans iTunes, puis réessayez.
+erro-backup-incompleto = Cette sauvegarde est restée inachevée. Faites une nouvelle sauvegarde avec idevicebackup2 (paquet Debian libimobiledevice-utils) : l’iPhone branché par le câble, lancez { "idevicebackup2 backup --full" } suivi d’un dossier, puis réessayez.
 erro-pede-senha = Cette sauvegarde est chiffrée. Saisissez le mot de passe choisi lors de l’activation du chiffrement.
 erro-senha-errada = Le mot de passe n’ouvre pas cette sauvegarde. Vérifiez les majuscules et les minuscules, puis réessayez.
 erro-formato = J’ai trouvé un fichier dans un format que je ne reconnais pas : { $detalhe }

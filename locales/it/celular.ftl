@@ -53,7 +53,7 @@ csv-chamadas = Data|Tipo|Numero|Nome|Durata (s)
 
 erro-io = Non è stato possibile leggere o scrivere un file: { $detalhe }
 erro-nao-e-backup = Questa cartella non sembra un backup di iPhone fatto sul PC ({ $detalhe }).
-erro-backup-incompleto = Questo backup è rimasto a metà. Fai un nuovo backup nell’app Dispositivi Apple o in iTunes e riprova.
+erro-backup-incompleto = Questo backup è rimasto a metà. Fai un nuovo backup con idevicebackup2 (pacchetto Debian libimobiledevice-utils): con l’iPhone collegato via cavo, esegui { "idevicebackup2 backup --full" } seguito da una cartella e riprova.
 erro-pede-senha = Questo backup è crittografato. Inserisci la password scelta quando è stata attivata la crittografia.
 erro-senha-errada = La password non apre questo backup. Controlla maiuscole e minuscole e riprova.
 erro-formato = Ho trovato un file in un formato che non riconosco: { $detalhe }

@@ -53,7 +53,7 @@ csv-chamadas = 日時|種類|番号|名前|通話時間 (秒)
 
 erro-io = ファイルを読み書きできませんでした: { $detalhe }
 erro-nao-e-backup = このフォルダーは PC で作成された iPhone のバックアップではないようです ({ $detalhe })。
-erro-backup-incompleto = このバックアップは途中で終わっています。Apple デバイスアプリまたは iTunes で新しいバックアップを作成して、もう一度お試しください。
+erro-backup-incompleto = このバックアップは途中で終わっています。idevicebackup2（Debian パッケージ libimobiledevice-utils）で新しいバックアップを作成してください。iPhone をケーブルでつないで { "idevicebackup2 backup --full" } に続けてフォルダを指定して実行し、もう一度お試しください。
 erro-pede-senha = このバックアップは暗号化されています。暗号化を有効にしたときに設定したパスワードを入力してください。
 erro-senha-errada = このパスワードではバックアップを開けません。大文字と小文字を確認して、もう一度お試しください。
 erro-formato = 認識できない形式のファイルがありました: { $detalhe }

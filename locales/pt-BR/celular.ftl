@@ -53,7 +53,7 @@ csv-chamadas = Data|Tipo|Número|Nome|Duração (s)
 
 erro-io = Não consegui ler ou gravar um arquivo: { $detalhe }
 erro-nao-e-backup = Esta pasta não parece um backup de iPhone feito no PC ({ $detalhe }).
-erro-backup-incompleto = Este backup ficou pela metade. Faça um backup novo no app Dispositivos Apple ou no iTunes e tente de novo.
+erro-backup-incompleto = Este backup ficou pela metade. Faça um backup novo com o idevicebackup2 (pacote libimobiledevice-utils do Debian): com o iPhone ligado pelo cabo, rode { "idevicebackup2 backup --full" } seguido de uma pasta e tente de novo.
 erro-pede-senha = Este backup é criptografado. Digite a senha que foi escolhida ao ativar a criptografia.
 erro-senha-errada = A senha não abre este backup. Confira maiúsculas e minúsculas e tente de novo.
 erro-formato = Encontrei um arquivo num formato que não reconheço: { $detalhe }

@@ -53,7 +53,7 @@ csv-chamadas = Data|Tipo|Número|Nome|Duração (s)
 
 erro-io = Não foi possível ler ou gravar um ficheiro: { $detalhe }
 erro-nao-e-backup = Esta pasta não parece uma cópia de segurança de iPhone feita no computador ({ $detalhe }).
-erro-backup-incompleto = Esta cópia de segurança ficou a meio. Faça uma cópia nova na app Dispositivos Apple ou no iTunes e tente novamente.
+erro-backup-incompleto = Esta cópia de segurança ficou a meio. Faça uma cópia nova com o idevicebackup2 (pacote libimobiledevice-utils do Debian): com o iPhone ligado pelo cabo, execute { "idevicebackup2 backup --full" } seguido de uma pasta e tente novamente.
 erro-pede-senha = Esta cópia de segurança está encriptada. Introduza a palavra-passe escolhida quando ativou a encriptação.
 erro-senha-errada = A palavra-passe não abre esta cópia de segurança. Verifique as maiúsculas e minúsculas e tente novamente.
 erro-formato = Encontrei um ficheiro num formato que não reconheço: { $detalhe }

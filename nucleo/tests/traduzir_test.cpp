@@ -65,7 +65,8 @@ TEST_F(Traduzir, TextosDoPtBr) {
       {"erro-io", {{"detalhe", "x"}}, "Não consegui ler ou gravar um arquivo: x"},
       {"erro-nao-e-backup", {{"detalhe", "x"}}, "Esta pasta não parece um backup de iPhone feito no PC (x)."},
       {"erro-backup-incompleto", {},
-       "Este backup ficou pela metade. Faça um backup novo no app Dispositivos Apple ou no iTunes e tente de novo."},
+       "Este backup ficou pela metade. Faça um backup novo com o idevicebackup2 (pacote libimobiledevice-utils do Debian): "
+       "com o iPhone ligado pelo cabo, rode idevicebackup2 backup --full seguido de uma pasta e tente de novo."},
       {"erro-pede-senha", {},
        "Este backup é criptografado. Digite a senha que foi escolhida ao ativar a criptografia."},
       {"erro-senha-errada", {}, "A senha não abre este backup. Confira maiúsculas e minúsculas e tente de novo."},

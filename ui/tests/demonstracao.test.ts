@@ -2,6 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { loja, SENHA_DE_EXEMPLO } from "../src/ponte/demonstracao";
 import type { AndamentoSalvar, Escolha } from "../src/ponte/tipos";
 import { traduzir_tela } from "../src/textos/traduzir";
+import achar_adb from "../../celular/src/android/ferramentas/achar_adb.hpp?raw";
+import cmake_celular from "../../celular/CMakeLists.txt?raw";
 
 describe("abrir in the demonstration", () => {
   let abrir: ReturnType<typeof vi.fn>;
@@ -102,6 +104,12 @@ describe("the sample store's answers", () => {
     expect(baixando.length).toBeGreaterThan(1);
     expect((await loja.ferramentas()).instaladas).toBe(true);
     expect((await loja.dispositivos()).filter((d) => d.estado === "device")).toHaveLength(1);
+  });
+
+  it("the sample tools' address is the package the program itself downloads", async () => {
+    const caminho = /PELORIN_HOST_FERRAMENTAS "([^"]+)"/.exec(achar_adb)![1];
+    const host = /set\(PELORIN_HOST_FERRAMENTAS "([^"]+)"/.exec(cmake_celular)![1];
+    expect((await loja.ferramentas()).url).toBe(`https://${host}${caminho}`);
   });
 
   it("preview pages follow the category and the requested window", async () => {

@@ -189,7 +189,7 @@ export const loja = {
     return { pasta, aparelho: traduzir_tela("ex-aparelho-iphone"), modelo: "iPhone 11", ios: "15.8", data: AGORA - 900 * 86400, criptografado: false, completo: true };
   },
   async ferramentas() {
-    return { instaladas: demonstracao.ferramentas_instaladas, url: "https://dl.google.com/android/repository/platform-tools-latest-windows.zip" };
+    return { instaladas: demonstracao.ferramentas_instaladas, url: "https://dl.google.com/android/repository/platform-tools-latest-linux.zip" };
   },
   async baixar_ferramentas(): Promise<null> {
     const total = 7_340_032;

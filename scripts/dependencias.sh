@@ -19,11 +19,14 @@ PACOTES=(
   rsync
 )
 
+# One question to dpkg for all of them (one per package costs seconds on a busy machine).
+declare -A instalado=()
+while read -r nome estado; do
+  if [[ $estado == *" ok installed" ]]; then instalado[$nome]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACOTES[@]}" 2>/dev/null || true)
 faltando=()
 for p in "${PACOTES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-    faltando+=("$p")
-  fi
+  [[ -n ${instalado[$p]:-} ]] || faltando+=("$p")
 done
 # Node and npm may come from elsewhere than Debian (a newer Node on the PATH is fine).
 if command -v node >/dev/null && command -v npm >/dev/null; then

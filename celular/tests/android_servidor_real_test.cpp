@@ -75,25 +75,26 @@ TEST_F(ServidorReal, CopiasPeloSync) {
   teste::criar_no_celular(pasta_, "/sdcard/nome \xff\xfe.txt", "bruto");
   conectar();
   FonteAndroid fonte(conectado_->serial(), conectado_->endereco(), true);
-  auto copiar = [&](const std::string& origem) {
+  auto copiar = [&](const std::string& origem, std::uint64_t tamanho) {
     Arquivo a;
     a.origem = origem;
+    a.tamanho = tamanho;
     Coletor c;
     auto r = fonte.copiar(a, c);
     return std::make_pair(std::move(r), c.bytes);
   };
-  auto [r1, b1] = copiar("/sdcard/Movies/grande.mp4");
+  auto [r1, b1] = copiar("/sdcard/Movies/grande.mp4", grande.size());
   ASSERT_TRUE(r1.ok()) << r1.erro().texto();
   EXPECT_EQ(r1.valor(), grande.size());
   EXPECT_TRUE(b1 == grande);
-  auto [r2, b2] = copiar("/sdcard/vazio.txt");
+  auto [r2, b2] = copiar("/sdcard/vazio.txt", 0);
   ASSERT_TRUE(r2.ok());
   EXPECT_EQ(r2.valor(), 0u);
-  auto [r3, b3] = copiar("/sdcard/nao-existe.jpg");
+  auto [r3, b3] = copiar("/sdcard/nao-existe.jpg", 1);
   ASSERT_FALSE(r3.ok());
   EXPECT_EQ(r3.erro().texto(), "No such file or directory");
   EXPECT_FALSE(fonte.sessao_aberta());
-  auto [r4, b4] = copiar("/sdcard/nome \xff\xfe.txt");  // raw bytes of the name still copy
+  auto [r4, b4] = copiar("/sdcard/nome \xff\xfe.txt", 5);  // raw bytes of the name still copy
   ASSERT_TRUE(r4.ok()) << r4.erro().texto();
   EXPECT_EQ(b4, "bruto");
   EXPECT_EQ(conectado_->celular().contar("servico sync:"), 2u);

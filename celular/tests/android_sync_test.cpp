@@ -4,9 +4,11 @@
 
 #include <future>
 #include <set>
+#include <thread>
 
 #include "celular/src/android/analisar_android.hpp"
 #include "celular/src/android/fonte_android.hpp"
+#include "celular/tests/apoio/escuta_local.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "celular/tests/apoio/servidor_roteirizado.hpp"
@@ -35,10 +37,11 @@ class Coletor : public Escritor {
   bool falhar = false;
 };
 
-Arquivo arquivo(std::string origem) {
+Arquivo arquivo(std::string origem, std::uint64_t tamanho = 0) {
   Arquivo a;
   a.origem = std::move(origem);
   a.nome = "x";
+  a.tamanho = tamanho;
   return a;
 }
 
@@ -75,20 +78,25 @@ TEST_F(Sync, RespostasDoRecv) {
   struct Caso {
     const char* nome;
     std::string resposta;
+    std::uint64_t tamanho;  // as listed
     std::optional<std::string> falha;
     std::vector<std::size_t> pedacos;
     bool fechar = false;
   };
   const std::string inesperada = traduzir("adb-resposta-inesperada");
+  const std::string mudou = ErroEs::de_tipo(TipoErroEs::OrigemMudou).texto();
   const Caso casos[] = {
-      {"vazio", "DONE" + le32(0), {}, {}},
-      {"DATA de zero pulado", "DATA" + le32(0) + "DATA" + le32(3) + "abcDONE" + le32(7), {}, {3}},
-      {"100000 em dois pedacos", "DATA" + le32(100000) + cem_mil + "DONE" + le32(0), {}, {65536, 34464}},
-      {"FAIL do celular", "FAIL" + le32(25) + "No such file or directory", "No such file or directory", {}},
-      {"FAIL cortado", "FAIL" + le32(50) + "curto", traduzir("adb-recusou"), {}, true},
-      {"FAIL enorme", "FAIL" + le32(0xFFFFFFF0u), traduzir("adb-resposta-invalida"), {}},
-      {"id desconhecido", "DENT" + std::string(16, '\0'), inesperada, {}},
-      {"DATA cortado", "DATA" + le32(10) + "abc", "unexpected end of file", {}, true},
+      {"vazio", "DONE" + le32(0), 0, {}, {}},
+      {"DATA de zero pulado", "DATA" + le32(0) + "DATA" + le32(3) + "abcDONE" + le32(7), 3, {}, {3}},
+      {"100000 em dois pedacos", "DATA" + le32(100000) + cem_mil + "DONE" + le32(0), 100000, {}, {65536, 34464}},
+      {"FAIL do celular", "FAIL" + le32(25) + "No such file or directory", 0, "No such file or directory", {}},
+      {"FAIL cortado", "FAIL" + le32(50) + "curto", 0, traduzir("adb-recusou"), {}, true},
+      {"FAIL enorme", "FAIL" + le32(0xFFFFFFF0u), 0, traduzir("adb-resposta-invalida"), {}},
+      {"id desconhecido", "DENT" + std::string(16, '\0'), 0, inesperada, {}},
+      {"DATA cortado", "DATA" + le32(10) + "abc", 10, "unexpected end of file", {}, true},
+      // Fewer bytes than listed: the file is not the one the analysis saw.
+      {"DONE antes do tamanho", "DATA" + le32(3) + "abcDONE" + le32(0), 200000, mudou, {}},
+      {"vazio listado com bytes", "DONE" + le32(0), 1, mudou, {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -96,7 +104,7 @@ TEST_F(Sync, RespostasDoRecv) {
     ServidorRoteirizado s(std::ref(t));
     FonteAndroid fonte("serie", endereco(s.porta()), false);
     Coletor destino;
-    auto r = fonte.copiar(arquivo("/sdcard/a.jpg"), destino);
+    auto r = fonte.copiar(arquivo("/sdcard/a.jpg", c.tamanho), destino);
     if (c.falha) {
       ASSERT_FALSE(r.ok());
       EXPECT_EQ(r.erro().texto(), *c.falha);
@@ -116,24 +124,28 @@ TEST_F(Sync, UmaConexaoServeAsCopiasEUmaFalhaAFecha) {
     return "DATA" + le32(static_cast<std::uint32_t>(caminho.size())) + caminho + "DONE" + le32(0);
   }};
   ServidorRoteirizado s(std::ref(t));
+  auto listado = [](std::string caminho) {
+    const std::uint64_t n = caminho.size();
+    return arquivo(std::move(caminho), n);
+  };
   {
     FonteAndroid fonte("serie", endereco(s.porta()), false);
     for (const char* p : {"/a", "/bb", "/ccc"}) {
       Coletor d;
-      ASSERT_TRUE(fonte.copiar(arquivo(p), d).ok());
+      ASSERT_TRUE(fonte.copiar(listado(p), d).ok());
       EXPECT_EQ(d.bytes, p);
     }
     EXPECT_EQ(s.conexoes(), 1);
     Coletor d;
-    EXPECT_FALSE(fonte.copiar(arquivo("/sumiu"), d).ok());
+    EXPECT_FALSE(fonte.copiar(listado("/sumiu"), d).ok());
     // A failed write to the destination drops the connection as well.
     Coletor cheio;
     cheio.falhar = true;
-    auto r = fonte.copiar(arquivo("/a"), cheio);
+    auto r = fonte.copiar(listado("/a"), cheio);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro().codigo_do_sistema(), ENOSPC);
     Coletor depois;
-    ASSERT_TRUE(fonte.copiar(arquivo("/dd"), depois).ok());
+    ASSERT_TRUE(fonte.copiar(listado("/dd"), depois).ok());
     EXPECT_EQ(depois.bytes, "/dd");
   }
   // Destroyed: the last connection ends with QUIT.
@@ -142,6 +154,149 @@ TEST_F(Sync, UmaConexaoServeAsCopiasEUmaFalhaAFecha) {
   std::lock_guard g(t.m);
   EXPECT_EQ(t.vistos, (std::vector<std::string>{"RECV /a", "RECV /bb", "RECV /ccc", "RECV /sumiu", "QUIT", "RECV /a", "QUIT",
                                                 "RECV /dd", "QUIT"}));
+}
+
+// Counts the bytes it is handed, keeping none.
+class Contador : public Escritor {
+ public:
+  Resultado<std::size_t, ErroEs> escrever(std::string_view b) override {
+    bytes += b.size();
+    return b.size();
+  }
+  Resultado<void, ErroEs> descarregar() override { return {}; }
+  std::uint64_t bytes = 0;
+};
+
+// Serves every connection at once, each on a thread of its own, with the same script (the
+// copy of a file asks the shell for its size while its own sync connection stays open).
+class ServidorConcorrente {
+ public:
+  explicit ServidorConcorrente(std::function<void(Par&)> roteiro) : roteiro_(std::move(roteiro)) {
+    const teste::EscutaLocal escuta = teste::escutar_local(16);
+    escuta_ = escuta.fd;
+    porta_ = escuta.porta;
+    aceitador_ = std::thread([this] {
+      for (int fd; (fd = teste::aceitar_local(escuta_)) >= 0;) {
+        std::lock_guard t(m_);
+        fds_.push_back(fd);
+        fios_.emplace_back([this, fd] {
+          Par p(fd);
+          roteiro_(p);
+          ::shutdown(fd, SHUT_RDWR);
+        });
+      }
+    });
+  }
+  ~ServidorConcorrente() {
+    ::shutdown(escuta_, SHUT_RDWR);
+    aceitador_.join();
+    for (auto& f : fios_) f.join();
+    ::close(escuta_);
+    for (int fd : fds_) ::close(fd);
+  }
+  std::uint16_t porta() const { return porta_; }
+
+ private:
+  std::function<void(Par&)> roteiro_;
+  int escuta_ = -1;
+  std::uint16_t porta_ = 0;
+  std::thread aceitador_;
+  std::mutex m_;
+  std::vector<std::thread> fios_;
+  std::vector<int> fds_;
+};
+
+TEST(TamanhoNoCelular, SaidaDoStatEListagem) {
+  const std::pair<std::string, std::optional<std::uint64_t>> saidas[] = {
+      {"5000000000\n", 5000000000u},
+      {" 12 \n", 12u},
+      {"0\n", 0u},
+      {"18446744073709551615\n", UINT64_MAX},
+      {"18446744073709551616\n", std::nullopt},
+      {"", std::nullopt},
+      {"12a\n", std::nullopt},
+      {"-1\n", std::nullopt},
+      {"1 2\n", std::nullopt},
+      {"stat: /x: No such file or directory\n", std::nullopt},
+  };
+  for (const auto& [saida, tamanho] : saidas) {
+    SCOPED_TRACE(saida);
+    EXPECT_EQ(tamanho_da_saida(saida), tamanho);
+  }
+  constexpr std::uint64_t G4 = std::uint64_t{1} << 32;
+  EXPECT_TRUE(tamanho_cabe_na_listagem(1000, 1000));
+  EXPECT_TRUE(tamanho_cabe_na_listagem(G4 + 1000, 1000));
+  EXPECT_TRUE(tamanho_cabe_na_listagem(3 * G4 + 1000, 1000));
+  EXPECT_TRUE(tamanho_cabe_na_listagem(G4, 0));
+  EXPECT_FALSE(tamanho_cabe_na_listagem(999, 1000));
+  EXPECT_FALSE(tamanho_cabe_na_listagem(1001, 1000));
+  EXPECT_FALSE(tamanho_cabe_na_listagem(G4 + 1001, 1000));
+}
+
+// A listing holds a size modulo 2^32: a file of 4 GiB and more comes whole when the phone's
+// shell gives its real size, of which the listed one is the low 32 bits; a real size that
+// does not fit stops the copy at the first block past the listed size.
+TEST_F(Sync, ArquivoDeMaisDe4GiB) {
+  constexpr std::uint64_t LISTADO = 1000;
+  constexpr std::uint64_t REAL = (std::uint64_t{1} << 32) + LISTADO;
+  struct Caso {
+    const char* nome;
+    std::string stat;  // what the phone's shell prints
+    bool inteiro;
+  };
+  const Caso casos[] = {
+      {"tamanho real", std::to_string(REAL) + "\n", true},
+      {"o listado", std::to_string(LISTADO) + "\n", false},
+      {"sem stat", "/system/bin/sh: stat: inaccessible or not found\n", false},
+  };
+  // 16 DATA blocks of 64 KiB.
+  std::string mega;
+  for (int i = 0; i < 16; ++i) mega += "DATA" + le32(65536) + std::string(65536, static_cast<char>('a' + i));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string comando;
+    std::mutex m;
+    ServidorConcorrente s([&](Par& p) {
+      if (!p.pedido()) return;
+      p.escrever("OKAY");
+      const auto servico = p.pedido();
+      p.escrever("OKAY");
+      if (servico && servico->starts_with("shell:")) {
+        {
+          std::lock_guard t(m);
+          comando = *servico;
+        }
+        p.escrever(c.stat);
+        return;
+      }
+      if (servico != "sync:" || !p.pedido_sync()) return;
+      for (std::uint64_t resta = REAL; resta > 0;) {
+        const std::uint64_t n = std::min<std::uint64_t>(resta, 1 << 20);
+        const std::string bloco = n == (1 << 20) ? mega : "DATA" + le32(static_cast<std::uint32_t>(n)) + std::string(n, 'z');
+        if (!p.escrever(bloco)) return;
+        resta -= n;
+      }
+      p.escrever("DONE" + le32(0));
+      p.pedido_sync();  // QUIT
+    });
+    FonteAndroid fonte("serie", endereco(s.porta()), false);
+    Contador destino;
+    auto r = fonte.copiar(arquivo("/sdcard/DCIM/longo.mp4", LISTADO), destino);
+    {
+      std::lock_guard t(m);
+      EXPECT_EQ(comando, "shell:stat -c %s '/sdcard/DCIM/longo.mp4'");
+    }
+    if (c.inteiro) {
+      ASSERT_TRUE(r.ok()) << r.erro().texto();
+      EXPECT_EQ(r.valor(), REAL);
+      EXPECT_EQ(destino.bytes, REAL);
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.erro().tipo(), TipoErroEs::OrigemMudou);
+      EXPECT_EQ(destino.bytes, 0u);  // the first block already passed the listed size
+      EXPECT_FALSE(fonte.sessao_aberta());
+    }
+  }
 }
 
 TEST_F(Sync, FonteNuncaUsadaNaoAbreConexao) {

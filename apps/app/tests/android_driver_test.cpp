@@ -5,13 +5,17 @@
 // phone that goes away during the walk answers "adb", a cancel "cancelado", and the phone is
 // unchanged and was only read. A phone whose answers break (listings cut or never ending,
 // names that lead back up, a provider failing half-way) is analysed as far as it can be,
-// with a warning for each loss, and the program goes on answering.
+// with a warning for each loss, and the program goes on answering. Copies held to their
+// listed size, and a save that the phone holds (bytes without end, silence), are answered
+// within their bounds and leave nothing partial.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
 #include "apps/app/tests/apoio/processo.hpp"
 #include "celular/src/comum/categoria.hpp"
@@ -84,6 +88,49 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
     std::map<std::string, std::string> m;
     for (const auto& e : fs::recursive_directory_iterator(raiz_))
       if (e.is_regular_file()) m[e.path().string()] = teste::ler_arquivo(e.path());
+    return m;
+  }
+  std::string pedido_salvar(const fs::path& destino, const std::string& categorias) const {
+    return "{\"categorias\":" + categorias + ",\"destino\":" + json_texto(destino.string()) + "}";
+  }
+  // Sends `cmd`; once the phone has logged a line beginning with `prefixo` (`n` such lines in
+  // all), sends cancelar (then calls `ao_cancelar`). Gives the command's answer; both answers
+  // must come within a bound far above the fraction of a second they take.
+  json cancelar_apos(std::string_view cmd, const std::string& args, const std::string& prefixo, std::size_t n = 1,
+                     const std::function<void()>& ao_cancelar = {}) {
+    driver_->escrever("{\"cmd\":\"" + std::string(cmd) + "\",\"args\":" + args + "}\n");
+    const auto limite = std::chrono::steady_clock::now() + 60s;
+    while (conectado_->celular().contar(prefixo) < n && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(10ms);
+    EXPECT_GE(conectado_->celular().contar(prefixo), n) << prefixo;
+    std::this_thread::sleep_for(300ms);  // the request is being answered, or waited for
+    driver_->escrever("{\"cmd\":\"cancelar\"}\n");
+    if (ao_cancelar) ao_cancelar();
+    const auto inicio = std::chrono::steady_clock::now();
+    json resposta = resposta_ao_cancelar();
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 60s);
+    return resposta;
+  }
+  // Reads lines until the answers of cancelar and of the command it cancels have both come
+  // (events skipped); gives the latter.
+  json resposta_ao_cancelar() {
+    json resposta, cancelar;
+    while (auto l = driver_->linha(60s)) {
+      json j = json::parse(*l);
+      if (j.contains("evento")) continue;
+      if (j["cmd"] == "cancelar") cancelar = j;
+      else resposta = j;
+      if (!resposta.is_null() && !cancelar.is_null()) break;
+    }
+    EXPECT_EQ(cancelar, json::parse(R"({"cmd":"cancelar","ok":null})"));
+    return resposta;
+  }
+  // Every file below `pasta`, relative, with its bytes.
+  static std::map<std::string, std::string> arquivos_em(const fs::path& pasta) {
+    std::map<std::string, std::string> m;
+    if (fs::exists(pasta))
+      for (const auto& e : fs::recursive_directory_iterator(pasta))
+        if (e.is_regular_file()) m[fs::relative(e.path(), pasta).string()] = teste::ler_arquivo(e.path());
     return m;
   }
 
@@ -238,15 +285,7 @@ TEST_F(AndroidPeloDriver, CelularQueSomeDaCodigoAdbECancelarDaCancelado) {
   ASSERT_TRUE(primeira.has_value());
   EXPECT_EQ(json::parse(*primeira), json::parse("{\"evento\":\"lendo\",\"dados\":\"/sdcard/DCIM\"}"));
   driver_->escrever("{\"cmd\":\"cancelar\"}\n");
-  json cancelada, cancelar;
-  while (auto l = driver_->linha(60s)) {
-    json j = json::parse(*l);
-    if (j.contains("evento")) continue;
-    if (j["cmd"] == "cancelar") cancelar = j;
-    else cancelada = j;
-    if (!cancelada.is_null() && !cancelar.is_null()) break;
-  }
-  EXPECT_EQ(cancelar, json::parse(R"({"cmd":"cancelar","ok":null})"));
+  const json cancelada = resposta_ao_cancelar();
   EXPECT_EQ(cancelada["erro"]["codigo"], "cancelado") << cancelada.dump();
   EXPECT_EQ(cancelada["erro"]["mensagem"], traduzir("erro-cancelado"));
 
@@ -301,6 +340,86 @@ TEST_F(AndroidPeloDriver, RespostasQuebradasDaoAvisosEOProgramaSegue) {
   driver_->fechar_entrada();
   EXPECT_EQ(driver_->esperar(60s), 0);
   EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+// Copies that do not match their listed size (bytes without end, fewer, more): each item gets
+// the problem of a file that changed, no partial copy is left, the save answers within its
+// bound and the program goes on.
+TEST_F(AndroidPeloDriver, CopiasQueNaoBatemComOTamanhoListado) {
+  teste::CelularFalso& celular = conectado_->celular();
+  const std::string tela = "/sdcard/Pictures/Screenshots/tela it's.png";
+  celular.recv_sem_fim_em("/sdcard/DCIM/Camera/IMG_1.jpg");
+  celular.trocar_recv_em("/sdcard/DCIM/Camera/VID_2.mp4", "abc");
+  celular.trocar_recv_em(tela, teste::bytes_de(tela) + "mais");
+  const auto antes = arvore();
+  iniciar();
+  ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+  const fs::path destino = pasta_ / "Salvos";
+  const auto inicio = std::chrono::steady_clock::now();
+  const json salvo = comando("salvar", pedido_salvar(destino, R"(["fotos"])"));
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 120s);
+  ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+  const std::string mudou = traduzir("problema-sha-origem");
+  std::multiset<std::pair<std::string, std::string>> problemas;
+  for (const json& p : salvo["ok"]["problemas"]) problemas.emplace(p["item"], p["motivo"]);
+  EXPECT_EQ(problemas, (std::multiset<std::pair<std::string, std::string>>{
+                           {"IMG_1.jpg", mudou}, {"VID_2.mp4", mudou}, {"tela it's.png", mudou}}));
+  // The trash photo is the only copy: whole, under its own name.
+  const fs::path pasta_salva = salvo["ok"]["pasta"].get<std::string>();
+  std::map<std::string, std::string> copias;
+  for (const auto& [rel, bytes] : arquivos_em(pasta_salva))
+    if (rel.find('/') != std::string::npos) copias[fs::path(rel).filename().string()] = bytes;
+  EXPECT_EQ(copias, (std::map<std::string, std::string>{
+                        {"IMG_0.jpg", teste::bytes_de("/sdcard/DCIM/Camera/.trashed-1700000000-IMG_0.jpg")}}));
+  EXPECT_TRUE(comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":1})").contains("ok"));
+  driver_->fechar_entrada();
+  EXPECT_EQ(driver_->esperar(60s), 0);
+  EXPECT_EQ(arvore(), antes);
+  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+// A save held by the phone (a file listed at 4 GiB whose bytes never end; a phone silent after
+// the analysis, whose reads wait 120 s each) is cancelled within seconds: nothing partial is
+// left, the program goes on answering and ends cleanly, the phone is unchanged.
+TEST_F(AndroidPeloDriver, CancelarSalvamentoPresoNoCelular) {
+  for (const bool calado : {false, true}) {
+    SCOPED_TRACE(calado ? "celular calado" : "copia sem fim");
+    if (calado) {
+      driver_.reset();
+      conectado_.reset();
+      fs::remove_all(raiz_);
+      fs::create_directories(raiz_);
+      conectado_ = std::make_unique<teste::CelularConectado>(teste::celular_de_exemplo(raiz_));
+      ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+    }
+    teste::CelularFalso& celular = conectado_->celular();
+    const std::string grande = "/sdcard/DCIM/Camera/grande.jpg";
+    if (!calado) {
+      celular.acrescentar_na_list("/sdcard/DCIM/Camera", "grande.jpg", 0100644, 0xFFFFFFFFu);
+      celular.recv_sem_fim_em(grande);
+    }
+    const auto antes = arvore();
+    iniciar();
+    ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+    if (calado) celular.emudecer();
+    const fs::path destino = pasta_ / (calado ? "Calado" : "SemFim");
+    std::uint64_t ao_cancelar = 0;
+    const json salvo = cancelar_apos("salvar", pedido_salvar(destino, R"(["fotos"])"),
+                                     calado ? "sync RECV" : "sync RECV " + grande, 1,
+                                     [&] { ao_cancelar = celular.enviados_sem_fim(); });
+    EXPECT_EQ(salvo, json::parse(R"({"cmd":"salvar","erro":)" + json_texto(traduzir("erro-cancelado")) + "}"));
+    // What was in flight when cancelar was sent, not the 4 GiB listed.
+    EXPECT_LT(celular.enviados_sem_fim() - ao_cancelar, std::uint64_t{256} << 20);
+    // What was saved before is whole: every file is one of the phone's.
+    std::set<std::string> do_celular;
+    for (const auto& [caminho, bytes] : antes) do_celular.insert(bytes);
+    for (const auto& [rel, bytes] : arquivos_em(destino)) EXPECT_TRUE(do_celular.count(bytes)) << rel;
+    EXPECT_TRUE(comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":1})").contains("ok"));
+    driver_->fechar_entrada();
+    EXPECT_EQ(driver_->esperar(60s), 0);
+    EXPECT_EQ(arvore(), antes);
+    EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -17,12 +17,12 @@
 namespace pelorin {
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+using Monotono = std::chrono::steady_clock;
 
 // Waits until the non-blocking connect of `fd` ends, at most until `prazo`.
-Resultado<void, ErroEs> esperar_conexao(int fd, Relogio::time_point prazo) {
+Resultado<void, ErroEs> esperar_conexao(int fd, Monotono::time_point prazo) {
   for (;;) {
-    const auto resta = std::chrono::ceil<std::chrono::milliseconds>(prazo - Relogio::now());
+    const auto resta = std::chrono::ceil<std::chrono::milliseconds>(prazo - Monotono::now());
     if (resta.count() <= 0) return ErroEs::do_sistema(ETIMEDOUT);
     pollfd p{fd, POLLOUT, 0};
     const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(resta.count(), 1 << 30)));
@@ -61,8 +61,8 @@ std::uint16_t porta_adb_do_ambiente() {
   return n == 0 ? PORTA_ADB_PADRAO : static_cast<std::uint16_t>(n);
 }
 
-Resultado<ConexaoAdb, ErroEs> ConexaoAdb::abrir(const EnderecoAdb& endereco) {
-  const auto prazo = Relogio::now() + endereco.tempo_conexao;
+Resultado<ConexaoAdb, ErroEs> ConexaoAdb::abrir(const EnderecoAdb& endereco, DeveParar parar) {
+  const auto prazo = Monotono::now() + endereco.tempo_conexao;
   Descritor fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!fd) return ErroEs::do_errno();
   sockaddr_in alvo{};
@@ -81,7 +81,7 @@ Resultado<ConexaoAdb, ErroEs> ConexaoAdb::abrir(const EnderecoAdb& endereco) {
   if (::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite) != 0) return ErroEs::do_errno();
   const int sim = 1;
   if (::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim) != 0) return ErroEs::do_errno();
-  return ConexaoAdb(std::move(fd));
+  return ConexaoAdb(std::move(fd), endereco.tempo_leitura, std::move(parar));
 }
 
 Resultado<void, ErroEs> ConexaoAdb::enviar(std::string_view bytes) const {
@@ -89,7 +89,23 @@ Resultado<void, ErroEs> ConexaoAdb::enviar(std::string_view bytes) const {
   return {};
 }
 
+Resultado<void, ErroEs> ConexaoAdb::esperar_dados() const {
+  const Instante sem_resposta = Monotono::now() + tempo_leitura_;
+  for (;;) {
+    if (parar_()) return ErroEs::do_sistema(ECANCELED);
+    const Instante agora = Monotono::now();
+    if (agora >= sem_resposta) return ErroEs::do_sistema(ETIMEDOUT);
+    const Instante fim = std::min(sem_resposta, agora + FATIA_DA_ESPERA_ADB);
+    const auto espera = std::chrono::ceil<std::chrono::milliseconds>(fim - agora);
+    pollfd p{fd_.get(), POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(espera.count(), 1 << 30)));
+    if (r < 0 && errno != EINTR) return ErroEs::do_errno();
+    if (r > 0) return {};  // a byte, the end or an error: the read tells which
+  }
+}
+
 Resultado<std::size_t, ErroEs> ConexaoAdb::ler(void* destino, std::size_t n) const {
+  if (parar_) TENTAR(esperar_dados());
   auto r = fd_.ler(destino, n);
   if (r) return r.valor();
   // SO_RCVTIMEO ran out: the system's time-out, as the caller should read it.
@@ -111,6 +127,7 @@ Resultado<void, ErroEs> ConexaoAdb::ler_exato(void* destino, std::size_t n) cons
 bool adb_servidor_ativo(const EnderecoAdb& endereco) { return ConexaoAdb::abrir(endereco).ok(); }
 
 bool tempo_esgotado(const ErroEs& erro) noexcept { return erro.codigo_do_sistema() == ETIMEDOUT; }
+bool cancelada(const ErroEs& erro) noexcept { return erro.codigo_do_sistema() == ECANCELED; }
 
 ErroEs erro_resposta_inesperada() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-inesperada")); }
 ErroEs erro_resposta_invalida() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-invalida")); }
@@ -146,8 +163,9 @@ Resultado<std::size_t, ErroEs> adb_ler_tamanho(const ConexaoAdb& conexao) {
   return n;
 }
 
-Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco, std::string_view serial) {
-  ConexaoAdb c = TENTAR(ConexaoAdb::abrir(endereco));
+Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco, std::string_view serial,
+                                                    DeveParar parar) {
+  ConexaoAdb c = TENTAR(ConexaoAdb::abrir(endereco, std::move(parar)));
   TENTAR(adb_pedir(c, "host:transport:" + std::string(serial)));
   return c;
 }
@@ -163,8 +181,8 @@ std::string sem_cr_antes_de_lf(std::string_view texto) {
 }
 
 Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
-                                            std::string_view comando) {
-  const ConexaoAdb c = TENTAR(adb_conectar_aparelho(endereco, serial));
+                                            std::string_view comando, DeveParar parar) {
+  const ConexaoAdb c = TENTAR(adb_conectar_aparelho(endereco, serial, std::move(parar)));
   TENTAR(adb_pedir(c, "shell:" + std::string(comando)));
   std::string bruto;
   char pedaco[65536];

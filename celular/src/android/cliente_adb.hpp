@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "celular/src/erro/erro.hpp"
+#include "celular/src/progresso/progresso.hpp"
 #include "nucleo/src/arquivos/descritor.hpp"
 
 namespace pelorin {
@@ -23,6 +24,8 @@ inline constexpr std::uint16_t PORTA_ADB_PADRAO = 5037;
 // growing the program's memory without bound.
 inline constexpr std::size_t MAIOR_RESPOSTA_ADB = std::size_t{256} << 20;
 inline constexpr std::size_t MAIOR_LISTAGEM_ADB = 1'000'000;
+// How often a read that waits for the phone looks at whether its job must stop.
+inline constexpr std::chrono::milliseconds FATIA_DA_ESPERA_ADB{250};
 
 // Where the adb server listens (always 127.0.0.1), the time-outs of every connection to it
 // and the bounds of what one answer may hold (tests make them small).
@@ -42,16 +45,24 @@ std::uint16_t porta_adb_do_ambiente();
 // One TCP connection to the adb server, owned; closed when destroyed.
 // Invariants: the socket is close-on-exec, TCP no-delay is on, every read is bounded by the
 // address's read time-out (a time-out is the system's ETIMEDOUT failure), writes never raise
-// SIGPIPE.
+// SIGPIPE; with a watcher (vigiar), no read waits longer than FATIA_DA_ESPERA_ADB without
+// asking it, and one that is told to stop fails with ECANCELED (cancelada).
 class ConexaoAdb {
  public:
-  // Connects with the connect time-out, then sets the read time-out and no-delay. Fails
-  // with the system's error (refused, timed out, an option that cannot be set).
-  static Resultado<ConexaoAdb, ErroEs> abrir(const EnderecoAdb& endereco);
+  using Instante = std::chrono::steady_clock::time_point;
+
+  // Connects with the connect time-out, then sets the read time-out and no-delay; `parar`
+  // watches every read from the first (vigiar). Fails with the system's error (refused,
+  // timed out, an option that cannot be set).
+  static Resultado<ConexaoAdb, ErroEs> abrir(const EnderecoAdb& endereco, DeveParar parar = {});
+
+  // The watcher of the reads from now on (empty: none).
+  void vigiar(DeveParar parar) { parar_ = std::move(parar); }
 
   // Sends every byte.
   Resultado<void, ErroEs> enviar(std::string_view bytes) const;
-  // One read of at most n bytes, retried when interrupted; 0 when the peer has closed.
+  // One read of at most n bytes, retried when interrupted; 0 when the peer has closed. Waits
+  // at most the read time-out (ETIMEDOUT).
   Resultado<std::size_t, ErroEs> ler(void* destino, std::size_t n) const;
   // Exactly n bytes; an early end is the "unexpected end of file" failure.
   Resultado<void, ErroEs> ler_exato(void* destino, std::size_t n) const;
@@ -60,8 +71,14 @@ class ConexaoAdb {
   void fechar() noexcept { fd_ = Descritor(); }
 
  private:
-  explicit ConexaoAdb(Descritor fd) noexcept : fd_(std::move(fd)) {}
+  ConexaoAdb(Descritor fd, std::chrono::milliseconds tempo_leitura, DeveParar parar) noexcept
+      : fd_(std::move(fd)), tempo_leitura_(tempo_leitura), parar_(std::move(parar)) {}
+  // Waits in slices until a byte can be read, asking the watcher at each.
+  Resultado<void, ErroEs> esperar_dados() const;
+
   Descritor fd_;
+  std::chrono::milliseconds tempo_leitura_;
+  DeveParar parar_;
 };
 
 // True when a connection to the address can be opened with the settings above (it is closed
@@ -79,16 +96,19 @@ Resultado<void, ErroEs> adb_pedir(const ConexaoAdb& conexao, std::string_view se
 // is "adb-resposta-invalida".
 Resultado<std::size_t, ErroEs> adb_ler_tamanho(const ConexaoAdb& conexao);
 
-// A new connection switched to the phone with this adb serial ("host:transport:<serial>").
-Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco, std::string_view serial);
+// A new connection switched to the phone with this adb serial ("host:transport:<serial>"),
+// its reads watched by `parar`.
+Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco, std::string_view serial,
+                                                    DeveParar parar = {});
 
 // Runs one shell command line on the phone ("shell:<comando>") and returns all it printed:
 // read until the phone closes the stream, decoded as lossy UTF-8, "\r\n" turned into "\n".
 // An empty output is a success; there is no exit status. A read failure (the read time-out
 // included) discards the output and is returned; so does an output longer than the
-// address's maior_resposta ("adb-resposta-invalida"), as soon as it goes past it.
+// address's maior_resposta ("adb-resposta-invalida"), as soon as it goes past it; and so
+// does a stop asked by `parar` (ECANCELED), within FATIA_DA_ESPERA_ADB.
 Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
-                                            std::string_view comando);
+                                            std::string_view comando, DeveParar parar = {});
 
 // "getprop <nome>", trimmed; none when it fails or prints only white space.
 std::optional<std::string> adb_ler_propriedade(const EnderecoAdb& endereco, std::string_view serial,
@@ -103,6 +123,8 @@ std::string sem_cr_antes_de_lf(std::string_view texto);
 // waited the whole read time-out, or a connect that ran out of time. Unlike a refusal or a
 // dropped connection, asking again would only wait as long again.
 bool tempo_esgotado(const ErroEs& erro) noexcept;
+// True for a read stopped by its watcher (the job was cancelled or the program is ending).
+bool cancelada(const ErroEs& erro) noexcept;
 
 // The texts of a reply that breaks the protocol.
 ErroEs erro_resposta_inesperada();

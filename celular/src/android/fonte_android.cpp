@@ -1,7 +1,10 @@
 #include "celular/src/android/fonte_android.hpp"
 
+#include <cerrno>
+#include <cstdint>
 #include <memory>
 
+#include "celular/src/android/conteudo/numeros.hpp"
 #include "nucleo/src/texto/ascii.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
@@ -47,23 +50,60 @@ std::optional<std::string> hash_da_saida(std::string_view saida) {
   return palavra;
 }
 
+std::optional<std::uint64_t> tamanho_da_saida(std::string_view saida) {
+  const std::string_view v = aparar(saida);
+  if (v.starts_with('+')) return std::nullopt;
+  return ler_natural(v);
+}
+
+bool tamanho_cabe_na_listagem(std::uint64_t real, std::uint64_t listado) {
+  return real >= listado && (real & 0xFFFFFFFFu) == (listado & 0xFFFFFFFFu);
+}
+
+namespace {
+
+ErroEs erro_origem_mudou() { return ErroEs::de_tipo(TipoErroEs::OrigemMudou); }
+
+}  // namespace
+
+std::optional<std::uint64_t> FonteAndroid::tamanho_real(const Arquivo& arquivo) {
+  auto saida = adb_executar(endereco_, serial_, "stat -c %s " + aspas_do_shell(arquivo.origem), parar_);
+  if (!saida.ok()) return std::nullopt;
+  return tamanho_da_saida(saida.valor());
+}
+
 Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const Arquivo& arquivo, Escritor& destino) {
   TENTAR(sessao.pedir(SYNC_RECV, arquivo.origem));
   auto pedaco = std::make_unique<char[]>(PEDACO);
   std::uint64_t total = 0;
+  std::uint64_t limite = arquivo.tamanho;
+  bool perguntou = false;  // the real size was asked for
   for (;;) {
+    if (deve_parar()) return ErroEs::do_sistema(ECANCELED);
     const IdSync id = TENTAR(sessao.ler_id());
     if (id == SYNC_DATA) {
       std::uint32_t n = TENTAR(sessao.ler_u32());
+      if (n > limite - total) {
+        // Past the listed size: a file of 4 GiB or more, listed by its low 32 bits, or a
+        // phone whose stream does not end where its listing said.
+        if (perguntou) return erro_origem_mudou();
+        perguntou = true;
+        const auto real = tamanho_real(arquivo);
+        if (deve_parar()) return ErroEs::do_sistema(ECANCELED);
+        if (!real || !tamanho_cabe_na_listagem(*real, arquivo.tamanho) || n > *real - total) return erro_origem_mudou();
+        limite = *real;
+      }
       while (n > 0) {
         const std::size_t k = std::min<std::size_t>(n, PEDACO);
         TENTAR(sessao.ler_exato(pedaco.get(), k));
         TENTAR(destino.escrever_tudo(std::string_view(pedaco.get(), k)));
         total += k;
         n -= static_cast<std::uint32_t>(k);
+        if (n > 0 && deve_parar()) return ErroEs::do_sistema(ECANCELED);
       }
     } else if (id == SYNC_DONE) {
       TENTAR(sessao.pular(4));
+      if (total != limite) return erro_origem_mudou();  // the stream ended short of the size
       return total;
     } else if (id == SYNC_FAIL) {
       return sessao.ler_falha();
@@ -74,7 +114,8 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const
 }
 
 Resultado<std::uint64_t, ErroEs> FonteAndroid::copiar(const Arquivo& arquivo, Escritor& destino) {
-  if (!sessao_) sessao_.emplace(TENTAR(SessaoSync::abrir(endereco_, serial_)));
+  if (!sessao_) sessao_.emplace(TENTAR(SessaoSync::abrir(endereco_, serial_, parar_)));
+  sessao_->vigiar(parar_);
   auto r = receber(*sessao_, arquivo, destino);
   if (!r.ok()) sessao_.reset();  // QUIT and close: the stream may stand inside a reply
   return r;
@@ -82,7 +123,7 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::copiar(const Arquivo& arquivo, Es
 
 std::optional<std::string> FonteAndroid::sha256_na_origem(const Arquivo& arquivo) {
   if (!tem_sha256sum_) return std::nullopt;
-  auto saida = adb_executar(endereco_, serial_, "sha256sum " + aspas_do_shell(arquivo.origem));
+  auto saida = adb_executar(endereco_, serial_, "sha256sum " + aspas_do_shell(arquivo.origem), parar_);
   if (!saida.ok()) return std::nullopt;
   return hash_da_saida(saida.valor());
 }

@@ -20,15 +20,23 @@ class FonteAndroid final : public Fonte {
   // RECV of origem over the source's sync connection (opened on first use and kept while
   // copies succeed). DATA blocks are streamed to destino in pieces of at most 65,536 bytes;
   // DONE ends the copy with the byte count; FAIL gives the phone's words; any other id
-  // "adb-resposta-inesperada". After any failure the connection is dropped (QUIT, close),
-  // since the stream may stand inside a reply; the next copy opens a new one. Bytes already
-  // written stay with destino.
+  // "adb-resposta-inesperada". The copy is held to the listed size (Arquivo::tamanho): a
+  // DATA block that would carry a byte past it is not read, and a DONE before it ends the
+  // copy; both fail with TipoErroEs::OrigemMudou. Past the listed size the phone is asked
+  // once for the file's real size (tamanho_real), since a listing holds only its lowest 32
+  // bits: a real size that the listed one is the low 32 bits of takes its place.
+  // The watcher (vigiar) is asked at every block and while waiting for the phone: a stop
+  // fails the copy with ECANCELED within FATIA_DA_ESPERA_ADB.
+  // After any failure the connection is dropped (QUIT, close), since the stream may stand
+  // inside a reply; the next copy opens a new one. Bytes already written stay with destino.
   Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) override;
 
   // "sha256sum '<path>'" on a connection of its own (the path single-quoted, each ' written
-  // '\''); the first word of the output, ASCII lower-cased, when it is 64 hex digits; none
-  // otherwise, and always none when the phone has no sha256sum.
+  // '\''), watched like the copies; the first word of the output, ASCII lower-cased, when
+  // it is 64 hex digits; none otherwise, and always none when the phone has no sha256sum.
   std::optional<std::string> sha256_na_origem(const Arquivo& arquivo) override;
+
+  void vigiar(DeveParar parar) override { parar_ = std::move(parar); }
 
   const std::string& serial() const noexcept { return serial_; }
   bool tem_sha256sum() const noexcept { return tem_sha256sum_; }
@@ -36,12 +44,24 @@ class FonteAndroid final : public Fonte {
 
  private:
   Resultado<std::uint64_t, ErroEs> receber(SessaoSync& sessao, const Arquivo& arquivo, Escritor& destino);
+  // "stat -c %s '<path>'": the file's size as the phone's shell prints it, or none.
+  std::optional<std::uint64_t> tamanho_real(const Arquivo& arquivo);
+  bool deve_parar() const { return parar_ && parar_(); }
 
   std::string serial_;
   EnderecoAdb endereco_;
   bool tem_sha256sum_;
   std::optional<SessaoSync> sessao_;
+  DeveParar parar_;
 };
+
+// The size the phone's shell printed for a file: decimal digits only, around them white
+// space; none otherwise or past 2^64 - 1.
+std::optional<std::uint64_t> tamanho_da_saida(std::string_view saida);
+
+// Whether `real` can be the size of a file that a listing gave as `listado`: the same low 32
+// bits, and no smaller.
+bool tamanho_cabe_na_listagem(std::uint64_t real, std::uint64_t listado);
 
 // The path between single quotes for the phone's shell, every ' written as '\''.
 std::string aspas_do_shell(std::string_view caminho);

@@ -30,8 +30,9 @@ SessaoSync& SessaoSync::operator=(SessaoSync&& o) noexcept {
   return *this;
 }
 
-Resultado<SessaoSync, ErroEs> SessaoSync::abrir(const EnderecoAdb& endereco, std::string_view serial) {
-  ConexaoAdb c = TENTAR(adb_conectar_aparelho(endereco, serial));
+Resultado<SessaoSync, ErroEs> SessaoSync::abrir(const EnderecoAdb& endereco, std::string_view serial,
+                                                DeveParar parar) {
+  ConexaoAdb c = TENTAR(adb_conectar_aparelho(endereco, serial, std::move(parar)));
   TENTAR(adb_pedir(c, "sync:"));
   return SessaoSync(std::move(c));
 }

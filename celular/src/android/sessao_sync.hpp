@@ -35,9 +35,12 @@ inline bool e_arquivo_sync(std::uint32_t modo) { return (modo & 0xF000) == 0x800
 // Every reply is read through one 65,536-byte buffer, so bytes read ahead stay for the next.
 class SessaoSync {
  public:
-  // adb_abrir_sync: transport to the phone, then "sync:". Fails as adb_conectar_aparelho and
-  // adb_pedir do.
-  static Resultado<SessaoSync, ErroEs> abrir(const EnderecoAdb& endereco, std::string_view serial);
+  // adb_abrir_sync: transport to the phone, then "sync:", every read watched by `parar`
+  // (ConexaoAdb::vigiar). Fails as adb_conectar_aparelho and adb_pedir do.
+  static Resultado<SessaoSync, ErroEs> abrir(const EnderecoAdb& endereco, std::string_view serial,
+                                             DeveParar parar = {});
+  // The watcher of the reads from now on.
+  void vigiar(DeveParar parar) { conexao_.vigiar(std::move(parar)); }
 
   SessaoSync(SessaoSync&&) noexcept = default;
   SessaoSync& operator=(SessaoSync&& o) noexcept;

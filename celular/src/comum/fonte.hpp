@@ -11,6 +11,7 @@
 #include "celular/src/comum/entradas_por_categoria.hpp"
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/erro/erro.hpp"
+#include "celular/src/progresso/progresso.hpp"
 
 namespace pelorin {
 
@@ -40,6 +41,10 @@ class Fonte {
   // The item's SHA-256 computed where it lives (64 lower-case hex digits), or none.
   // Never fails: any problem gives none.
   virtual std::optional<std::string> sha256_na_origem(const Arquivo&) { return std::nullopt; }
+  // From now on, until called again, the two operations above ask `parar` while they wait
+  // for the source and give up (ECANCELED) once it says stop; empty: they never ask. A
+  // source whose reads cannot hang takes no notice.
+  virtual void vigiar(DeveParar) {}
 };
 
 // The last analysed source as the shared state keeps it.

@@ -55,6 +55,7 @@ std::string ErroEs::texto() const {
       case TipoErroEs::PermissaoNegada: return "permission denied";
       case TipoErroEs::FimInesperado: return "unexpected end of file";
       case TipoErroEs::Rede: return "network error";
+      case TipoErroEs::OrigemMudou: return "size differs from the listing";
       case TipoErroEs::Outro: return "other error";
     }
   }

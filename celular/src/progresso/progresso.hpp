@@ -19,6 +19,11 @@ Relogio relogio_do_sistema();
 // The reading-progress callback that the analysis passes down to the readers.
 using AoLer = std::function<void(std::string_view)>;
 
+// Asked by a long wait (a read from a phone) at each of its short slices: true when the job
+// must stop now (the user's cancel, the program's end). Empty: nothing stops the wait but
+// its own time-out.
+using DeveParar = std::function<bool()>;
+
 // Where a save stands: entries done of the work list, bytes of the copies written, the entry
 // being worked on.
 struct AndamentoSalvar {

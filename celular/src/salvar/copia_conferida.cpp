@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include "celular/src/salvar/arquivo_novo.hpp"
 #include "celular/src/salvar/gravador_com_hash.hpp"
 #include "nucleo/src/hash/sha256.hpp"
@@ -30,6 +32,8 @@ namespace {
 std::string motivo_da_copia_interrompida(const ErroEs& falha_da_fonte, const GravadorComHash& gravador) {
   if (const auto& escrita = gravador.falha_de_escrita())
     return traduzir("problema-gravacao-parou", {{"detalhe", escrita->texto()}});
+  // Not as many bytes as listed: the file is not the one the analysis saw.
+  if (falha_da_fonte.tipo() == TipoErroEs::OrigemMudou) return traduzir("problema-sha-origem");
   if (gravador.bytes() == 0) return traduzir("problema-origem-ilegivel", {{"detalhe", falha_da_fonte.texto()}});
   return traduzir("problema-leitura-parou", {{"detalhe", falha_da_fonte.texto()}});
 }
@@ -42,14 +46,19 @@ Resultado<ArquivoNovo, ErroEs> criar_copia(const fs::path& base, NomesLivres& no
   return criar_arquivo_unico(pasta, arquivo.nome, &nomes);
 }
 
-void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta, AoListar ao_listar,
+bool copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta, AoListar ao_listar,
                        const ProximaCopia* proxima) {
+  if (const auto& calada = s.calada()) {
+    s.desfazer_criacao();
+    s.anotar_problema(arquivo.nome, traduzir("problema-origem-ilegivel", {{"detalhe", calada->texto()}}));
+    return true;
+  }
   std::optional<ArquivoNovo> adiantado = s.tomar_criacao(arquivo, pasta);
   auto criado = adiantado ? Resultado<ArquivoNovo, ErroEs>(std::move(*adiantado))
                           : criar_copia(s.registro().pasta, s.nomes(), arquivo, pasta);
   if (!criado) {
     s.anotar_problema(arquivo.nome, traduzir("problema-criar-arquivo", {{"detalhe", criado.erro().texto()}}));
-    return;
+    return true;
   }
   ArquivoNovo arquivo_novo = std::move(criado).valor();
   if (!adiantado) s.em_curso(arquivo_novo.caminho());  // one made ahead was told when made
@@ -58,8 +67,14 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
   GravadorComHash gravador(arquivo_novo.fd(), s.ajuda_da_copia(), arquivo_novo.caminho());
   gravador.interromper_com(s.sinal_de_interrupcao());
   std::optional<std::string> motivo;
+  bool calou = false;
   if (auto copia = s.fonte().copiar(arquivo, gravador); !copia) {
     motivo = motivo_da_copia_interrompida(copia.erro(), gravador);
+    // A read that waited out its whole time-out: the source stopped answering.
+    if (copia.erro().codigo_do_sistema() == ETIMEDOUT) {
+      s.origem_calada(copia.erro());
+      calou = true;
+    }
   } else if (auto d = gravador.descarregar(); !d) {
     motivo = traduzir("problema-gravacao-parou", {{"detalhe", d.erro().texto()}});
   }
@@ -69,9 +84,11 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
     fs::remove(arquivo_novo.caminho(), ec);
     s.fora_de_curso(arquivo_novo.caminho());
     s.nomes().liberado(arquivo_novo.caminho());
-    // A copy stopped by the program's end is no problem of the item: the save ends too.
-    if (!gravador.interrompido()) s.anotar_problema(arquivo.nome, *motivo);
-    return;
+    // A copy stopped by the user's cancel or the program's end is no problem of the item:
+    // the save ends too.
+    if (!calou && (gravador.interrompido() || s.deve_parar())) return false;
+    s.anotar_problema(arquivo.nome, *motivo);
+    return true;
   }
   s.fora_de_curso(arquivo_novo.caminho());  // every byte is in the file
 
@@ -84,6 +101,7 @@ void copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
   copia.na_origem = s.fonte().sha256_na_origem(arquivo);
   copia.ao_listar = std::move(ao_listar);
   s.enviar_copia(std::move(arquivo_novo), arquivo.data, std::move(copia));
+  return true;
 }
 
 std::optional<fs::path> copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pasta) {

@@ -29,8 +29,16 @@ namespace pelorin {
 // or flushing the copy failed (a full disk), "problema-origem-ilegivel" when the source gave
 // no byte at all (the file could not be opened or read there), "problema-leitura-parou" when
 // the source stopped halfway.
+// When the source's bytes are not as many as the item's listed size (TipoErroEs::OrigemMudou),
+// the reason is "problema-sha-origem", as for a file that changed on its way.
+// When a read of the source waits out its whole time-out (ETIMEDOUT), the source is taken as
+// gone for the rest of the save (Salvamento::origem_calada): this copy and every later one
+// fail with "problema-origem-ilegivel" and that failure, the later ones at once, without
+// asking the source or creating a file.
 // When the program's end is asked for during the copy (Salvamento::acompanhar), the copy stops
-// at the next bytes the source hands over and its file is removed, with no Problema.
+// at the next bytes the source hands over and its file is removed, with no Problema; so does
+// a copy that the source gave up because the save must stop (Salvamento::deve_parar). The
+// answer is then false (the copy was cut short by the stop); true otherwise.
 // When `proxima` is given (the item whose copy comes right after this one, into the same
 // folder), its file is created ahead (Salvamento::adiantar_criacao) once this one's exists,
 // while this one is written.
@@ -38,7 +46,7 @@ struct ProximaCopia {
   const Arquivo* arquivo = nullptr;
   std::filesystem::path pasta;
 };
-void copiar_e_conferir(Salvamento& salvamento, const Arquivo& arquivo, const std::filesystem::path& pasta,
+bool copiar_e_conferir(Salvamento& salvamento, const Arquivo& arquivo, const std::filesystem::path& pasta,
                        AoListar ao_listar, const ProximaCopia* proxima = nullptr);
 
 // Step 1 of copiar_e_conferir: `pasta` must lie inside the save folder `base`; then

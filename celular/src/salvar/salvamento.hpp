@@ -147,6 +147,17 @@ class Salvamento {
   // The flag the copies poll (none without acompanhar), and whether it is set.
   const std::atomic<bool>* sinal_de_interrupcao() const noexcept;
   bool interrompido() const noexcept;
+  // Lets the user's cancel reach the copies (`cancelado` outlives the save): a source that
+  // waits for its bytes is told to stop (Fonte::vigiar with deve_parar).
+  void cancelar_com(const std::atomic<bool>* cancelado) noexcept { cancelado_ = cancelado; }
+  // The user cancelled or the program is ending: a copy under way stops and is removed.
+  bool deve_parar() const noexcept { return (cancelado_ && cancelado_->load()) || interrompido(); }
+
+  // The source stopped answering during a copy (a read waited out its whole time-out): from
+  // then on every copy of this save fails at once with that failure, noted as the source's
+  // (copiar_e_conferir), instead of waiting as long again for each item left.
+  void origem_calada(ErroEs falha) { calada_ = std::move(falha); }
+  const std::optional<ErroEs>& calada() const noexcept { return calada_; }
   // A file of the save was created and is being written / was written whole or removed.
   void em_curso(const std::filesystem::path& caminho);
   void fora_de_curso(const std::filesystem::path& caminho);
@@ -192,6 +203,8 @@ class Salvamento {
   std::uint64_t bytes_ = 0;
   NomesLivres nomes_;
   Encerramento* encerramento_ = nullptr;
+  const std::atomic<bool>* cancelado_ = nullptr;
+  std::optional<ErroEs> calada_;
   // Before the copies: they may wait for its threads, which must outlive them.
   std::unique_ptr<AjudaDaCopia> ajuda_;
   std::unique_ptr<CopiasEmAcabamento> copias_;

@@ -154,22 +154,26 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   const fs::path pasta_de_anexos = pasta / componente_de_pasta(traduzir("pasta-anexos")) / haste;
 
   AnexosSalvos anexos_salvos;
+  bool cortada = false;  // an attachment's copy was stopped by the cancel or the end
   for (const Mensagem& m : conversa.mensagens) {
     for (const std::uint64_t posicao : m.anexos) {
       if (cancelou()) return desfazer_pagina();
       if (posicao < analise_.arquivos.size()) {
         // A position referenced twice is copied twice; the page links the later copy.
-        copiar_e_conferir(s_, analise_.arquivos[posicao], pasta_de_anexos,
-                          [&anexos_salvos, &pasta, posicao](const fs::path& copia) {
-                            anexos_salvos[posicao] = {caminho_relativo(pasta, copia),
-                                                      utf8_com_substituicao(copia.filename().native())};
-                          });
+        const bool inteira = copiar_e_conferir(s_, analise_.arquivos[posicao], pasta_de_anexos,
+                                               [&anexos_salvos, &pasta, posicao](const fs::path& copia) {
+                                                 anexos_salvos[posicao] = {
+                                                     caminho_relativo(pasta, copia),
+                                                     utf8_com_substituicao(copia.filename().native())};
+                                               });
+        if (!inteira) cortada = true;
       }
       s_.avancar();
     }
   }
-  // The program's end stopped an attachment's copy: the page would call it not saved.
-  if (s_.interrompido()) return desfazer_pagina();
+  // An attachment's copy was stopped by the program's end or the user's cancel: the page
+  // would call it not saved.
+  if (s_.interrompido() || cortada) return desfazer_pagina();
   s_.concluir_copias();
 
   const std::string texto = pagina_da_conversa(conversa, s_.registro().aparelho, anexos_salvos);
@@ -303,6 +307,13 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
 
   Salvamento s(*pasta, fonte, *pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html"), aparelho, total);
   s.acompanhar(encerramento);
+  s.cancelar_com(&cancelado);
+  // The source's waits ask the save whether to stop, while it runs and no longer.
+  struct Vigia {
+    Fonte& fonte;
+    ~Vigia() { fonte.vigiar({}); }
+  } vigia{fonte};
+  fonte.vigiar([&s] { return s.deve_parar(); });
   Execucao execucao(analise, s, cancelado, ao_salvar);
   TENTAR(execucao.rodar(itens));
   s.terminar();

@@ -50,7 +50,10 @@ std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vecto
 //    nothing is created), or `destino` or the save folder cannot be created (nothing of the
 //    save written);
 //  - Erro::Cancelado: the flag was found set before an entry or an attachment (the files
-//    written so far stay; no index, contact or call file, record or report); or, with
+//    written so far stay; no index, contact or call file, record or report), or while the
+//    source copied an item or waited for it (the source is told through Fonte::vigiar; that
+//    copy and any file made ahead are removed, and so is the page of a conversation whose
+//    attachment it was); or, with
 //    `encerramento`, the program's end was asked for: before the save began (only the
 //    destination and the save folder are made, as for a cancel before the first entry), or
 //    while it ran (its copy in progress and any file made ahead are removed, and

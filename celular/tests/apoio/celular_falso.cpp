@@ -10,6 +10,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <list>
@@ -99,7 +100,11 @@ struct Fluxo {
   std::string entrada;  // sync request bytes not handled yet
   std::string saida;    // bytes to send
   std::size_t pos = 0;
-  int arquivo = -1;     // a RECV being sent
+  bool recebendo = false;  // a RECV reply being sent, from one of the three below
+  int arquivo = -1;        // the file
+  std::optional<std::string> trocado;  // bytes given instead of the file's
+  std::size_t trocado_pos = 0;
+  bool recv_sem_fim = false;  // DATA without end
   bool fechar = false;  // CLSE once everything is sent
   bool sem_pedidos = false;
   bool lista_sem_fim = false;  // a LIST whose entries never end
@@ -205,6 +210,14 @@ class Conexao {
       ::close(fd);
       return hex_minusculo(h.terminar()) + "  " + caminho + "\n";
     }
+    if (comando.starts_with("stat -c %s ")) {
+      const std::string caminho = palavra_do_shell(comando.substr(11));
+      if (const auto dito = celular_.tamanho_dito(caminho)) return std::to_string(*dito) + "\n";
+      struct stat st {};
+      if (::stat((c.raiz.string() + caminho).c_str(), &st) != 0)
+        return "stat: " + caminho + ": No such file or directory\n";
+      return std::to_string(st.st_size) + "\n";
+    }
     if (comando.starts_with("content query --uri ")) {
       const std::string resto = comando.substr(20);
       return celular_.consulta(resto.substr(0, resto.find(' ')));
@@ -223,7 +236,7 @@ class Conexao {
   // Handles the whole sync requests waiting in f.entrada; false when the phone vanished.
   bool pedidos(Fluxo& f) {
     const std::string raiz = celular_.config().raiz.string();
-    while (f.arquivo < 0 && !f.sem_pedidos && f.entrada.size() >= 8) {
+    while (!f.recebendo && !f.sem_pedidos && f.entrada.size() >= 8) {
       const std::uint32_t n = u32(f.entrada.data() + 4);
       if (f.entrada.size() < 8 + static_cast<std::size_t>(n)) break;
       const std::string id = f.entrada.substr(0, 4);
@@ -255,7 +268,7 @@ class Conexao {
           continue;
         }
         std::vector<std::string> entradas;
-        for (const auto& [nome, modo] : celular_.extras_da_list(caminho)) entradas.push_back(dent(nome, modo, 0, 0));
+        for (const auto& e : celular_.extras_da_list(caminho)) entradas.push_back(dent(e.nome, e.modo, e.tamanho, 0));
         if (DIR* d = ::opendir(local.c_str())) {
           while (dirent* e = ::readdir(d)) {
             struct stat st {};
@@ -276,6 +289,16 @@ class Conexao {
         f.saida += "DONE";
         f.saida.append(16, '\0');
       } else if (id == "RECV") {
+        if (celular_.recv_infinito(caminho)) {
+          f.recv_sem_fim = f.recebendo = true;
+          continue;
+        }
+        if (auto bytes = celular_.recv_trocado(caminho)) {
+          f.trocado = std::move(bytes);
+          f.trocado_pos = 0;
+          f.recebendo = true;
+          continue;
+        }
         const int fd = ::open(local.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -285,6 +308,7 @@ class Conexao {
           continue;
         }
         f.arquivo = fd;
+        f.recebendo = true;
       } else if (id == "QUIT") {
         f.fechar = true;
         f.sem_pedidos = true;
@@ -305,24 +329,36 @@ class Conexao {
     return s;
   }
 
-  // Fills the output from a file being sent (DATA blocks, then DONE) or from a listing that
-  // never ends.
+  // Fills the output from a RECV being answered (DATA blocks, then DONE) or from a listing
+  // that never ends.
   void encher(Fluxo& f) {
     while (f.lista_sem_fim && f.saida.size() - f.pos < maior_)
       f.saida += dent("f" + std::to_string(f.proxima++) + ".jpg", 0100644, 1, 1700000000);
-    while (f.arquivo >= 0 && f.saida.size() - f.pos < maior_) {
+    while (f.recebendo && f.saida.size() - f.pos < maior_) {
       char b[BLOCO_SYNC];
-      ssize_t r;
-      do r = ::read(f.arquivo, b, sizeof b);
-      while (r < 0 && errno == EINTR);
+      ssize_t r = 0;
+      if (f.recv_sem_fim) {
+        std::memset(b, 'x', sizeof b);
+        r = sizeof b;
+        celular_.contar_sem_fim(sizeof b);
+      } else if (f.trocado) {
+        r = static_cast<ssize_t>(std::min(sizeof b, f.trocado->size() - f.trocado_pos));
+        std::memcpy(b, f.trocado->data() + f.trocado_pos, static_cast<std::size_t>(r));
+        f.trocado_pos += static_cast<std::size_t>(r);
+      } else {
+        do r = ::read(f.arquivo, b, sizeof b);
+        while (r < 0 && errno == EINTR);
+      }
       if (r > 0) {
         f.saida += "DATA";
         por_u32(f.saida, static_cast<std::uint32_t>(r));
         f.saida.append(b, static_cast<std::size_t>(r));
         continue;
       }
-      ::close(f.arquivo);
+      if (f.arquivo >= 0) ::close(f.arquivo);
       f.arquivo = -1;
+      f.trocado.reset();
+      f.recebendo = false;
       f.saida += "DONE";
       f.saida.append(4, '\0');
       pedidos(f);
@@ -453,8 +489,9 @@ std::size_t CelularFalso::contar(const std::string& prefixo) const {
 
 std::vector<std::string> CelularFalso::pedidos_que_nao_leem() const {
   static const char* const LEITURAS[] = {"servico shell:getprop ",       "servico shell:sha256sum '",
-                                         "servico shell:content query --uri ", "sync STAT ",
-                                         "sync LIST ",                   "sync RECV "};
+                                         "servico shell:stat -c %s '",   "servico shell:content query --uri ",
+                                         "sync STAT ",                   "sync LIST ",
+                                         "sync RECV "};
   std::vector<std::string> outros;
   for (const auto& l : registro()) {
     bool le = l == "servico sync:" || l == "servico shell:command -v sha256sum" || l == "sync QUIT ";
@@ -488,9 +525,44 @@ void CelularFalso::list_sem_fim_em(std::string caminho) {
   list_sem_fim_.insert(std::move(caminho));
 }
 
-void CelularFalso::acrescentar_na_list(std::string caminho, std::string nome, std::uint32_t modo) {
+void CelularFalso::acrescentar_na_list(std::string caminho, std::string nome, std::uint32_t modo,
+                                       std::uint32_t tamanho) {
   std::lock_guard t(m_);
-  extras_[std::move(caminho)].emplace_back(std::move(nome), modo);
+  extras_[std::move(caminho)].push_back({std::move(nome), modo, tamanho});
+}
+
+void CelularFalso::recv_sem_fim_em(std::string caminho) {
+  std::lock_guard t(m_);
+  recv_sem_fim_.insert(std::move(caminho));
+}
+
+bool CelularFalso::recv_infinito(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  return recv_sem_fim_.count(caminho) > 0;
+}
+
+void CelularFalso::trocar_recv_em(std::string caminho, std::string bytes) {
+  std::lock_guard t(m_);
+  recv_trocado_[std::move(caminho)] = std::move(bytes);
+}
+
+std::optional<std::string> CelularFalso::recv_trocado(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  auto it = recv_trocado_.find(caminho);
+  if (it == recv_trocado_.end()) return std::nullopt;
+  return it->second;
+}
+
+void CelularFalso::dizer_tamanho_em(std::string caminho, std::uint64_t tamanho) {
+  std::lock_guard t(m_);
+  tamanhos_ditos_[std::move(caminho)] = tamanho;
+}
+
+std::optional<std::uint64_t> CelularFalso::tamanho_dito(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  auto it = tamanhos_ditos_.find(caminho);
+  if (it == tamanhos_ditos_.end()) return std::nullopt;
+  return it->second;
 }
 
 bool CelularFalso::list_cortada(const std::string& caminho) const {
@@ -503,10 +575,10 @@ bool CelularFalso::list_infinita(const std::string& caminho) const {
   return list_sem_fim_.count(caminho) > 0;
 }
 
-std::vector<std::pair<std::string, std::uint32_t>> CelularFalso::extras_da_list(const std::string& caminho) const {
+std::vector<CelularFalso::Extra> CelularFalso::extras_da_list(const std::string& caminho) const {
   std::lock_guard t(m_);
   auto it = extras_.find(caminho);
-  return it == extras_.end() ? std::vector<std::pair<std::string, std::uint32_t>>{} : it->second;
+  return it == extras_.end() ? std::vector<Extra>{} : it->second;
 }
 
 void CelularFalso::mudar_consulta(const std::string& uri, std::string texto) {

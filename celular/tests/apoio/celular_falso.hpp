@@ -5,8 +5,8 @@
 // What it answers:
 //  - CNXN with a banner carrying the product, model and device names (no AUTH asked);
 //  - OPEN "shell:<command>": output of getprop, "command -v sha256sum", "sha256sum '<p>'",
-//    "content query --uri U --projection P" (texts set by the test), merged into one stream
-//    and closed; any other command prints the shell's "not found";
+//    "stat -c %s '<p>'", "content query --uri U --projection P" (texts set by the test),
+//    merged into one stream and closed; any other command prints the shell's "not found";
 //  - OPEN "sync:": STAT (lstat: mode 0 for a missing path), LIST (with "." and ".."),
 //    RECV (DATA blocks of at most 64 KiB, then DONE; a failed RECV answers FAIL and closes
 //    the stream, as adbd does), QUIT (closes the stream); any other request is logged,
@@ -17,12 +17,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -32,6 +34,12 @@ namespace pelorin::teste {
 
 class CelularFalso {
  public:
+  // An entry added to a listing.
+  struct Extra {
+    std::string nome;
+    std::uint32_t modo = 0, tamanho = 0;
+  };
+
   struct Config {
     std::filesystem::path raiz;              // phone path "/x" is raiz + "/x"
     std::map<std::string, std::string> propriedades;  // getprop answers
@@ -74,7 +82,16 @@ class CelularFalso {
   // holds, with the mode given, sent before the real ones.
   void cortar_list_em(std::string caminho);
   void list_sem_fim_em(std::string caminho);
-  void acrescentar_na_list(std::string caminho, std::string nome, std::uint32_t modo);
+  void acrescentar_na_list(std::string caminho, std::string nome, std::uint32_t modo, std::uint32_t tamanho = 0);
+  // Faults of a RECV of `caminho` (whether or not the file exists): DATA without end; or
+  // these bytes, in blocks of at most 64 KiB, then DONE, instead of the file's.
+  void recv_sem_fim_em(std::string caminho);
+  void trocar_recv_em(std::string caminho, std::string bytes);
+  // The bytes sent so far by RECVs without end (counted as they are handed to the server).
+  std::uint64_t enviados_sem_fim() const { return enviados_sem_fim_; }
+  // What "stat -c %s" prints as the size of `caminho` (else its real size).
+  void dizer_tamanho_em(std::string caminho, std::uint64_t tamanho);
+
   // Calls `f` on the phone's own thread when it logs a line that begins with `prefixo`,
   // before it answers that request (so a test can act at a known point of the talk).
   void ao_registrar(std::string prefixo, std::function<void()> f);
@@ -99,10 +116,13 @@ class CelularFalso {
   std::atomic<long> atraso_ms_{0};
   std::atomic<bool> desligado_{false};
   std::atomic<bool> mudo_{false};
+  std::atomic<std::uint64_t> enviados_sem_fim_{0};
   mutable std::mutex m_;
   std::vector<std::string> registro_;
-  std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_;
-  std::map<std::string, std::vector<std::pair<std::string, std::uint32_t>>> extras_;
+  std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_, recv_sem_fim_;
+  std::map<std::string, std::string> recv_trocado_;
+  std::map<std::string, std::uint64_t> tamanhos_ditos_;
+  std::map<std::string, std::vector<Extra>> extras_;
   std::vector<std::pair<std::string, std::function<void()>>> ganchos_;
   std::vector<int> conexoes_;
   std::vector<std::thread> fios_;
@@ -113,7 +133,12 @@ class CelularFalso {
   bool list_deve_falhar(const std::string& caminho) const;
   bool list_cortada(const std::string& caminho) const;
   bool list_infinita(const std::string& caminho) const;
-  std::vector<std::pair<std::string, std::uint32_t>> extras_da_list(const std::string& caminho) const;
+  std::vector<Extra> extras_da_list(const std::string& caminho) const;
+  bool recv_infinito(const std::string& caminho) const;
+  void contar_sem_fim(std::uint64_t n) { enviados_sem_fim_ += n; }
+  std::optional<std::string> recv_trocado(const std::string& caminho) const;
+  std::optional<std::uint64_t> tamanho_dito(const std::string& caminho) const;
+
   std::string consulta(const std::string& uri) const;
   // Counts one LIST; true when the phone must vanish now.
   bool contar_list();

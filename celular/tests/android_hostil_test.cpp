@@ -1,0 +1,206 @@
+// A phone that misbehaves in time or in length, through Debian's real adb server with the fake
+// phone behind it: a file whose bytes never end or are fewer or more than listed, a phone
+// that goes silent during the save. Each is answered within its bound, cancelling is obeyed within seconds, nothing partial is
+// left in the save folder and the phone is only read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "celular/src/android/analisar_android.hpp"
+#include "celular/src/android/fonte_android.hpp"
+#include "celular/src/salvar/tarefa_salvar.hpp"
+#include "celular/tests/apoio/arvore_celular.hpp"
+#include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/arquivo_inteiro.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+using namespace pelorin;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Relogio = std::chrono::steady_clock;
+
+const std::string IMG_1 = "/sdcard/DCIM/Camera/IMG_1.jpg";
+const std::string VID_2 = "/sdcard/DCIM/Camera/VID_2.mp4";
+const std::string TELA = "/sdcard/Pictures/Screenshots/tela it's.png";
+
+class CelularHostil : public teste::PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
+    raiz_ = pasta_ / "celular";
+    destino_ = pasta_ / "Salvos";
+    fs::create_directories(raiz_);
+  }
+  void TearDown() override {
+    conectado_.reset();
+    PastaTemporaria::TearDown();
+  }
+  void conectar(teste::CelularFalso::Config c) {
+    conectado_ = std::make_unique<teste::CelularConectado>(std::move(c));
+    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+  }
+  teste::CelularFalso& celular() { return conectado_->celular(); }
+  Resultado<FonteAberta, Erro> analisar(const EnderecoAdb& e) {
+    return analisar_android(e, conectado_->serial(), cancelado_, [](std::string_view) {});
+  }
+  Resultado<RegistroSalvamento, Erro> salvar(FonteAberta& aberta, std::vector<Categoria> categorias) {
+    return salvar_categorias(aberta.analise, *aberta.fonte, PedidoSalvar{std::move(categorias), destino_.string()},
+                             cancelado_, {});
+  }
+  // The phone's tree, to check it is unchanged afterwards.
+  std::map<std::string, std::string> arvore() const {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(raiz_))
+      if (e.is_regular_file()) m[e.path().string()] = teste::ler_arquivo(e.path());
+    return m;
+  }
+  // Every file in the destination: its name and bytes.
+  std::multimap<std::string, std::string> salvos() const {
+    std::multimap<std::string, std::string> m;
+    if (!fs::exists(destino_)) return m;
+    for (const auto& e : fs::recursive_directory_iterator(destino_))
+      if (e.is_regular_file()) m.emplace(e.path().filename().string(), teste::ler_arquivo(e.path()));
+    return m;
+  }
+  // Sets the cancel flag a moment after the phone has logged a line beginning with `prefixo`
+  // for the n-th time (then calls `ao_cancelar`); `trabalho` must then end cancelled, within
+  // a bound far above the fraction of a second it takes.
+  template <class T>
+  void cancelar_apos(const std::string& prefixo, std::size_t n, std::future<Resultado<T, Erro>>& trabalho,
+                     const std::function<void()>& ao_cancelar = {}) {
+    const auto fim = Relogio::now() + 60s;
+    while (celular().contar(prefixo) < n && Relogio::now() < fim) std::this_thread::sleep_for(10ms);
+    ASSERT_GE(celular().contar(prefixo), n) << prefixo;
+    std::this_thread::sleep_for(300ms);  // the request is being answered, or waited for
+    cancelado_ = true;
+    if (ao_cancelar) ao_cancelar();
+    ASSERT_EQ(trabalho.wait_for(30s), std::future_status::ready);
+    const auto r = trabalho.get();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro(), Erro(Erro::Cancelado{}));
+  }
+
+  fs::path raiz_, destino_;
+  std::unique_ptr<teste::CelularConectado> conectado_;
+  std::atomic<bool> cancelado_{false};
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
+};
+
+std::multiset<std::pair<std::string, std::string>> como_conjunto(const std::vector<Problema>& ps) {
+  std::multiset<std::pair<std::string, std::string>> s;
+  for (const Problema& p : ps) s.emplace(p.item, p.motivo);
+  return s;
+}
+
+// A file whose bytes never end, come short or come long is held to the size it was listed
+// with: the copy stops at the first block past it (the phone's shell asked once for the real
+// size, which a listing holds only modulo 2^32), the item gets the problem of a file that
+// changed, its partial copy is removed, and the next file is copied over a new session;
+// whether or not the phone can hash its files.
+TEST_F(CelularHostil, CopiaPresaAoTamanhoListado) {
+  for (const bool tem_sha256sum : {false, true}) {
+    SCOPED_TRACE(tem_sha256sum ? "com sha256sum" : "sem sha256sum");
+    fs::remove_all(raiz_);
+    fs::remove_all(destino_);
+    fs::create_directories(raiz_);
+    auto config = teste::celular_de_exemplo(raiz_);
+    config.tem_sha256sum = tem_sha256sum;
+    conectar(config);
+    const auto antes = arvore();
+    celular().recv_sem_fim_em(IMG_1);
+    celular().trocar_recv_em(VID_2, "abc");
+    celular().trocar_recv_em(TELA, teste::bytes_de(TELA) + std::string(100, 'x'));
+    auto aberta = analisar(conectado_->endereco());
+    ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+
+    const auto inicio = Relogio::now();
+    auto r = salvar(aberta.valor(), {Categoria::Fotos});
+    EXPECT_LT(Relogio::now() - inicio, 60s);
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    const std::string mudou = traduzir("problema-sha-origem");
+    EXPECT_EQ(como_conjunto(r.valor().problemas),
+              (std::multiset<std::pair<std::string, std::string>>{
+                  {"IMG_1.jpg", mudou}, {"VID_2.mp4", mudou}, {"tela it's.png", mudou}}));
+    // Only the trash photo is whole; no partial copy of the others, not even under another name.
+    std::multimap<std::string, std::string> fotos;
+    for (const auto& [nome, bytes] : salvos())
+      if (nome != "relatorio.json" && !nome.ends_with(".html")) fotos.emplace(nome, bytes);
+    EXPECT_EQ(fotos, (std::multimap<std::string, std::string>{
+                         {"IMG_0.jpg", teste::bytes_de("/sdcard/DCIM/Camera/.trashed-1700000000-IMG_0.jpg")}}));
+    EXPECT_EQ(r.valor().arquivos.size(), 1u);
+    EXPECT_EQ(celular().contar("servico shell:stat -c %s '/sdcard/Pictures/Screenshots/tela it'\\''s.png'"), 1u);
+    EXPECT_EQ(arvore(), antes);
+    EXPECT_EQ(celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+    aberta.valor().fonte.reset();
+    conectado_.reset();
+  }
+}
+
+// Cancelling reaches a copy under way: one listed at 4 GiB whose bytes never end stops at the
+// next block, its partial copy is removed, and the save answers cancelled.
+TEST_F(CelularHostil, CancelarDuranteCopiaSemFim) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  const std::string grande = "/sdcard/DCIM/Camera/grande.jpg";
+  celular().acrescentar_na_list("/sdcard/DCIM/Camera", "grande.jpg", 0100644, 0xFFFFFFFFu);
+  celular().recv_sem_fim_em(grande);
+  auto aberta = analisar(conectado_->endereco());
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+  std::uint64_t ao_cancelar = 0;  // megabytes of it are on the disk by then
+  cancelar_apos("sync RECV " + grande, 1, salvando, [&] { ao_cancelar = celular().enviados_sem_fim(); });
+  // What was in flight through the sockets when the flag was set, not the 4 GiB listed.
+  EXPECT_LT(celular().enviados_sem_fim() - ao_cancelar, std::uint64_t{256} << 20);
+  for (const auto& [nome, bytes] : salvos()) {
+    EXPECT_NE(nome, "grande.jpg");
+    EXPECT_LT(bytes.size(), 1000u) << nome;  // the sample's small files only
+  }
+}
+
+// A phone that goes silent after the analysis: the first copy waits out its read time-out,
+// then the phone counts as gone and every file left fails at once with that failure (no
+// other request is sent to it); no file is left.
+TEST_F(CelularHostil, CelularQueSeCalaNoSalvamento) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  auto aberta = analisar(conectado_->endereco(2000ms));
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  celular().emudecer();
+  const std::size_t pedidos = celular().registro().size();
+  const auto inicio = Relogio::now();
+  auto r = salvar(aberta.valor(), {Categoria::Fotos, Categoria::Whatsapp});
+  EXPECT_LT(Relogio::now() - inicio, 60s);
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const std::string ilegivel =
+      traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
+  ASSERT_EQ(r.valor().problemas.size(), 4u + 7u);
+  for (const Problema& p : r.valor().problemas) EXPECT_EQ(p.motivo, ilegivel) << p.item;
+  std::vector<std::string> depois;
+  const auto registro = celular().registro();
+  for (std::size_t i = pedidos; i < registro.size(); ++i)
+    if (registro[i] != "sync QUIT ") depois.push_back(registro[i]);
+  EXPECT_EQ(depois.size(), 2u);  // the sync service and one RECV
+  EXPECT_EQ(celular().contar("sync RECV"), 1u);
+  for (const auto& [nome, bytes] : salvos()) EXPECT_TRUE(nome == "relatorio.json" || nome.ends_with(".html")) << nome;
+}
+
+// Cancelling while the phone is silent is obeyed within seconds, whatever its read time-out:
+// the copy's read waits in short slices, looking at the flag between them.
+TEST_F(CelularHostil, CancelarComOCelularCalado) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  auto aberta = analisar(conectado_->endereco(120000ms));
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  celular().emudecer();
+  auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+  cancelar_apos("sync RECV", 1, salvando);
+  EXPECT_EQ(salvos(), (std::multimap<std::string, std::string>{}));
+}
+
+}  // namespace

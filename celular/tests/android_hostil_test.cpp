@@ -1,6 +1,7 @@
 // A phone that misbehaves in time or in length, through Debian's real adb server with the fake
 // phone behind it: a file whose bytes never end or are fewer or more than listed, a phone
-// that goes silent during the save. Each is answered within its bound, cancelling is obeyed within seconds, nothing partial is
+// that goes silent during the save, a shell answer that trickles. Each is answered within
+// its bound, cancelling is obeyed within seconds, nothing partial is
 // left in the save folder and the phone is only read.
 #include <gtest/gtest.h>
 
@@ -201,6 +202,33 @@ TEST_F(CelularHostil, CancelarComOCelularCalado) {
   auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
   cancelar_apos("sync RECV", 1, salvando);
   EXPECT_EQ(salvos(), (std::multimap<std::string, std::string>{}));
+}
+
+// A shell answer that trickles (a byte now and then, never silent long enough for the read
+// time-out): past its overall deadline (made small here) its step gets its warning and the
+// analysis goes on; and cancelling is obeyed between its bytes.
+TEST_F(CelularHostil, RespostaQueGoteja) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  celular().gotejar_shell("content query --uri content://sms ", 200ms);
+  EnderecoAdb e = conectado_->endereco();
+  e.prazo_resposta = 1500ms;
+  const auto inicio = Relogio::now();
+  auto r = analisar(e);
+  EXPECT_LT(Relogio::now() - inicio, 60s);
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const Analise& a = r.valor().analise;
+  EXPECT_TRUE(a.conversas.empty());
+  EXPECT_EQ(a.contatos.size(), 2u);
+  EXPECT_EQ(a.chamadas.size(), 2u);
+  EXPECT_EQ(a.avisos, (std::vector<Aviso>{{"mensagens", traduzir("aviso-android-mensagens")},
+                                          {"whatsapp", traduzir("aviso-android-whatsapp")}}));
+
+  // With the program's own deadline, a cancel ends it within seconds.
+  celular().gotejar_shell("content query --uri content://sms ", 5s);
+  const std::size_t consultas = celular().contar("servico shell:content query --uri content://sms ");
+  auto analisando = std::async(std::launch::async, [&] { return analisar(conectado_->endereco(120000ms)); });
+  cancelar_apos("servico shell:content query --uri content://sms ", consultas + 1, analisando);
+  EXPECT_EQ(celular().contar("servico shell:content query --uri content://call_log"), 1u);  // the first run only
 }
 
 }  // namespace

@@ -422,4 +422,18 @@ TEST_F(AndroidPeloDriver, CancelarSalvamentoPresoNoCelular) {
   }
 }
 
+// A shell answer that trickles (the SMS query prints a byte every 5 s, so no read ever waits
+// out its time-out) is cancelled within seconds, and the program goes on.
+TEST_F(AndroidPeloDriver, CancelarAnaliseComRespostaQueGoteja) {
+  teste::CelularFalso& celular = conectado_->celular();
+  celular.gotejar_shell("content query --uri content://sms ", 5s);
+  iniciar();
+  const json analise = cancelar_apos("analisar", escolha(), "servico shell:content query --uri content://sms ");
+  EXPECT_EQ(analise["erro"]["codigo"], "cancelado") << analise.dump();
+  EXPECT_TRUE(comando("dispositivos").contains("ok"));
+  driver_->fechar_entrada();
+  EXPECT_EQ(driver_->esperar(60s), 0);
+  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
 }  // namespace

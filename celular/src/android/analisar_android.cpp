@@ -42,7 +42,8 @@ bool nome_impossivel(std::string_view nome) {
 //  2. A read that ran out of time is no such folder: the phone stopped answering, and the
 //     walk ends with Erro::Adb instead of waiting once more for every folder left.
 //  3. The cancel flag is read before each root, before each listing and at each entry of a
-//     listing, so that a listing that never ends can still be stopped.
+//     listing, and by every read that waits for the phone, so that a listing that never
+//     ends, or a phone that answers nothing, can still be stopped.
 class Percurso {
  public:
   Percurso(const EnderecoAdb& e, const std::string& serial, const std::atomic<bool>& cancelado, const AoLer& lendo,
@@ -50,8 +51,11 @@ class Percurso {
       : endereco_(e), serial_(serial), cancelado_(cancelado), lendo_(lendo), analise_(analise) {}
 
   Resultado<void, Erro> abrir() {
-    auto s = SessaoSync::abrir(endereco_, serial_);
-    if (!s.ok()) return Erro::Adb{s.erro().texto()};
+    auto s = SessaoSync::abrir(endereco_, serial_, [this] { return cancelado_.load(); });
+    if (!s.ok()) {
+      if (cancelada(s.erro())) return Erro::Cancelado{};
+      return Erro::Adb{s.erro().texto()};
+    }
     sessao_.emplace(std::move(s).valor());
     return {};
   }
@@ -218,12 +222,14 @@ bool e_documento_whatsapp(std::string_view nome) {
 
 Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const std::string& serial,
                                               const std::atomic<bool>& cancelado, const AoLer& lendo) {
+  const DeveParar parar = [&cancelado] { return cancelado.load(); };
   // A property that cannot be read is none; a phone that stopped answering ends the
   // analysis at once instead of at the next request, after as long a wait again.
   auto propriedade = [&](std::string_view nome) -> Resultado<std::optional<std::string>, Erro> {
     if (cancelado.load()) return Erro::Cancelado{};
-    auto saida = adb_executar(endereco, serial, "getprop " + std::string(nome));
+    auto saida = adb_executar(endereco, serial, "getprop " + std::string(nome), parar);
     if (saida.ok()) return propriedade_da_saida(saida.valor());
+    if (cancelada(saida.erro())) return Erro::Cancelado{};
     if (tempo_esgotado(saida.erro())) return Erro::Adb{saida.erro().texto()};
     return std::optional<std::string>();
   };
@@ -240,9 +246,9 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
   for (const RaizAndroid& r : RAIZES_ANDROID) TENTAR(percurso.raiz(r));
   percurso.avisar();
 
-  const IndiceContatos indice = TENTAR(extrair_contatos_android(analise, endereco, serial, lendo));
-  TENTAR(extrair_mensagens_android(analise, endereco, serial, lendo, indice));
-  TENTAR(extrair_chamadas_android(analise, endereco, serial, lendo));
+  const IndiceContatos indice = TENTAR(extrair_contatos_android(analise, endereco, serial, lendo, parar));
+  TENTAR(extrair_mensagens_android(analise, endereco, serial, lendo, indice, parar));
+  TENTAR(extrair_chamadas_android(analise, endereco, serial, lendo, parar));
   for (const Arquivo& a : analise.arquivos) {
     if (a.categoria == Categoria::Whatsapp) {
       analise.avisos.push_back({"whatsapp", traduzir("aviso-android-whatsapp")});
@@ -251,7 +257,8 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
   }
   percurso.encerrar();
 
-  const auto sha = adb_executar(endereco, serial, "command -v sha256sum");
+  const auto sha = adb_executar(endereco, serial, "command -v sha256sum", parar);
+  if (!sha.ok() && cancelada(sha.erro())) return Erro::Cancelado{};
   if (!sha.ok() && tempo_esgotado(sha.erro())) return Erro::Adb{sha.erro().texto()};
   const bool tem_sha256sum = sha.ok() && !e_branco(sha.valor());
   return FonteAberta{std::move(analise), std::make_unique<FonteAndroid>(serial, endereco, tem_sha256sum)};

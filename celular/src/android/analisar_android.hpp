@@ -72,7 +72,10 @@ bool e_documento_whatsapp(std::string_view nome);
 //     the phone can hash its files.
 // A request of any step that waits out the read time-out (the phone stopped answering)
 // fails the analysis with Erro::Adb carrying the system's time-out text, whatever step it
-// was (a property, the walk, a content query, the last test).
+// was (a property, the walk, a content query, the last test). Every read that waits for the
+// phone reads the cancel flag at least every FATIA_DA_ESPERA_ADB (set: Erro::Cancelado),
+// and a shell answer not whole within the address's prazo_resposta counts as a failed
+// request of its step (a property none, a content query its Aviso, no sha256sum).
 // Phone names that are not valid UTF-8 keep their raw bytes in Arquivo::origem; the shown
 // names and folders carry U+FFFD instead. Nothing is written to the phone.
 Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const std::string& serial,

@@ -89,13 +89,15 @@ Resultado<void, ErroEs> ConexaoAdb::enviar(std::string_view bytes) const {
   return {};
 }
 
-Resultado<void, ErroEs> ConexaoAdb::esperar_dados() const {
+Resultado<void, ErroEs> ConexaoAdb::esperar_dados(std::optional<Instante> ate) const {
   const Instante sem_resposta = Monotono::now() + tempo_leitura_;
   for (;;) {
-    if (parar_()) return ErroEs::do_sistema(ECANCELED);
+    if (parar_ && parar_()) return ErroEs::do_sistema(ECANCELED);
     const Instante agora = Monotono::now();
+    if (ate && agora >= *ate) return ErroEs::do_sistema(ETIME);
     if (agora >= sem_resposta) return ErroEs::do_sistema(ETIMEDOUT);
-    const Instante fim = std::min(sem_resposta, agora + FATIA_DA_ESPERA_ADB);
+    Instante fim = std::min(sem_resposta, ate.value_or(sem_resposta));
+    if (parar_) fim = std::min(fim, agora + FATIA_DA_ESPERA_ADB);
     const auto espera = std::chrono::ceil<std::chrono::milliseconds>(fim - agora);
     pollfd p{fd_.get(), POLLIN, 0};
     const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(espera.count(), 1 << 30)));
@@ -104,8 +106,8 @@ Resultado<void, ErroEs> ConexaoAdb::esperar_dados() const {
   }
 }
 
-Resultado<std::size_t, ErroEs> ConexaoAdb::ler(void* destino, std::size_t n) const {
-  if (parar_) TENTAR(esperar_dados());
+Resultado<std::size_t, ErroEs> ConexaoAdb::ler(void* destino, std::size_t n, std::optional<Instante> ate) const {
+  if (parar_ || ate) TENTAR(esperar_dados(ate));
   auto r = fd_.ler(destino, n);
   if (r) return r.valor();
   // SO_RCVTIMEO ran out: the system's time-out, as the caller should read it.
@@ -182,14 +184,16 @@ std::string sem_cr_antes_de_lf(std::string_view texto) {
 
 Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
                                             std::string_view comando, DeveParar parar) {
+  const auto prazo = Monotono::now() + endereco.prazo_resposta;
   const ConexaoAdb c = TENTAR(adb_conectar_aparelho(endereco, serial, std::move(parar)));
   TENTAR(adb_pedir(c, "shell:" + std::string(comando)));
   std::string bruto;
   char pedaco[65536];
   for (;;) {
-    auto r = c.ler(pedaco, sizeof pedaco);
+    auto r = c.ler(pedaco, sizeof pedaco, prazo);
     if (!r.ok()) {
       if (r.erro().codigo_do_sistema() == ESHUTDOWN) break;
+      if (r.erro().codigo_do_sistema() == ETIME) return erro_resposta_invalida();  // not whole in its time
       return std::move(r).erro();
     }
     if (r.valor() == 0) break;

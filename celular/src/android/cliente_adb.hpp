@@ -24,6 +24,10 @@ inline constexpr std::uint16_t PORTA_ADB_PADRAO = 5037;
 // growing the program's memory without bound.
 inline constexpr std::size_t MAIOR_RESPOSTA_ADB = std::size_t{256} << 20;
 inline constexpr std::size_t MAIOR_LISTAGEM_ADB = 1'000'000;
+// The longest one shell command's whole output may take to arrive. A phone that trickles its
+// answer (a byte now and then, never waiting the read time-out out) would otherwise hold the
+// step for ever; the largest query of a working phone comes in well under it.
+inline constexpr std::chrono::milliseconds PRAZO_RESPOSTA_ADB = std::chrono::minutes(5);
 // How often a read that waits for the phone looks at whether its job must stop.
 inline constexpr std::chrono::milliseconds FATIA_DA_ESPERA_ADB{250};
 
@@ -35,6 +39,7 @@ struct EnderecoAdb {
   std::chrono::milliseconds tempo_leitura{120000};  // no byte within it fails any read
   std::size_t maior_resposta = MAIOR_RESPOSTA_ADB;  // bytes of one shell output or listing's names
   std::size_t maior_listagem = MAIOR_LISTAGEM_ADB;  // entries of one folder listing
+  std::chrono::milliseconds prazo_resposta = PRAZO_RESPOSTA_ADB;  // one shell output, whole
   bool operator==(const EnderecoAdb&) const = default;
 };
 
@@ -62,8 +67,8 @@ class ConexaoAdb {
   // Sends every byte.
   Resultado<void, ErroEs> enviar(std::string_view bytes) const;
   // One read of at most n bytes, retried when interrupted; 0 when the peer has closed. Waits
-  // at most the read time-out (ETIMEDOUT).
-  Resultado<std::size_t, ErroEs> ler(void* destino, std::size_t n) const;
+  // at most the read time-out (ETIMEDOUT) and, when `ate` is given, never past it (ETIME).
+  Resultado<std::size_t, ErroEs> ler(void* destino, std::size_t n, std::optional<Instante> ate = {}) const;
   // Exactly n bytes; an early end is the "unexpected end of file" failure.
   Resultado<void, ErroEs> ler_exato(void* destino, std::size_t n) const;
 
@@ -74,7 +79,7 @@ class ConexaoAdb {
   ConexaoAdb(Descritor fd, std::chrono::milliseconds tempo_leitura, DeveParar parar) noexcept
       : fd_(std::move(fd)), tempo_leitura_(tempo_leitura), parar_(std::move(parar)) {}
   // Waits in slices until a byte can be read, asking the watcher at each.
-  Resultado<void, ErroEs> esperar_dados() const;
+  Resultado<void, ErroEs> esperar_dados(std::optional<Instante> ate) const;
 
   Descritor fd_;
   std::chrono::milliseconds tempo_leitura_;
@@ -105,8 +110,9 @@ Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco,
 // read until the phone closes the stream, decoded as lossy UTF-8, "\r\n" turned into "\n".
 // An empty output is a success; there is no exit status. A read failure (the read time-out
 // included) discards the output and is returned; so does an output longer than the
-// address's maior_resposta ("adb-resposta-invalida"), as soon as it goes past it; and so
-// does a stop asked by `parar` (ECANCELED), within FATIA_DA_ESPERA_ADB.
+// address's maior_resposta, or one not whole within its prazo_resposta
+// ("adb-resposta-invalida"), as soon as it goes past it; and so does a stop asked by `parar`
+// (ECANCELED), within FATIA_DA_ESPERA_ADB.
 Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
                                             std::string_view comando, DeveParar parar = {});
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -105,6 +106,9 @@ struct Fluxo {
   std::optional<std::string> trocado;  // bytes given instead of the file's
   std::size_t trocado_pos = 0;
   bool recv_sem_fim = false;  // DATA without end
+  std::string gotas;    // output still to trickle, one byte at `proxima_gota`, then every `intervalo`
+  std::chrono::milliseconds intervalo{0};
+  std::chrono::steady_clock::time_point proxima_gota{};
   bool fechar = false;  // CLSE once everything is sent
   bool sem_pedidos = false;
   bool lista_sem_fim = false;  // a LIST whose entries never end
@@ -121,6 +125,7 @@ class Conexao {
 
   void rodar() {
     for (;;) {
+      if (!esperar_pacote()) return;
       char cab[24];
       if (!ler_tudo(fd_, cab, sizeof cab)) return;
       const std::uint32_t cmd = u32(cab), a0 = u32(cab + 4), a1 = u32(cab + 8), n = u32(cab + 12);
@@ -152,7 +157,14 @@ class Conexao {
         } else if (destino == "sync:") {
           f->sync = true;
         } else if (destino.starts_with("shell:")) {
-          f->saida = shell(destino.substr(6));
+          std::string saida = shell(destino.substr(6));
+          if (const auto intervalo = celular_.gotejamento(destino.substr(6))) {
+            f->gotas = std::move(saida);
+            f->intervalo = *intervalo;
+            f->proxima_gota = std::chrono::steady_clock::now();
+          } else {
+            f->saida = std::move(saida);
+          }
           f->fechar = true;
         } else {
           return enviar(fd_, A_CLSE, 0, a0, {});
@@ -183,6 +195,34 @@ class Conexao {
       }
       default:
         return true;
+    }
+  }
+
+  // Waits until the server sends something, trickling meanwhile the output of the streams
+  // that trickle; false when the connection is gone.
+  bool esperar_pacote() {
+    for (;;) {
+      const auto agora = std::chrono::steady_clock::now();
+      std::optional<std::chrono::steady_clock::time_point> proxima;
+      for (auto& f : fluxos_) {
+        if (f->gotas.empty() || f->fechado) continue;
+        if (f->proxima_gota <= agora && f->pronto && !celular_.mudo()) {
+          f->saida += f->gotas.front();
+          f->gotas.erase(0, 1);
+          f->proxima_gota = agora + f->intervalo;
+          if (!bombear(*f)) return false;
+        }
+        if (!f->gotas.empty() && (!proxima || f->proxima_gota < *proxima)) proxima = f->proxima_gota;
+      }
+      int espera = -1;
+      if (proxima) {
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*proxima - std::chrono::steady_clock::now());
+        espera = static_cast<int>(std::clamp<long long>(ms.count(), 1, 1000));
+      }
+      pollfd p{fd_, POLLIN, 0};
+      const int r = ::poll(&p, 1, espera);
+      if (r < 0 && errno != EINTR) return false;
+      if (r > 0) return true;
     }
   }
 
@@ -381,7 +421,7 @@ class Conexao {
           f.pos = 0;
         }
         f.pronto = false;
-      } else if (f.fechar) {
+      } else if (f.fechar && f.gotas.empty()) {
         f.fechado = true;
         return enviar(fd_, A_CLSE, f.local, f.remoto, {});
       } else {
@@ -563,6 +603,20 @@ std::optional<std::uint64_t> CelularFalso::tamanho_dito(const std::string& camin
   auto it = tamanhos_ditos_.find(caminho);
   if (it == tamanhos_ditos_.end()) return std::nullopt;
   return it->second;
+}
+
+void CelularFalso::gotejar_shell(std::string prefixo, std::chrono::milliseconds intervalo) {
+  std::lock_guard t(m_);
+  for (auto& [p, i] : gotejar_)
+    if (p == prefixo) return (void)(i = intervalo);
+  gotejar_.emplace_back(std::move(prefixo), intervalo);
+}
+
+std::optional<std::chrono::milliseconds> CelularFalso::gotejamento(const std::string& comando) const {
+  std::lock_guard t(m_);
+  for (const auto& [prefixo, intervalo] : gotejar_)
+    if (comando.starts_with(prefixo)) return intervalo;
+  return std::nullopt;
 }
 
 bool CelularFalso::list_cortada(const std::string& caminho) const {

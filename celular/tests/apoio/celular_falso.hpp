@@ -91,7 +91,8 @@ class CelularFalso {
   std::uint64_t enviados_sem_fim() const { return enviados_sem_fim_; }
   // What "stat -c %s" prints as the size of `caminho` (else its real size).
   void dizer_tamanho_em(std::string caminho, std::uint64_t tamanho);
-
+  // Shell commands beginning with `prefixo` print their output one byte every `intervalo`.
+  void gotejar_shell(std::string prefixo, std::chrono::milliseconds intervalo);
   // Calls `f` on the phone's own thread when it logs a line that begins with `prefixo`,
   // before it answers that request (so a test can act at a known point of the talk).
   void ao_registrar(std::string prefixo, std::function<void()> f);
@@ -122,6 +123,7 @@ class CelularFalso {
   std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_, recv_sem_fim_;
   std::map<std::string, std::string> recv_trocado_;
   std::map<std::string, std::uint64_t> tamanhos_ditos_;
+  std::vector<std::pair<std::string, std::chrono::milliseconds>> gotejar_;
   std::map<std::string, std::vector<Extra>> extras_;
   std::vector<std::pair<std::string, std::function<void()>>> ganchos_;
   std::vector<int> conexoes_;
@@ -138,6 +140,7 @@ class CelularFalso {
   void contar_sem_fim(std::uint64_t n) { enviados_sem_fim_ += n; }
   std::optional<std::string> recv_trocado(const std::string& caminho) const;
   std::optional<std::uint64_t> tamanho_dito(const std::string& caminho) const;
+  std::optional<std::chrono::milliseconds> gotejamento(const std::string& comando) const;
 
   std::string consulta(const std::string& uri) const;
   // Counts one LIST; true when the phone must vanish now.

@@ -1,7 +1,7 @@
 // A phone that misbehaves in time or in length, through Debian's real adb server with the fake
 // phone behind it: a file whose bytes never end or are fewer or more than listed, a phone
-// that goes silent during the save, a shell answer that trickles. Each is answered within
-// its bound, cancelling is obeyed within seconds, nothing partial is
+// that goes silent during the save, a shell answer that trickles, a folder tree without end.
+// Each is answered within its bound, cancelling is obeyed within seconds, nothing partial is
 // left in the save folder and the phone is only read.
 #include <gtest/gtest.h>
 
@@ -229,6 +229,57 @@ TEST_F(CelularHostil, RespostaQueGoteja) {
   auto analisando = std::async(std::launch::async, [&] { return analisar(conectado_->endereco(120000ms)); });
   cancelar_apos("servico shell:content query --uri content://sms ", consultas + 1, analisando);
   EXPECT_EQ(celular().contar("servico shell:content query --uri content://call_log"), 1u);  // the first run only
+}
+
+// A folder tree without end (every folder lists 10 folders and 100 files of 200-byte names):
+// the walk stops at its bounds (made small here) with one warning naming where, keeps what it
+// found, and the rest of the analysis goes on.
+TEST_F(CelularHostil, ArvoreSemFim) {
+  struct Caso {
+    const char* nome;
+    std::size_t maior_percurso, maior_caminhos;
+  };
+  const Caso casos[] = {
+      {"entradas", 3000, MAIOR_CAMINHOS_ADB},
+      {"bytes dos caminhos", MAIOR_PERCURSO_ADB, 512 * 1024},
+  };
+  conectar(teste::celular_de_exemplo(raiz_));
+  celular().arvore_sem_fim_em("/sdcard/Download");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EnderecoAdb e = conectado_->endereco();
+    e.maior_percurso = c.maior_percurso;
+    e.maior_caminhos = c.maior_caminhos;
+    const std::size_t listas = celular().contar("sync LIST");
+    const auto inicio = Relogio::now();
+    auto r = analisar(e);
+    EXPECT_LT(Relogio::now() - inicio, 120s);
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    const Analise& a = r.valor().analise;
+    // What the roots before it hold is kept, and some of the endless tree.
+    std::size_t da_arvore = 0, fotos = 0, documentos = 0;
+    std::size_t caminhos = 0;
+    for (const Arquivo& x : a.arquivos) {
+      if (x.origem.starts_with("/sdcard/Download/")) ++da_arvore;
+      if (x.categoria == Categoria::Fotos) ++fotos;
+      if (x.origem.starts_with("/sdcard/Documents/")) ++documentos;
+      caminhos += x.origem.size();
+    }
+    EXPECT_EQ(fotos, 4u);
+    EXPECT_GT(da_arvore, 0u);
+    EXPECT_EQ(documentos, 0u);  // the root after it is not walked
+    EXPECT_LE(da_arvore, c.maior_percurso);
+    EXPECT_LE(caminhos, c.maior_caminhos);
+    ASSERT_EQ(a.avisos.size(), 2u);
+    EXPECT_EQ(a.avisos[0].chave, AVISO_ANDROID_PASTAS_DEMAIS);
+    EXPECT_TRUE(a.avisos[0].texto.find("/sdcard/Download/") != std::string::npos) << a.avisos[0].texto;
+    EXPECT_EQ(a.avisos[1].chave, "whatsapp");
+    EXPECT_EQ(a.contatos.size(), 2u);
+    EXPECT_EQ(a.chamadas.size(), 2u);
+    // Listings of 112 entries each: the bound is met after a few dozen of them.
+    EXPECT_LT(celular().contar("sync LIST") - listas, 200u);
+  }
+  EXPECT_EQ(celular().pedidos_que_nao_leem(), std::vector<std::string>{});
 }
 
 }  // namespace

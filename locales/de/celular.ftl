@@ -91,6 +91,7 @@ aviso-android-pasta-ilegivel =
         [one] { $n } Ordner des Handys konnte nicht bis zum Ende gelesen werden; sein Inhalt fehlt in der Analyse: { $pasta }
        *[other] { $n } Ordner des Handys konnten nicht bis zum Ende gelesen werden; ihr Inhalt fehlt in der Analyse. Der erste: { $pasta }
     }
+aviso-android-pastas-demais = Das Handy enthält zu viele Ordner und Dateien, um sie bis zum Ende zu lesen: Die Suche hat bei { $pasta } aufgehört. Was bis dahin gefunden wurde, ist in der Analyse; der Rest fehlt.
 aviso-iphone-contatos = Die Kontakte konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-mensagens = Die Nachrichten konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-whatsapp = Die WhatsApp-Chats konnten nicht gelesen werden: { $detalhe }

@@ -91,6 +91,7 @@ aviso-android-pasta-ilegivel =
         [one] Could not read { $n } folder of the phone to the end; what it held was left out of the analysis: { $pasta }
        *[other] Could not read { $n } folders of the phone to the end; what they held was left out of the analysis. The first one: { $pasta }
     }
+aviso-android-pastas-demais = This phone has too many folders and files to read to the end: the search stopped at { $pasta }. What was found up to there is in the analysis; the rest was left out.
 aviso-iphone-contatos = Could not read the contacts: { $detalhe }
 aviso-iphone-mensagens = Could not read the messages: { $detalhe }
 aviso-iphone-whatsapp = Could not read the WhatsApp chats: { $detalhe }

@@ -91,6 +91,7 @@ aviso-android-pasta-ilegivel =
         [one] No se pudo leer hasta el final { $n } carpeta del móvil; lo que contenía quedó fuera del análisis: { $pasta }
        *[other] No se pudieron leer hasta el final { $n } carpetas del móvil; lo que contenían quedó fuera del análisis. La primera: { $pasta }
     }
+aviso-android-pastas-demais = Este móvil tiene demasiadas carpetas y archivos para leerlos hasta el final: la búsqueda se detuvo en { $pasta }. Lo encontrado hasta ahí está en el análisis; el resto quedó fuera.
 aviso-iphone-contatos = No se pudieron leer los contactos: { $detalhe }
 aviso-iphone-mensagens = No se pudieron leer los mensajes: { $detalhe }
 aviso-iphone-whatsapp = No se pudieron leer las conversaciones de WhatsApp: { $detalhe }

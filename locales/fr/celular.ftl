@@ -91,6 +91,7 @@ aviso-android-pasta-ilegivel =
         [one] Impossible de lire jusqu’au bout { $n } dossier du téléphone ; son contenu est resté hors de l’analyse : { $pasta }
        *[other] Impossible de lire jusqu’au bout { $n } dossiers du téléphone ; leur contenu est resté hors de l’analyse. Le premier : { $pasta }
     }
+aviso-android-pastas-demais = Ce téléphone contient trop de dossiers et de fichiers pour être lu jusqu’au bout : la recherche s’est arrêtée à { $pasta }. Ce qui a été trouvé jusque-là figure dans l’analyse ; le reste en est absent.
 aviso-iphone-contatos = Impossible de lire les contacts : { $detalhe }
 aviso-iphone-mensagens = Impossible de lire les messages : { $detalhe }
 aviso-iphone-whatsapp = Impossible de lire les conversations WhatsApp : { $detalhe }

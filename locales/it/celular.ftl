@@ -91,6 +91,7 @@ aviso-android-pasta-ilegivel =
         [one] Non è stato possibile leggere fino in fondo { $n } cartella del telefono; il suo contenuto è rimasto fuori dall’analisi: { $pasta }
        *[other] Non è stato possibile leggere fino in fondo { $n } cartelle del telefono; il loro contenuto è rimasto fuori dall’analisi. La prima: { $pasta }
     }
+aviso-android-pastas-demais = Il telefono contiene troppe cartelle e file per leggerli fino in fondo: la ricerca si è fermata a { $pasta }. Ciò che è stato trovato fin lì è nell’analisi; il resto è rimasto fuori.
 aviso-iphone-contatos = Non è stato possibile leggere i contatti: { $detalhe }
 aviso-iphone-mensagens = Non è stato possibile leggere i messaggi: { $detalhe }
 aviso-iphone-whatsapp = Non è stato possibile leggere le chat di WhatsApp: { $detalhe }

@@ -87,6 +87,7 @@ aviso-android-mensagens = このスマートフォンはケーブル経由で SM
 aviso-android-chamadas = このスマートフォンはケーブル経由で通話履歴を渡しません。
 aviso-android-whatsapp = Android の WhatsApp は会話を暗号化して保存しています。このアプリは写真、音声、ビデオ、書類を保存します。テキストメッセージは WhatsApp 自体のバックアップで復元できます。
 aviso-android-pasta-ilegivel = スマートフォンのフォルダーのうち { $n } 件を最後まで読み込めず、その中身は分析から外れました。最初のもの: { $pasta }
+aviso-android-pastas-demais = スマートフォンのフォルダーとファイルが多すぎて最後まで読み込めず、{ $pasta } で検索を止めました。そこまでに見つかったものは分析に含まれ、残りは外れました。
 aviso-iphone-contatos = 連絡先を読み込めませんでした: { $detalhe }
 aviso-iphone-mensagens = メッセージを読み込めませんでした: { $detalhe }
 aviso-iphone-whatsapp = WhatsApp の会話を読み込めませんでした: { $detalhe }

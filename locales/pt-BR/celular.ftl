@@ -91,6 +91,7 @@ aviso-android-pasta-ilegivel =
         [one] Não consegui ler até o fim { $n } pasta do celular; o que havia nela ficou de fora da análise: { $pasta }
        *[other] Não consegui ler até o fim { $n } pastas do celular; o que havia nelas ficou de fora da análise. A primeira: { $pasta }
     }
+aviso-android-pastas-demais = Este celular tem pastas e arquivos demais para ler até o fim: parei de procurar em { $pasta }. O que encontrei até ali está na análise; o resto ficou de fora.
 aviso-iphone-contatos = Não consegui ler os contatos: { $detalhe }
 aviso-iphone-mensagens = Não consegui ler as mensagens: { $detalhe }
 aviso-iphone-whatsapp = Não consegui ler as conversas do WhatsApp: { $detalhe }

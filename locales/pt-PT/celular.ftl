@@ -91,6 +91,7 @@ aviso-android-pasta-ilegivel =
         [one] Não foi possível ler até ao fim { $n } pasta do telemóvel; o que lá estava ficou fora da análise: { $pasta }
        *[other] Não foi possível ler até ao fim { $n } pastas do telemóvel; o que lá estava ficou fora da análise. A primeira: { $pasta }
     }
+aviso-android-pastas-demais = Este telemóvel tem pastas e ficheiros demais para ler até ao fim: a procura parou em { $pasta }. O que foi encontrado até aí está na análise; o resto ficou de fora.
 aviso-iphone-contatos = Não foi possível ler os contactos: { $detalhe }
 aviso-iphone-mensagens = Não foi possível ler as mensagens: { $detalhe }
 aviso-iphone-whatsapp = Não foi possível ler as conversas do WhatsApp: { $detalhe }

@@ -44,6 +44,10 @@ bool nome_impossivel(std::string_view nome) {
 //  3. The cancel flag is read before each root, before each listing and at each entry of a
 //     listing, and by every read that waits for the phone, so that a listing that never
 //     ends, or a phone that answers nothing, can still be stopped.
+//  4. The entries read over the whole walk, and the bytes of their paths, stay within the
+//     address's maior_percurso and maior_caminhos: the entry that would pass either ends the
+//     walk there (`esgotado_`), its session dropped in the middle of that listing; what was
+//     found so far is kept, the entries of that listing read before it included.
 class Percurso {
  public:
   Percurso(const EnderecoAdb& e, const std::string& serial, const std::atomic<bool>& cancelado, const AoLer& lendo,
@@ -62,6 +66,7 @@ class Percurso {
 
   Resultado<void, Erro> raiz(const RaizAndroid& r) {
     if (cancelado_.load()) return Erro::Cancelado{};
+    if (esgotado_) return {};
     const std::string pasta(r.pasta);
     auto modo = stat(pasta);
     if (!modo.ok()) return perdida(pasta, modo.erro());
@@ -69,11 +74,17 @@ class Percurso {
     return percorrer(pasta, pasta, r.categoria, 0);
   }
 
-  // The warning of the folders that could not be read whole, when there were any.
+  // The warnings of the folders that could not be read whole and of a walk that stopped at
+  // its bounds, when there were any.
   void avisar() const {
-    if (ilegiveis_ == 0) return;
-    analise_.avisos.push_back({std::string(AVISO_ANDROID_PASTA_ILEGIVEL),
-                               traduzir(AVISO_ANDROID_PASTA_ILEGIVEL, {{"n", ilegiveis_}, {"pasta", primeira_}})});
+    if (ilegiveis_ > 0) {
+      analise_.avisos.push_back({std::string(AVISO_ANDROID_PASTA_ILEGIVEL),
+                                 traduzir(AVISO_ANDROID_PASTA_ILEGIVEL, {{"n", ilegiveis_}, {"pasta", primeira_}})});
+    }
+    if (esgotado_) {
+      analise_.avisos.push_back(
+          {std::string(AVISO_ANDROID_PASTAS_DEMAIS), traduzir(AVISO_ANDROID_PASTAS_DEMAIS, {{"pasta", onde_esgotou_}})});
+    }
   }
 
   void encerrar() { sessao_.reset(); }
@@ -119,6 +130,16 @@ class Percurso {
       const std::uint32_t n = TENTAR(sessao_->ler_u32());
       if (n > MAIOR_TEXTO_SYNC || n > endereco_.maior_resposta - bytes) return erro_resposta_invalida();
       bytes += n;
+      // The bounds of the whole walk (invariant 4): this entry is not taken.
+      const std::size_t caminho = pasta.size() + 1 + n;
+      if (lidas_do_percurso_ >= endereco_.maior_percurso || caminho > endereco_.maior_caminhos - caminhos_) {
+        esgotado_ = true;
+        onde_esgotou_ = utf8_com_substituicao(pasta);
+        sessao_.reset();  // QUIT and close: the listing stands in the middle of its reply
+        return entradas;
+      }
+      ++lidas_do_percurso_;
+      caminhos_ += caminho;
       e.nome.resize(n);
       TENTAR(sessao_->ler_exato(e.nome.data(), n));
       if (e.nome == "." || e.nome == ".." || nome_impossivel(e.nome)) continue;
@@ -128,7 +149,7 @@ class Percurso {
 
   Resultado<void, Erro> percorrer(const std::string& raiz, const std::string& pasta, Categoria categoria,
                                   int profundidade) {
-    if (profundidade >= PROFUNDIDADE_MAXIMA) return {};
+    if (profundidade >= PROFUNDIDADE_MAXIMA || esgotado_) return {};
     if (cancelado_.load()) return Erro::Cancelado{};
     lendo_(utf8_com_substituicao(pasta));
     auto lista = listar(pasta);
@@ -202,6 +223,9 @@ class Percurso {
   std::unordered_set<std::string> vistos_;
   std::uint64_t ilegiveis_ = 0;  // folders that gave no clean listing
   std::string primeira_;         // the first of them, as text
+  std::size_t lidas_do_percurso_ = 0, caminhos_ = 0;  // entries read by the walk, bytes of their paths
+  bool esgotado_ = false;        // the walk stopped at those bounds
+  std::string onde_esgotou_;     // in this folder, as text
 };
 
 }  // namespace

@@ -41,6 +41,9 @@ inline constexpr int PROFUNDIDADE_MAXIMA = 9;
 // The key of the warning of a walk that could not list every folder whole (also the
 // Aviso's chave); its arguments are their number `n` and the first of them as `pasta`.
 inline constexpr std::string_view AVISO_ANDROID_PASTA_ILEGIVEL = "aviso-android-pasta-ilegivel";
+// The key of the warning of a walk that stopped at its bounds of entries or of path bytes
+// (also the Aviso's chave); its argument `pasta` is the folder being listed then.
+inline constexpr std::string_view AVISO_ANDROID_PASTAS_DEMAIS = "aviso-android-pastas-demais";
 
 // The device name: no model gives the translation of "celular-android"; a model without a
 // manufacturer, or one that begins (both fully lower-cased) with the manufacturer, gives the
@@ -67,7 +70,11 @@ bool e_documento_whatsapp(std::string_view nome);
 //     without that folder, which counts in one Aviso (AVISO_ANDROID_PASTA_ILEGIVEL, after
 //     the walk); when no session can be opened, or the first cannot, the analysis fails
 //     with Erro::Adb carrying the adb text;
-//  4. contacts, SMS and calls (their warnings), then the WhatsApp notice when any WhatsApp
+//  4. the whole walk reads at most the address's maior_percurso entries and maior_caminhos
+//     bytes of their paths: the entry that would pass either ends the walk in the middle of
+//     its listing; the files found so far are kept, the roots left are not walked, and one
+//     Aviso (AVISO_ANDROID_PASTAS_DEMAIS, after the walk) names that folder;
+//  5. contacts, SMS and calls (their warnings), then the WhatsApp notice when any WhatsApp
 //     file was found, the session ended with QUIT, and "command -v sha256sum" tells whether
 //     the phone can hash its files.
 // A request of any step that waits out the read time-out (the phone stopped answering)

@@ -28,6 +28,11 @@ inline constexpr std::size_t MAIOR_LISTAGEM_ADB = 1'000'000;
 // answer (a byte now and then, never waiting the read time-out out) would otherwise hold the
 // step for ever; the largest query of a working phone comes in well under it.
 inline constexpr std::chrono::milliseconds PRAZO_RESPOSTA_ADB = std::chrono::minutes(5);
+// The most the walk of one phone's folders reads, over all its listings: entries, and bytes
+// of their paths on the phone (what the records of the files found keep). A phone with
+// millions of files is far below them; a tree that never ends stops there.
+inline constexpr std::size_t MAIOR_PERCURSO_ADB = 2'000'000;
+inline constexpr std::size_t MAIOR_CAMINHOS_ADB = std::size_t{256} << 20;
 // How often a read that waits for the phone looks at whether its job must stop.
 inline constexpr std::chrono::milliseconds FATIA_DA_ESPERA_ADB{250};
 
@@ -40,6 +45,8 @@ struct EnderecoAdb {
   std::size_t maior_resposta = MAIOR_RESPOSTA_ADB;  // bytes of one shell output or listing's names
   std::size_t maior_listagem = MAIOR_LISTAGEM_ADB;  // entries of one folder listing
   std::chrono::milliseconds prazo_resposta = PRAZO_RESPOSTA_ADB;  // one shell output, whole
+  std::size_t maior_percurso = MAIOR_PERCURSO_ADB;  // entries read by the walk of a phone
+  std::size_t maior_caminhos = MAIOR_CAMINHOS_ADB;  // bytes of their paths
   bool operator==(const EnderecoAdb&) const = default;
 };
 

@@ -307,6 +307,17 @@ class Conexao {
           f.sem_pedidos = true;
           continue;
         }
+        if (celular_.na_arvore_sem_fim(caminho)) {
+          f.saida += dent(".", 040755, 0, 0) + dent("..", 040755, 0, 0);
+          for (int i = 0; i < 10; ++i) f.saida += dent("pasta" + std::to_string(i), 040755, 0, 1700000000);
+          for (int i = 0; i < 100; ++i) {
+            const std::string n = std::to_string(i) + ".jpg";
+            f.saida += dent(std::string(200 - n.size(), 'n') + n, 0100644, 1, 1700000000);
+          }
+          f.saida += "DONE";
+          f.saida.append(16, '\0');
+          continue;
+        }
         std::vector<std::string> entradas;
         for (const auto& e : celular_.extras_da_list(caminho)) entradas.push_back(dent(e.nome, e.modo, e.tamanho, 0));
         if (DIR* d = ::opendir(local.c_str())) {
@@ -569,6 +580,18 @@ void CelularFalso::acrescentar_na_list(std::string caminho, std::string nome, st
                                        std::uint32_t tamanho) {
   std::lock_guard t(m_);
   extras_[std::move(caminho)].push_back({std::move(nome), modo, tamanho});
+}
+
+void CelularFalso::arvore_sem_fim_em(std::string caminho) {
+  std::lock_guard t(m_);
+  arvores_sem_fim_.insert(std::move(caminho));
+}
+
+bool CelularFalso::na_arvore_sem_fim(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  for (const std::string& raiz : arvores_sem_fim_)
+    if (caminho == raiz || caminho.starts_with(raiz + "/")) return true;
+  return false;
 }
 
 void CelularFalso::recv_sem_fim_em(std::string caminho) {

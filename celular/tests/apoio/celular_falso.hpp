@@ -83,6 +83,9 @@ class CelularFalso {
   void cortar_list_em(std::string caminho);
   void list_sem_fim_em(std::string caminho);
   void acrescentar_na_list(std::string caminho, std::string nome, std::uint32_t modo, std::uint32_t tamanho = 0);
+  // A folder tree that never ends below `caminho` (a real folder): every folder at or below
+  // it lists 10 folders and 100 files whose names are 200 bytes long, made up on the spot.
+  void arvore_sem_fim_em(std::string caminho);
   // Faults of a RECV of `caminho` (whether or not the file exists): DATA without end; or
   // these bytes, in blocks of at most 64 KiB, then DONE, instead of the file's.
   void recv_sem_fim_em(std::string caminho);
@@ -120,7 +123,7 @@ class CelularFalso {
   std::atomic<std::uint64_t> enviados_sem_fim_{0};
   mutable std::mutex m_;
   std::vector<std::string> registro_;
-  std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_, recv_sem_fim_;
+  std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_, arvores_sem_fim_, recv_sem_fim_;
   std::map<std::string, std::string> recv_trocado_;
   std::map<std::string, std::uint64_t> tamanhos_ditos_;
   std::vector<std::pair<std::string, std::chrono::milliseconds>> gotejar_;
@@ -135,13 +138,13 @@ class CelularFalso {
   bool list_deve_falhar(const std::string& caminho) const;
   bool list_cortada(const std::string& caminho) const;
   bool list_infinita(const std::string& caminho) const;
+  bool na_arvore_sem_fim(const std::string& caminho) const;
   std::vector<Extra> extras_da_list(const std::string& caminho) const;
   bool recv_infinito(const std::string& caminho) const;
   void contar_sem_fim(std::uint64_t n) { enviados_sem_fim_ += n; }
   std::optional<std::string> recv_trocado(const std::string& caminho) const;
   std::optional<std::uint64_t> tamanho_dito(const std::string& caminho) const;
   std::optional<std::chrono::milliseconds> gotejamento(const std::string& comando) const;
-
   std::string consulta(const std::string& uri) const;
   // Counts one LIST; true when the phone must vanish now.
   bool contar_list();

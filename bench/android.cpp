@@ -1,7 +1,8 @@
 // Android benchmarks, through Debian's real adb server on a private port and the fake phone
 // of the tests:
-//  1. pulling one large file and many 200 KiB files with FonteAndroid, beside `adb pull` of
-//     the same files, wall and CPU time (ours: this process's CPU; adb pull: its children's);
+//  1. pulling one large file and many 200 KiB files with FonteAndroid (watched as a save
+//     watches it), beside `adb pull` of the same files, wall and CPU time (ours: this
+//     process's CPU; adb pull: its children's);
 //  2. walking a tree of 20,000 files in 1,000 folders: time and LIST requests;
 //  3. parsing `content query` output of 1,000 to 50,000 SMS rows: rows per second.
 // Sizes come from the environment: PELORIN_BENCH_GRANDE_MIB (default 1024) and
@@ -88,12 +89,14 @@ int main() {
     const EnderecoAdb e = conectado.endereco(std::chrono::milliseconds(120000));
     auto medir_nosso = [&](const std::vector<std::string>& origens) {
       FonteAndroid fonte(conectado.serial(), e, false);
+      fonte.vigiar([] { return false; });  // as a save watches it: every wait asks whether to stop
       const double c0 = cpu(RUSAGE_SELF);
       const auto t0 = Cronometro::now();
       Descarte d;
       for (const auto& o : origens) {
         Arquivo a;
         a.origem = o;
+        a.tamanho = fs::file_size(raiz.string() + o);  // as the walk lists it
         if (!fonte.copiar(a, d).ok()) std::fprintf(stderr, "copy failed: %s\n", o.c_str());
       }
       return std::make_pair(std::chrono::duration<double>(Cronometro::now() - t0).count(), cpu(RUSAGE_SELF) - c0);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "apps/app/src/comandos/comandos.hpp"
 #include "apps/app/src/comandos/ler_escolha.hpp"
+#include "apps/app/src/comandos/registros_json.hpp"
 #include "apps/app/tests/apoio/chamar.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "celular/src/erro/erro.hpp"
@@ -225,6 +227,61 @@ TEST_F(AnalisarSalvar, CancelarNoMeio) {
   ASSERT_TRUE((*g)->has_value());
   ASSERT_EQ((**g)->analise.arquivos.size(), 1u);
   EXPECT_EQ((**g)->analise.arquivos[0].nome, "a.pdf");
+}
+
+// The program's end while an analysis is held mid-way (its thread stands at the gate, reading
+// nothing, cancel flag included): the end gives it up after its bound; from then on the flag
+// stays raised, and analisar and salvar start nothing and answer as cancelled. Released, the
+// analysis fails (the flag, or its own failure) and answers "cancelado" all the same.
+TEST_F(AnalisarSalvar, FimDoProgramaNoMeioDaAnalise) {
+  for (int i = 0; i < 450; ++i) criar("DCIM/" + std::to_string(i) + ".jpg");
+  AppDeTeste t("lendo");
+  auto resposta = t.enviar("analisar", escolha_pasta(origem_));
+  t.canal->esperar_portao();
+  EXPECT_FALSE(pelorin::encerrar(t.app, 100ms));
+  EXPECT_TRUE(t.app.estado.cancelado->load());
+  const Resposta cancelada =
+      pelorin::rejeitar_json(R"({"codigo":"cancelado","mensagem":")" + traduzir("erro-cancelado") + "\"}");
+  EXPECT_EQ(t.chamar("analisar", escolha_pasta(origem_)), cancelada);
+  EXPECT_EQ(t.chamar("salvar", pedido_salvar(R"(["fotos"])")), erro(traduzir("erro-cancelado")));
+  EXPECT_TRUE(t.app.estado.cancelado->load());
+  EXPECT_FALSE(fs::exists(destino_));
+  EXPECT_EQ(resposta.wait_for(0s), std::future_status::timeout);
+  t.canal->lancar_em("lendo", "canal caiu");
+  t.canal->abrir_portao();
+  EXPECT_EQ(resposta.get(), cancelada);
+}
+
+// What an analysis job's end answers, before and once the program is ending: a failure then is
+// the end's doing, whatever it says.
+TEST(RespostaDaAnalise, FalhasNoFimDoProgramaSaoCanceladas) {
+  using Saida = pelorin::Resultado<pelorin::RespostaAnalise, pelorin::ErroComCodigo>;
+  using D = pelorin::Desfecho<Saida>;
+  const pelorin::teste::IdiomaGuardado idioma("pt-BR");
+  const std::string valor = pelorin::json_resposta_analise(pelorin::RespostaAnalise{});
+  const std::string cancelado = R"({"codigo":"cancelado","mensagem":")" + traduzir("erro-cancelado") + "\"}";
+  const pelorin::ErroComCodigo sem_copia{"outro", "Operation canceled (os error 125)"};
+  const pelorin::ErroComCodigo incompleto{"incompleto", "incompleto"};
+  struct Caso {
+    const char* nome;
+    D desfecho;
+    bool encerrando;
+    Resposta esperada;
+  };
+  const Caso casos[] = {
+      {"a value", D(Saida(pelorin::RespostaAnalise{})), false, pelorin::resolver(valor)},
+      {"a value in time at the end", D(Saida(pelorin::RespostaAnalise{})), true, pelorin::resolver(valor)},
+      {"its own error", D(Saida(incompleto)), false, pelorin::rejeitar_json(R"({"codigo":"incompleto","mensagem":"incompleto"})")},
+      {"its own error at the end", D(Saida(incompleto)), true, pelorin::rejeitar_json(cancelado)},
+      {"copies deleted under it at the end", D(Saida(sem_copia)), true, pelorin::rejeitar_json(cancelado)},
+      {"the runtime's text", D(pelorin::FalhaTarefa{"task 3 panicked"}), false,
+       pelorin::rejeitar_json(R"({"codigo":"outro","mensagem":"task 3 panicked"})")},
+      {"the runtime's text at the end", D(pelorin::FalhaTarefa{"task 3 panicked"}), true, pelorin::rejeitar_json(cancelado)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(pelorin::resposta_da_analise(c.desfecho, c.encerrando), c.esperada);
+  }
 }
 
 TEST_F(AnalisarSalvar, CancelarNoMeioDoSalvar) {

@@ -132,4 +132,47 @@ TEST(Executor, SemNenhumFioOChamadorRoda) {
   EXPECT_EQ(r, "");
 }
 
+// The pool's end at the program's end waits, until its deadline, for the running jobs and for
+// those still waiting in line, which run then.
+TEST(Executor, FimEsperaAsQueRodamEAsDaFila) {
+  Executor e(1);
+  std::promise<void> solta, comecou;
+  auto solta_f = solta.get_future().share();
+  std::promise<Desfecho<int>> primeira, da_fila;
+  e.executar<int>([solta_f, &comecou] { comecou.set_value(); solta_f.wait(); return 1; },
+                  [&](Desfecho<int> d) { primeira.set_value(std::move(d)); });
+  comecou.get_future().wait();
+  e.executar<int>([] { return 2; }, [&](Desfecho<int> d) { da_fila.set_value(std::move(d)); });
+  std::thread soltar([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    solta.set_value();
+  });
+  EXPECT_TRUE(e.encerrar(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+  soltar.join();
+  EXPECT_EQ(e.em_andamento(), 0u);
+  EXPECT_EQ(primeira.get_future().get().valor(), 1);
+  EXPECT_EQ(da_fila.get_future().get().valor(), 2);
+}
+
+// A job that does not stop by the deadline is given up: the end answers false, and the pool
+// can be destroyed while the job still runs (it ends later, answered as usual).
+TEST(Executor, FimDesisteDaTarefaPresa) {
+  std::promise<void> solta;
+  auto solta_f = solta.get_future().share();
+  std::promise<Desfecho<int>> resposta;
+  auto resposta_f = resposta.get_future();
+  {
+    Executor e;
+    std::promise<void> comecou;
+    e.executar<int>([solta_f, &comecou] { comecou.set_value(); solta_f.wait(); return 7; },
+                    [&](Desfecho<int> d) { resposta.set_value(std::move(d)); });
+    comecou.get_future().wait();
+    EXPECT_FALSE(e.encerrar(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+    EXPECT_EQ(e.em_andamento(), 1u);
+  }  // not waited for
+  EXPECT_EQ(resposta_f.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  solta.set_value();
+  EXPECT_EQ(resposta_f.get().valor(), 7);
+}
+
 }  // namespace

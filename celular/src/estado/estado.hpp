@@ -2,7 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -20,23 +19,17 @@ using SlotAberta = TravaMarcada<std::optional<FonteAberta>>;
 // on another thread and return.
 //  1. `aberta` is taken only to use or swap the open source: a save and a thumbnail hold it
 //     for their whole run, the preview and `fechar` briefly, an analysis only to swap.
-//  2. `cancelado` orders nothing else: analisar and salvar clear it before their job starts,
-//     cancelar sets it, the jobs only read it.
+//  2. `cancelado` orders nothing else: analisar and salvar clear it before their job starts
+//     (through `encerramento`, which refuses once the program is ending), cancelar sets it,
+//     the jobs only read it.
 //  3. `temporarios` notes every temporary file that exists (the open source's and those of a
-//     job still at work); the shell deletes them all when the window closes;
-//  4. `encerramento` is how the program's end stops a save at work (see encerrar).
+//     job still at work); the shell deletes them all at the program's end;
+//  4. `encerramento` is how the program's end stops a save at work.
 struct Estado {
   std::shared_ptr<SlotAberta> aberta = std::make_shared<SlotAberta>();
   std::shared_ptr<std::atomic<bool>> cancelado = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<RegistroTemporarios> temporarios = std::make_shared<RegistroTemporarios>();
   std::shared_ptr<Encerramento> encerramento = std::make_shared<Encerramento>();
 };
-
-// The program's end, whatever asked for it (the window closing, a request to end, the driver's
-// end of input): raises the cancel flag, waits for a save at work to stop and remove the copy
-// it had begun and any file made ahead, for at most `limite` (Encerramento::encerrar), then
-// deletes every temporary file. The lock of the open source is never waited for. Answers
-// whether the save stopped in time. Never fails.
-bool encerrar(Estado& estado, std::chrono::milliseconds limite = LIMITE_DO_ENCERRAMENTO);
 
 }  // namespace pelorin

@@ -10,7 +10,26 @@
 
 namespace pelorin {
 
-// escolha: an Escolha object. The cancel flag is cleared only once it has been read.
+namespace {
+
+Resposta rejeitar_como_cancelada() {
+  const ErroComCodigo e = erro_com_codigo(Erro::Cancelado{});
+  return rejeitar_json(json_erro_com_codigo(e.codigo, e.mensagem));
+}
+
+}  // namespace
+
+Resposta resposta_da_analise(const Desfecho<Resultado<RespostaAnalise, ErroComCodigo>>& d, bool encerrando) {
+  const bool falhou = !d.ok() || !d.valor().ok();
+  if (falhou && encerrando) return rejeitar_como_cancelada();
+  if (!d.ok()) return rejeitar_json(json_erro_com_codigo("outro", d.erro().texto));
+  const auto& s = d.valor();
+  if (!s.ok()) return rejeitar_json(json_erro_com_codigo(s.erro().codigo, s.erro().mensagem));
+  return resolver(json_resposta_analise(s.valor()));
+}
+
+// escolha: an Escolha object. The cancel flag is cleared only once it has been read; once the
+// program is ending, no analysis starts (answered as cancelled).
 // Rejects with {"codigo","mensagem"}, except for an unreadable argument (a text).
 void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto membro = args.membro("escolha");
@@ -18,22 +37,20 @@ void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const Respos
   auto escolha = ler_escolha_json(*membro.valor(), args.lido().repetidos_em(ponteiro_de(args.ponteiro(), "escolha")));
   if (!escolha.ok()) return r(rejeitar(args.falha("escolha", escolha.erro().texto)));
 
-  app.estado.cancelado->store(false);
+  if (!app.estado.encerramento->limpar_cancelamento(*app.estado.cancelado)) return r(rejeitar_como_cancelada());
   using Saida = Resultado<RespostaAnalise, ErroComCodigo>;
   app.executor.executar<Saida>(
       [ambiente = AmbienteAnalise{app.progresso, app.estado.aberta, app.estado.cancelado, app.estado.temporarios,
                                   app.relogio, app.adb},
        escolha = std::move(escolha).valor()]() mutable { return tarefa_analisar(ambiente, std::move(escolha)); },
-      [r](Desfecho<Saida> d) {
-        if (!d.ok()) return r(rejeitar_json(json_erro_com_codigo("outro", d.erro().texto)));
-        const Saida& s = d.valor();
-        if (!s.ok()) return r(rejeitar_json(json_erro_com_codigo(s.erro().codigo, s.erro().mensagem)));
-        r(resolver(json_resposta_analise(s.valor())));
+      [r, encerramento = app.estado.encerramento](Desfecho<Saida> d) {
+        r(resposta_da_analise(d, encerramento->pedido().load()));
       });
 }
 
 // categorias: a list of category keys; destino: a text. An empty list is refused before the
-// cancel flag is touched.
+// cancel flag is touched; once the program is ending, no save starts (answered as
+// cancelled).
 void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto categorias = args.categorias("categorias");
   if (!categorias.ok()) return r(rejeitar(categorias.erro().texto));
@@ -41,7 +58,8 @@ void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const Resposta
   if (!destino.ok()) return r(rejeitar(destino.erro().texto));
   if (categorias.valor().empty()) return r(rejeitar(traduzir("app-escolha-categoria")));
 
-  app.estado.cancelado->store(false);
+  if (!app.estado.encerramento->limpar_cancelamento(*app.estado.cancelado))
+    return r(rejeitar(erro_para_texto(Erro::Cancelado{})));
   using Saida = Resultado<ResultadoSalvar, std::string>;
   app.executor.executar<Saida>(
       [progresso = app.progresso, aberta = app.estado.aberta, cancelado = app.estado.cancelado, relogio = app.relogio,

@@ -2,6 +2,7 @@
 // threads and the services that touch the desktop. Built once at start-up (or per test).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,8 +45,23 @@ struct Aplicacao {
   // back, on whatever thread it ends).
   std::shared_ptr<MemoriaDeMiniaturas> memoria_de_miniaturas = std::make_shared<MemoriaDeMiniaturas>();
   // Last, so that it is destroyed first: its destructor waits for the running jobs, which
-  // use the members above.
+  // use the members above (but for a job the program's end gave up on, which holds only
+  // shares of them).
   Executor executor;
 };
+
+// The program's end, whatever asked for it (the window closing, a request to end, the
+// driver's end of input), one road whatever runs:
+//  1. the cancel flag is raised and stays raised (no analysis or save starts any more), and a
+//     save at work is asked to stop;
+//  2. every job at work or waiting in line (analysis, save, thumbnail, download, device
+//     list...) is waited for, at most `limite` in all: a save removes the copy it had begun
+//     and any file made ahead;
+//  3. what a save still at work is writing is deleted (Encerramento::encerrar), then every
+//     temporary file (the open source's and those of a job still at work).
+// A job still running after that is given up: the caller ends the process without waiting
+// for it (nor destroying, under it, what it uses). The lock of the open source is never
+// waited for. Answers whether every job ended in time. Never fails.
+bool encerrar(Aplicacao& app, std::chrono::milliseconds limite = LIMITE_DO_ENCERRAMENTO);
 
 }  // namespace pelorin

@@ -4,6 +4,7 @@
 #include "apps/app/src/comandos/aplicacao.hpp"
 #include "apps/app/src/comandos/argumentos.hpp"
 #include "apps/app/src/comandos/resposta.hpp"
+#include "celular/src/analise/tarefa_analisar.hpp"
 
 namespace pelorin {
 
@@ -24,5 +25,11 @@ void comando_miniatura(Aplicacao& app, const LeitorArgumentos& args, const Respo
 void comando_baixar_ferramentas(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r);
 void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r);
 void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r);
+
+// What an analysis job's end answers: its RespostaAnalise; its ErroComCodigo; "outro" with the
+// runtime's text for a job that did not run to its end. Once the program is ending
+// (`encerrando`), every failure is the end's doing (the job was cut, or its copies deleted
+// under it) and answers "cancelado".
+Resposta resposta_da_analise(const Desfecho<Resultado<RespostaAnalise, ErroComCodigo>>& d, bool encerrando);
 
 }  // namespace pelorin

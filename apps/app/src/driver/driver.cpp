@@ -22,7 +22,8 @@ namespace pelorin {
 namespace {
 
 // The output stream, one whole line at a time, flushed at once so a reader sees each line
-// as it happens.
+// as it happens. Once closed, lines are dropped: a job the program's end gave up on may
+// answer after the stream is gone.
 class Saida {
  public:
   explicit Saida(std::ostream& o) : o_(o) {}
@@ -31,14 +32,20 @@ class Saida {
   // copied into a line of its own).
   void linha(std::initializer_list<std::string_view> partes) {
     std::lock_guard t(m_);
+    if (fechada_) return;
     for (std::string_view p : partes) o_.write(p.data(), static_cast<std::streamsize>(p.size()));
     o_ << '\n';
     o_.flush();
+  }
+  void fechar() {
+    std::lock_guard t(m_);
+    fechada_ = true;
   }
 
  private:
   std::mutex m_;
   std::ostream& o_;
+  bool fechada_ = false;
 };
 
 class CanalDriver : public CanalEventos {
@@ -120,12 +127,12 @@ int rodar_driver(std::istream& entrada, std::ostream& saida_padrao, AbrirEnderec
                                        pendentes->menos();
                                      }});
     }
-    // The end of the input is the program's end, as closing the window is: a save at work
-    // stops and removes the copy it had begun; then every answer still due is written.
-    encerrar(app.estado);
-    pendentes->esperar();
+    // The end of the input is the program's end, as closing the window is. Every job that
+    // ended in time has written its answer; one given up on writes nothing more.
+    if (encerrar(app)) pendentes->esperar();
+    saida->fechar();
     if (ao_montar) ao_montar(nullptr);
-  }  // the Aplicacao waits for its jobs' threads here
+  }  // the Aplicacao joins its jobs' threads here, or leaves a job given up on to itself
   return 0;
 }
 
@@ -150,7 +157,7 @@ struct Publicada {
 
 }  // namespace
 
-int rodar_driver_do_processo(std::istream& entrada, std::ostream& saida) {
+void rodar_driver_do_processo(std::istream& entrada, std::ostream& saida) {
   auto publicada = std::make_shared<Publicada>();
   int tubo[2];
   if (::pipe2(tubo, O_CLOEXEC) == 0) {
@@ -168,15 +175,18 @@ int rodar_driver_do_processo(std::istream& entrada, std::ostream& saida) {
       }
       {
         std::lock_guard t(publicada->m);
-        if (publicada->app) encerrar(publicada->app->estado);
+        if (publicada->app) encerrar(*publicada->app);
       }
       std::_Exit(0);
     }).detach();
   }
-  return rodar_driver(entrada, saida, abrir_com_gio, [publicada](Aplicacao* app) {
+  rodar_driver(entrada, saida, abrir_com_gio, [publicada](Aplicacao* app) {
     std::lock_guard t(publicada->m);
     publicada->app = app;
   });
+  // As the window does: a job given up on is not waited for, nor are the program's static
+  // objects destroyed under it. Every line written has been flushed.
+  std::_Exit(0);
 }
 
 }  // namespace pelorin

@@ -7,9 +7,10 @@
 // the order they happen:
 //   {"cmd":name,"ok":value}   {"cmd":name,"erro":value}   {"evento":name,"dados":payload}
 // A line that is not such an object is answered {"cmd":null,"erro":"<reason>"}. The end of
-// the input is the program's end, as closing the window is (encerrar: a save at work stops and
-// removes the copy it had begun, the temporary files go); the driver then waits for every
-// pending answer and returns.
+// the input is the program's end, as closing the window is (encerrar: the cancel flag is
+// raised, the jobs at work are waited for at most LIMITE_DO_ENCERRAMENTO, a save stops and
+// removes the copy it had begun, the temporary files go); the driver then returns. A job that
+// ended in time has written its answer; one given up on writes nothing.
 #pragma once
 
 #include <functional>
@@ -25,8 +26,8 @@ int rodar_driver(std::istream& entrada, std::ostream& saida, AbrirEndereco abrir
                  const std::function<void(Aplicacao*)>& ao_montar = {});
 
 // The driver as a process: as rodar_driver, and a request to end (SIGTERM, SIGINT, SIGHUP)
-// ends the program the same way as the end of the input (encerrar), then at once with exit
-// code 0, without waiting for the answers still due.
-int rodar_driver_do_processo(std::istream& entrada, std::ostream& saida);
+// ends the program the same way as the end of the input (encerrar). Either way the process
+// then ends at once with exit code 0, without waiting for a job given up on. Never returns.
+[[noreturn]] void rodar_driver_do_processo(std::istream& entrada, std::ostream& saida);
 
 }  // namespace pelorin

@@ -11,5 +11,5 @@ int main() {
   pelorin::elevar_limite_de_arquivos();
   pelorin::escolher_idioma_inicial();
   pelorin::varrer_pastas_abandonadas();
-  return pelorin::rodar_driver_do_processo(std::cin, std::cout);
+  pelorin::rodar_driver_do_processo(std::cin, std::cout);
 }

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -47,13 +48,25 @@ struct Janela {
   bool pagina_desenhada = false;
 };
 
+// Set, on the main thread, as the event loop is told to end: nothing reaches the page any
+// more. Once the loop has ended, its context is free for any thread to take, so a job's call
+// could otherwise run GTK on the job's own thread.
+std::atomic<bool> laco_encerrado{false};
+
+void encerrar_o_laco() {
+  laco_encerrado.store(true);
+  gtk_main_quit();
+}
+
 // Runs `f` on the main thread: at once when called there, else at the loop's next turn, in
-// the order the calls were made. Nothing `f` throws leaves it.
+// the order the calls were made; never once the loop is ending. Nothing `f` throws leaves it.
 void no_laco_principal(std::function<void()> f) {
+  if (laco_encerrado.load()) return;
   auto* tarefa = new std::function<void()>(std::move(f));
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,
       [](gpointer d) -> gboolean {
+        if (laco_encerrado.load()) return G_SOURCE_REMOVE;
         try {
           (*static_cast<std::function<void()>*>(d))();
         } catch (...) {
@@ -418,7 +431,7 @@ int rodar_janela(const ContextoApp& contexto) {
                      auto* j = static_cast<Janela*>(dados);
                      j->vista = nullptr;
                      j->janela = nullptr;
-                     gtk_main_quit();
+                     encerrar_o_laco();
                    }),
                    j);
 
@@ -447,13 +460,18 @@ int rodar_janela(const ContextoApp& contexto) {
   // window, so the program ends below the same way.
   for (int sinal : {SIGTERM, SIGINT, SIGHUP})
     g_unix_signal_add(sinal, +[](gpointer) -> gboolean {
-      gtk_main_quit();
+      encerrar_o_laco();
       return G_SOURCE_CONTINUE;
     }, nullptr);
   gtk_main();
-  // The window is gone; a save at work stops and removes what it had begun (a bounded wait),
-  // then the temporary files go.
-  encerrar(j->app->estado);
+  // The loop has ended for good; what a job still sends to the page is dropped. The main
+  // thread keeps the loop's context from here on.
+  laco_encerrado.store(true);
+  g_main_context_acquire(nullptr);
+  // One road whatever runs: the jobs at work are stopped and waited for, a bounded time; a
+  // save removes what it had begun; then the temporary files go. A job still at work is
+  // given up: the process ends under it.
+  encerrar(*j->app);
   return 0;
 }
 

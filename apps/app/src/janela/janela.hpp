@@ -12,10 +12,11 @@ namespace pelorin {
 inline constexpr const char* TEXTO_FALHA_AO_ABRIR = "não foi possível abrir a janela do Pelorin";
 
 // Opens the window and runs the event loop until it is closed or the process is asked to end
-// (SIGTERM, SIGINT, SIGHUP). Answers the exit code: 0 after that end (a save at work has then
-// stopped and removed the copy it had begun, or was given up after LIMITE_DO_ENCERRAMENTO; the
-// registered temporary files are gone), 101 when the window cannot be opened, with the notice
-// on standard error. Waits for no other job.
+// (SIGTERM, SIGINT, SIGHUP), then ends the program (encerrar). Answers the exit code: 0 after
+// that end (the jobs at work have stopped, a save removing the copy it had begun, or were
+// given up after LIMITE_DO_ENCERRAMENTO; the registered temporary files are gone), 101 when the
+// window cannot be opened, with the notice on standard error. The caller must end the process
+// at once, without waiting for a job given up on.
 int rodar_janela(const ContextoApp& contexto);
 
 }  // namespace pelorin

@@ -1,7 +1,7 @@
 // The program's entry point: deletes what an earlier run left in the temporary folder, chooses
 // the interface language, builds the application context on a thread of its own, runs the
-// window until it is closed, and ends the process without waiting for jobs still at work
-// (a save has stopped by then).
+// window until it is closed, and ends the process without waiting for a job still at work
+// (the end has waited for the jobs its bounded time, and given up on those still running).
 #include <pthread.h>
 
 #include <cstdio>
@@ -33,8 +33,8 @@ void* construir(void* dados) {
   return nullptr;
 }
 
-// Ends the process now: running jobs stop where they are (a save was stopped before and wrote
-// no report).
+// Ends the process now, static objects left as they are: a job given up on stops where it is
+// (a save was stopped before, or its copy in progress deleted, and it wrote no report).
 [[noreturn]] void terminar(int codigo) {
   std::fflush(nullptr);
   std::_Exit(codigo);

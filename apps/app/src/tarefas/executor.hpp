@@ -6,18 +6,23 @@
 //
 // Invariants:
 //  1. every job started calls its `fim` exactly once, on a thread of the pool (on the
-//     caller's thread when no thread of the pool exists and none can be started);
+//     caller's thread when no thread of the pool exists and none can be started), unless the
+//     pool's end gave up on it and the process ended first;
 //  2. a job that throws is answered with the runtime's text for it, never with a value;
 //  3. job numbers are unique in the process and count up from 1;
 //  4. at most `maximo` threads exist; threads start only when a job finds none idle, and a
-//     thread the system refuses (a process limit) leaves the jobs to those there are.
+//     thread the system refuses (a process limit) leaves the jobs to those there are;
+//  5. what the threads share lives as long as the last of them, so a pool whose end gave up
+//     on a job can be destroyed while that job still runs.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -55,8 +60,9 @@ class Executor {
   explicit Executor(std::size_t maximo = MAXIMO_DE_FIOS, IniciarFio iniciar = iniciar_fio);
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;
-  // Waits for the jobs started (tests and the driver; the program ends without it) and joins
-  // the threads.
+  // Waits for the jobs started (tests and the driver) and joins the threads; after an end
+  // that gave up on a job (encerrar answered false), waits for nothing and leaves the
+  // threads to end by themselves once their job does.
   ~Executor();
 
   // Queues `trabalho`; `fim` gets its value, or the runtime's text when it threw.
@@ -75,29 +81,40 @@ class Executor {
 
   // Blocks until every job started so far has ended.
   void esperar();
+  // The pool's end, at the program's end: waits until every job started (running or waiting
+  // in line) has ended, or `prazo` has passed. Answers whether none is left; when some is,
+  // the pool gives up on it: its destructor will not wait for it. Never fails.
+  bool encerrar(std::chrono::steady_clock::time_point prazo);
   // How many jobs are waiting or running now.
   std::size_t em_andamento();
   // How many threads the pool has now.
   std::size_t fios();
 
  private:
+  // A job: runs its work and answers.
+  using Corpo = std::function<void(std::uint64_t numero)>;
   struct Tarefa {
     std::uint64_t numero;
-    std::function<void(std::uint64_t)> corpo;
+    Corpo corpo;
   };
-  void lancar(std::function<void(std::uint64_t)> corpo);
-  void trabalhar();
-  void terminou();
+  // What the pool's threads share with it.
+  struct Nucleo {
+    std::mutex m;
+    std::condition_variable tem_trabalho, vazio;
+    std::deque<Tarefa> fila;
+    std::size_t ociosos = 0;    // threads waiting for a job
+    std::size_t pendentes = 0;  // jobs queued or running
+    bool parar = false;         // idle threads end
+    bool desistiu = false;      // the end gave up on the jobs left
+    void terminou();
+  };
+  void lancar(Corpo corpo);
+  static void trabalhar(Nucleo& n);
 
   const std::size_t maximo_;
   IniciarFio iniciar_;
-  std::mutex m_;
-  std::condition_variable tem_trabalho_, vazio_;
-  std::deque<Tarefa> fila_;
-  std::vector<std::thread> fios_;
-  std::size_t ociosos_ = 0;   // threads waiting for a job
-  std::size_t pendentes_ = 0; // jobs queued or running
-  bool parar_ = false;
+  std::shared_ptr<Nucleo> n_ = std::make_shared<Nucleo>();
+  std::vector<std::thread> fios_;  // under n_->m
 };
 
 }  // namespace pelorin

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -653,7 +654,7 @@ class FonteQueParaNoMeio : public FonteFalsa {
 // being copied. What is left is whole: every file equals an item of the source, none is cut
 // or empty, and no record or report is written. The end waits for that (the save answers in
 // time), or, when the source does not come back (a read that hangs), deletes those files
-// itself once its time is up.
+// itself once its time is up, while the save is still held in the source.
 TEST_F(SalvarTudo, FimDoProgramaNoMeioDaCopia) {
   FonteQueParaNoMeio fonte;
   for (int i = 0; i < 5; ++i) {
@@ -692,20 +693,35 @@ TEST_F(SalvarTudo, FimDoProgramaNoMeioDaCopia) {
     std::thread fim;
     std::optional<bool> a_tempo;
     std::set<fs::path> em_curso_no_meio;
+    std::promise<void> preso, solto;
     fonte.alvo = c.alvo;
     fonte.no_meio = [&] {
       em_curso_no_meio = encerramento.arquivos_em_curso();
       if (c.preso) {
-        // The save is held here: the end waits its time out and deletes what is being written.
-        a_tempo = encerramento.encerrar(std::chrono::milliseconds(50));
+        // The source stops answering: the save is held here until the end has given it up.
+        preso.set_value();
+        solto.get_future().wait();
         return;
       }
       fim = std::thread([&] { a_tempo = encerramento.encerrar(std::chrono::seconds(120)); });
       while (!encerramento.pedido().load()) std::this_thread::yield();
     };
-    const auto r = salvar_categorias(analise_, fonte, PedidoSalvar{c.categorias, destino_}, cancelado_, {},
-                                     &encerramento);
+    std::optional<Resultado<RegistroSalvamento, Erro>> salvo;
+    std::thread salvamento([&] {
+      salvo.emplace(salvar_categorias(analise_, fonte, PedidoSalvar{c.categorias, destino_}, cancelado_, {},
+                                      &encerramento));
+    });
+    if (c.preso) {
+      preso.get_future().wait();
+      a_tempo = encerramento.encerrar(std::chrono::milliseconds(50));
+      // Given up: what the save was writing is gone while the save is still held.
+      for (const fs::path& p : em_curso_no_meio) EXPECT_FALSE(fs::exists(p)) << p;
+      solto.set_value();
+    }
+    salvamento.join();
     if (fim.joinable()) fim.join();
+    ASSERT_TRUE(salvo.has_value());
+    const auto& r = *salvo;
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
     ASSERT_TRUE(a_tempo.has_value());

@@ -4,6 +4,8 @@
 #include "celular/src/iphone/backup/backup_iphone.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <set>
 
 #include "celular/src/iphone/extrair/analisar_iphone.hpp"
+#include "celular/tests/apoio/backups_hostis.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
@@ -410,6 +413,82 @@ TEST_F(ManifestoFeitoNoTeste, ManifestoGrandeAchaCadaLinha) {
   EXPECT_EQ(k.arquivo("Dominio1", "nada"), nullptr);
   EXPECT_EQ(k.arquivo(esperadas[10].dominio, esperadas[10].caminho + "x"), nullptr);
   EXPECT_EQ(k.por_id("cafe"), nullptr);
+}
+
+// What happens inside a folder while it is watched: one line per change ("IN_CREATE
+// Manifest.db-shm"), reading and opening for reading left out.
+class VigiaDePasta {
+ public:
+  explicit VigiaDePasta(const fs::path& pasta) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_GE(::inotify_add_watch(fd_, pasta.c_str(),
+                                  IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM |
+                                      IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF),
+              0);
+  }
+  ~VigiaDePasta() { ::close(fd_); }
+  std::vector<std::string> mudancas() const {
+    constexpr std::pair<std::uint32_t, const char*> NOMES[] = {
+        {IN_CREATE, "IN_CREATE"},       {IN_MODIFY, "IN_MODIFY"},         {IN_ATTRIB, "IN_ATTRIB"},
+        {IN_CLOSE_WRITE, "IN_CLOSE_WRITE"}, {IN_DELETE, "IN_DELETE"},     {IN_MOVED_FROM, "IN_MOVED_FROM"},
+        {IN_MOVED_TO, "IN_MOVED_TO"},   {IN_DELETE_SELF, "IN_DELETE_SELF"}, {IN_MOVE_SELF, "IN_MOVE_SELF"}};
+    std::vector<std::string> r;
+    alignas(inotify_event) char buffer[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) return r;
+      for (ssize_t i = 0; i < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + i);
+        for (const auto& [bit, nome] : NOMES)
+          if (e->mask & bit) r.push_back(std::string(nome) + " " + (e->len ? e->name : ""));
+        i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// A plain manifest without a write-ahead log is read where it lies: no copy is made (a registry
+// that refuses every temporary file does not stop the opening), and nothing in the backup
+// folder is made, written or changed, even for a manifest in WAL mode, which SQLite opened only
+// read-only gives a "-wal" and a "-shm" beside it. With a log the manifest is read from a copy.
+TEST_F(ManifestoFeitoNoTeste, ManifestoSimplesLidoOndeEsta) {
+  const fs::path pasta = pasta_ / "no lugar ?#%";
+  teste::BackupDeTeste()
+      .arquivo("CameraRollDomain", "Media/DCIM/100APPLE/IMG_1.JPG", "f")
+      .arquivo("HomeDomain", "Library/SMS/sms.db", "s")
+      .escrever(pasta);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((pasta / "Manifest.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);  // the log is moved into the file and deleted; the file stays in WAL mode
+  ASSERT_FALSE(fs::exists(pasta / "Manifest.db-wal"));
+  const auto antes = teste::foto_da_arvore(pasta);
+  auto sem_temporarios = std::make_shared<RegistroTemporarios>();
+  sem_temporarios->apagar_todos();
+  {
+    const VigiaDePasta vigia(pasta);
+    auto aberto = abrir_backup(pasta.string(), std::nullopt, [](std::string_view) {}, sem_temporarios);
+    ASSERT_TRUE(aberto.ok()) << texto(aberto.erro());
+    EXPECT_EQ(aberto.valor()->arquivos().size(), 2u);
+    EXPECT_NE(aberto.valor()->arquivo("HomeDomain", "Library/SMS/sms.db"), nullptr);
+    EXPECT_EQ(vigia.mudancas(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(teste::foto_da_arvore(pasta), antes);
+
+  const fs::path com_log = pasta_ / "com log";
+  teste::escrever_com_linha_no_log(teste::BackupDeTeste().arquivo("CameraRollDomain", "Media/DCIM/100APPLE/IMG_1.JPG", "f"),
+                                   com_log, "CameraRollDomain", "Media/DCIM/100APPLE/IMG_2.JPG", "g");
+  const auto r = abrir_backup(com_log.string(), std::nullopt, [](std::string_view) {}, sem_temporarios);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.erro(), Erro(Erro::Io{ErroEs::do_sistema(ECANCELED)})) << texto(r.erro());
+  const VigiaDePasta vigia(com_log);
+  auto aberto = abrir(com_log);
+  ASSERT_TRUE(aberto.ok()) << texto(aberto.erro());
+  EXPECT_EQ(aberto.valor()->arquivos().size(), 2u);
+  EXPECT_EQ(vigia.mudancas(), std::vector<std::string>{});
 }
 
 // The blob decoding, on blobs made here with libplist.

@@ -63,12 +63,26 @@ Resultado<ArquivoTemporario, Erro> decifrar_manifesto(const fs::path& origem, co
   return copia;
 }
 
-// Copies the plain "Manifest.db" into a new private temporary file, with its write-ahead log
-// "Manifest.db-wal" beside the copy when the backup has one: rows that are still only in the
-// log are part of the manifest, and SQLite may only replay the log on a copy of our own (it
-// would write into the backup folder otherwise). A log that is missing or no regular file is
-// no log; one that cannot be opened or read is the system's error.
-Resultado<ArquivoTemporario, Erro> copiar_manifesto(const fs::path& pasta, std::shared_ptr<RegistroTemporarios> registro) {
+// The write-ahead log "Manifest.db-wal" of a plain backup, open, when the backup has one: rows
+// that are still only in the log are part of the manifest. A log that is missing or no regular
+// file is no log; one that cannot be opened is the system's error.
+Resultado<std::optional<Descritor>, Erro> log_do_manifesto(const fs::path& pasta) {
+  auto wal = Descritor::abrir((pasta / "Manifest.db-wal").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (!wal) {
+    if (wal.erro().codigo == ENOENT) return std::optional<Descritor>();
+    return Erro::Io{ErroEs(wal.erro())};
+  }
+  struct stat st;
+  if (::fstat(wal.valor().get(), &st) != 0) return Erro::Io{ErroEs::do_errno()};
+  if (!S_ISREG(st.st_mode)) return std::optional<Descritor>();
+  return std::optional<Descritor>(std::move(wal).valor());
+}
+
+// Copies the plain "Manifest.db" and its write-ahead log into a new private temporary file and
+// its "-wal" beside it: SQLite may only replay the log on a copy of our own (it would write into
+// the backup folder otherwise).
+Resultado<ArquivoTemporario, Erro> copiar_manifesto(const fs::path& pasta, const Descritor& wal,
+                                                    std::shared_ptr<RegistroTemporarios> registro) {
   ArquivoTemporario copia = TENTAR(ArquivoTemporario::criar(std::move(registro), "Manifest.db"));
   {
     const Descritor fd = TENTAR(Descritor::abrir((pasta / "Manifest.db").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK));
@@ -76,20 +90,11 @@ Resultado<ArquivoTemporario, Erro> copiar_manifesto(const fs::path& pasta, std::
     TENTAR(copiar_do_descritor(fd, escritor));
   }
   TENTAR(copia.descritor().fechar());
-
-  auto wal = Descritor::abrir((pasta / "Manifest.db-wal").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  if (!wal) {
-    if (wal.erro().codigo == ENOENT) return copia;
-    return ErroEs(wal.erro());
-  }
-  struct stat st;
-  if (::fstat(wal.valor().get(), &st) != 0) return ErroEs::do_errno();
-  if (!S_ISREG(st.st_mode)) return copia;
   const fs::path caminho_log = copia.caminho().string() + "-wal";
   const Descritor log = TENTAR(
       Descritor::abrir(caminho_log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR));
   EscritorDescritor escritor(log);
-  TENTAR(copiar_do_descritor(wal.valor(), escritor));
+  TENTAR(copiar_do_descritor(wal, escritor));
   return copia;  // the log goes with the copy: its owner deletes SQLite's sidecars too
 }
 
@@ -150,11 +155,19 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     b->temporarios_.push_back(TENTAR(decifrar_manifesto(base / "Manifest.db", chave, registro)));
     b->keybag_ = std::move(keybag);
   }
-  // A plain backup's manifest is read from a copy of its own, deleted once it is read.
+  // A plain backup's manifest is read where it lies, unless it has a write-ahead log: then from
+  // a copy of its own with the log, deleted once it is read.
   std::optional<ArquivoTemporario> copia_simples;
-  if (!b->keybag_) copia_simples = TENTAR(copiar_manifesto(base, registro));
-  auto aberto = abrir_banco_leitura(b->keybag_ ? b->temporarios_.front().caminho() : copia_simples->caminho());
-  if (!aberto) return Erro::Banco{"Manifest.db: " + std::get<Erro::Banco>(aberto.erro().v).detalhe};
+  if (!b->keybag_) {
+    if (const auto wal = TENTAR(log_do_manifesto(base))) copia_simples = TENTAR(copiar_manifesto(base, *wal, registro));
+  }
+  auto aberto = b->keybag_       ? abrir_banco_leitura(b->temporarios_.front().caminho())
+                : copia_simples ? abrir_banco_leitura(copia_simples->caminho())
+                                : abrir_banco_no_lugar(base / "Manifest.db");
+  if (!aberto) {
+    if (const auto* banco = std::get_if<Erro::Banco>(&aberto.erro().v)) return Erro::Banco{"Manifest.db: " + banco->detalhe};
+    return std::move(aberto).erro();
+  }
   Banco banco = std::move(aberto).valor();
 
   {

@@ -32,7 +32,8 @@ inline constexpr std::uint64_t CACHE_DO_BANCO = std::uint64_t{32} << 20;
 // Invariants:
 //  1. `arquivos` is complete when the backup is handed out and never changes afterwards, so
 //     the two indexes can hold its positions; its texts are kept in `textos_` and never move;
-//  2. the backup folder is only ever read: SQLite opens only private copies;
+//  2. the backup folder is only ever read: SQLite opens only private copies, and a plain
+//     manifest without a write-ahead log where it lies, as an immutable file;
 //  3. every decrypted or copied database is an ArquivoTemporario in `temporarios`, deleted
 //     with its SQLite sidecars when the backup is destroyed; none outlives it;
 //  4. a file identifier is used as a path only when it is one component of hexadecimal
@@ -115,8 +116,9 @@ Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backu
 //     value that is no dictionary, "backup sem keybag"), the keybag unlocked with the password
 //     (Erro::Formato, Erro::SenhaErrada), "ManifestKey" (Erro::Formato "backup sem
 //     ManifestKey" and the key errors), and "Manifest.db" decrypted into a private temporary
-//     file (Erro::Io); a plain "Manifest.db" is copied, with its "Manifest.db-wal" when there
-//     is one, into a private temporary folder that goes once the rows are read (Erro::Io);
+//     file (Erro::Io); a plain "Manifest.db" is read where it lies, read-only and taken as
+//     immutable (nothing is made beside it), unless it has a "Manifest.db-wal": then both are
+//     copied into a private temporary folder that goes once the rows are read (Erro::Io);
 //  5. reads every row of Files with flags 1 into the manifest, in SQLite's order: a manifest
 //     SQLite cannot open gives Erro::Banco "Manifest.db: <text>"; one without the table
 //     Files (a view is none) gives Erro::SenhaErrada when encrypted, else Erro::NaoEBackup

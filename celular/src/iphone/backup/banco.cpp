@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "celular/src/comum/soma_saturada.hpp"
+#include "nucleo/src/texto/por_cento.hpp"
 
 namespace pelorin {
 namespace {
@@ -50,15 +51,16 @@ std::uint64_t orcamento_para(std::uint64_t bytes) noexcept {
   return soma_saturada(PASSOS_BASE, por_tamanho);
 }
 
-Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho) {
+namespace {
+
+std::uint64_t orcamento_do_arquivo(const std::filesystem::path& caminho) {
   struct stat st;
-  const std::uint64_t bytes = ::stat(caminho.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  return abrir_banco_leitura(caminho, orcamento_para(bytes));
+  return orcamento_para(::stat(caminho.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0);
 }
 
-Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho, std::uint64_t passos) {
+Resultado<Banco, Erro> abrir(const char* nome, int opcoes, std::uint64_t passos) {
   sqlite3* bruto = nullptr;
-  const int rc = sqlite3_open_v2(caminho.c_str(), &bruto, SQLITE_OPEN_READONLY, nullptr);
+  const int rc = sqlite3_open_v2(nome, &bruto, opcoes, nullptr);
   Banco banco(bruto, FechaBanco{std::make_unique<OrcamentoDeTrabalho>()});  // closed even when the open failed
   if (rc != SQLITE_OK) return erro_do_banco(banco.get(), rc);
   if (!desarmar(banco.get())) return Erro::Banco{"SQLite sem as proteções para ler um banco de fora"};
@@ -67,6 +69,24 @@ Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho,
   orcamento->restantes = passos / PASSOS_POR_CHAMADA + (passos % PASSOS_POR_CHAMADA != 0);
   sqlite3_progress_handler(banco.get(), PASSOS_POR_CHAMADA, contar_passos, orcamento);
   return banco;
+}
+
+}  // namespace
+
+Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho) {
+  return abrir_banco_leitura(caminho, orcamento_do_arquivo(caminho));
+}
+
+Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho, std::uint64_t passos) {
+  return abrir(caminho.c_str(), SQLITE_OPEN_READONLY, passos);
+}
+
+Resultado<Banco, Erro> abrir_banco_no_lugar(const std::filesystem::path& caminho) {
+  std::error_code erro;
+  const std::filesystem::path absoluto = std::filesystem::absolute(caminho, erro);
+  if (erro) return Erro::Io{ErroEs::do_sistema(erro.value())};
+  const std::string uri = "file://" + codificar_por_cento(absoluto.native()) + "?mode=ro&immutable=1";
+  return abrir(uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, orcamento_do_arquivo(absoluto));
 }
 
 Resultado<Consulta, Erro> preparar(sqlite3* banco, std::string_view sql) {

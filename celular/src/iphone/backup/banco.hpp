@@ -60,6 +60,13 @@ std::uint64_t orcamento_para(std::uint64_t bytes) noexcept;
 Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho);
 Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho, std::uint64_t passos);
 
+// Opens `caminho` where it lies, in a folder the program must never change, as
+// abrir_banco_leitura does otherwise. The file is taken as immutable: SQLite reads it without
+// locks and never looks for, replays or makes a "-wal", "-shm" or "-journal" beside it (a
+// database in WAL mode opened only read-only makes its "-wal" and "-shm" there). So what a
+// write-ahead log beside it holds is not read: a file with a log must be read from a copy.
+Resultado<Banco, Erro> abrir_banco_no_lugar(const std::filesystem::path& caminho);
+
 // Prepares one statement; fails with Erro::Banco carrying SQLite's text.
 Resultado<Consulta, Erro> preparar(sqlite3* banco, std::string_view sql);
 

@@ -9,12 +9,14 @@
 #include <cerrno>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "celular/src/comum/ordem_contatos.hpp"
 #include "celular/src/iphone/extrair/contatos.hpp"
 #include "celular/src/iphone/extrair/mensagens.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/banco_danificado.hpp"
 #include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
@@ -589,6 +591,132 @@ TEST_F(Extrair, WhatsappDosDoisAppsEFalhas) {
   BackupDeTeste g;
   g.banco(ZAP, "ChatStorage.sqlite", "CREATE TABLE ZWAMESSAGE (ZCHATSESSION);");
   EXPECT_EQ(chaves(analisar(g)), std::vector<std::string>{"whatsapp"});
+}
+
+// Messages of one chat come by date as SQLite orders it (NULL first, an INTEGER and a REAL by
+// their exact values, so two dates in nanoseconds one apart keep their order), then by row id,
+// whatever the order of the rows in the tables.
+TEST_F(Extrair, MensagensNaOrdemDaDataEDaLinha) {
+  BackupDeTeste b;
+  b.banco(HOME, "Library/SMS/sms.db",
+          std::string(SMS) +
+              "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, date, is_from_me INTEGER, handle_id INTEGER);"
+              "INSERT INTO chat VALUES (1, 'a', 'Um'), (2, 'b', 'Dois');"
+              "INSERT INTO message VALUES (30, 'c', 5, 1, NULL), (10, 'a', 5, 1, NULL), (20, 'b', 5, 1, NULL),"
+              " (40, 'maior', 700000000000000001, 1, NULL), (50, 'menor', 700000000000000000, 1, NULL),"
+              " (60, 'real', 4.5, 1, NULL), (70, 'nula', NULL, 1, NULL), (80, 'inteira', 4, 1, NULL),"
+              " (90, 'outra conversa', 1, 1, NULL);"
+              "INSERT INTO chat_message_join VALUES (2, 90), (1, 40), (1, 30), (1, 50), (1, 10), (1, 80), (1, 20),"
+              " (1, 60), (1, 70);");
+  const Analise a = analisar(b);
+  EXPECT_TRUE(a.avisos.empty());
+  ASSERT_EQ(a.conversas.size(), 2u);
+  std::vector<std::string> textos;
+  for (const Mensagem& m : a.conversas[0].mensagens) textos.push_back(m.texto);
+  EXPECT_EQ(textos, (std::vector<std::string>{"nula", "inteira", "real", "a", "b", "c", "menor", "maior"}));
+  EXPECT_EQ(a.conversas[1].titulo, "Dois");
+}
+
+// One page of a phone database overwritten, in each step that reads one: the step keeps the rows
+// it read before the page (its table's rows come in the table's order, the rows below the
+// page's first), and its warning names the database and SQLite's text.
+TEST_F(Extrair, PaginaDanificadaGuardaOQueVeioAntes) {
+  constexpr int LINHAS = 300;
+  const std::string recheio(150, 'x');  // a few dozen rows a page
+  // The rows of `tabela`, "(i, <marker of i>...)" by `linha` for i from 1 to LINHAS.
+  const auto linhas = [&](const std::string& tabela, const std::function<std::string(int, const std::string&)>& linha) {
+    std::string sql = "INSERT INTO " + tabela + " VALUES ";
+    for (int i = 1; i <= LINHAS; ++i) sql += (i > 1 ? ", " : "") + linha(i, "'" + teste::marca_da_linha(i) + recheio + "'");
+    return sql + ";";
+  };
+  const auto mensagens = [](const Analise& a, Categoria c) {
+    std::size_t n = 0;
+    for (const Conversa& v : a.conversas) {
+      if (v.categoria != c) continue;
+      n += v.mensagens.size();
+      for (std::size_t i = 1; i < v.mensagens.size(); ++i) EXPECT_LE(v.mensagens[i - 1].data, v.mensagens[i].data);
+    }
+    return n;
+  };
+  struct Caso {
+    const char* chave;
+    const char* dominio;
+    std::string caminho;
+    std::string sql;
+    std::function<std::size_t(const Analise&)> lidas;
+    std::string aviso;
+  };
+  const std::string defeito = ": database disk image is malformed";
+  const Caso casos[] = {
+      {"contatos", HOME, "Library/AddressBook/AddressBook.sqlitedb",
+       std::string(AGENDA) + linhas("ABPerson", [](int i, const std::string& m) {
+         return "(" + std::to_string(i) + ", " + m + ", NULL, NULL)";
+       }),
+       [](const Analise& a) { return a.contatos.size(); },
+       "Não consegui ler todos os contatos; os que li antes da falha foram mantidos: AddressBook.sqlitedb" + defeito},
+      {"mensagens", HOME, "Library/SMS/sms.db",
+       std::string(SMS) +
+           "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, date INTEGER, is_from_me INTEGER, handle_id INTEGER);"
+           "INSERT INTO chat VALUES (1, 'a', NULL), (2, 'b', NULL), (3, 'c', NULL);" +
+           linhas("message", [](int i, const std::string& m) {
+             return "(" + std::to_string(i) + ", " + m + ", " + std::to_string(700000000 - i) + ", 0, NULL)";
+           }) +
+           linhas("chat_message_join",
+                  [](int i, const std::string&) { return "(" + std::to_string(i % 3 + 1) + ", " + std::to_string(i) + ")"; }),
+       [&](const Analise& a) { return mensagens(a, Categoria::Mensagens); },
+       "Não consegui ler todas as mensagens; as que li antes da falha foram mantidas: sms.db" + defeito},
+      {"whatsapp", ZAP, "ChatStorage.sqlite",
+       std::string(CHAT_STORAGE) +
+           "CREATE TABLE ZWAMESSAGE (ZCHATSESSION, ZISFROMME, ZTEXT, ZMESSAGEDATE);"
+           "INSERT INTO ZWACHATSESSION VALUES (1, NULL, 'A'), (2, NULL, 'B');" +
+           linhas("ZWAMESSAGE",
+                  [](int i, const std::string& m) {
+                    return "(" + std::to_string(i % 2 + 1) + ", 0, " + m + ", " + std::to_string(1000 - i) + ")";
+                  }),
+       [&](const Analise& a) { return mensagens(a, Categoria::Whatsapp); },
+       "Não consegui ler todas as conversas do WhatsApp; o que li antes da falha foi mantido: ChatStorage.sqlite" + defeito},
+      {"chamadas", HOME, "Library/CallHistoryDB/CallHistory.storedata",
+       "CREATE TABLE ZCALLRECORD (ZADDRESS, ZDATE, ZDURATION, ZORIGINATED, ZANSWERED, ZNAME);" +
+           linhas("ZCALLRECORD",
+                  [](int i, const std::string& m) { return "(" + m + ", " + std::to_string(700000000 + i) + ", 1, 0, 0, NULL)"; }),
+       [](const Analise& a) {
+         for (std::size_t i = 1; i < a.chamadas.size(); ++i) EXPECT_GT(a.chamadas[i - 1].data, a.chamadas[i].data);
+         return a.chamadas.size();
+       },
+       "Não consegui ler todas as chamadas; as que li antes da falha foram mantidas: CallHistory.storedata" + defeito},
+      {"fotos", CAMERA, "Media/PhotoData/Photos.sqlite",
+       std::string(ZASSET) + linhas("ZASSET",
+                                    [](int i, const std::string& m) {
+                                      return "('DCIM/100APPLE', " + m + " || '.JPG', " + std::to_string(700000000 + i) + ", 0)";
+                                    }),
+       [](const Analise& a) {
+         std::size_t n = 0;
+         for (const Arquivo& f : a.arquivos) n += f.data != 1600000000;  // dated by the library
+         EXPECT_EQ(a.arquivos.size(), static_cast<std::size_t>(LINHAS));
+         return n;
+       },
+       "Não consegui ler a biblioteca de fotos até o fim (todas as fotos são salvas mesmo assim, algumas pela data do "
+       "arquivo): Photos.sqlite" + defeito},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.chave);
+    const std::string inteiro = teste::bytes_de_banco(c.sql);
+    BackupDeTeste b;
+    if (std::string(c.chave) == "fotos")
+      for (int i = 1; i <= LINHAS; ++i)
+        b.arquivo(CAMERA, "Media/DCIM/100APPLE/" + teste::marca_da_linha(i) + recheio + ".JPG", "f", 1600000000);
+    b.arquivo(c.dominio, c.caminho, inteiro);
+    const Analise sao = analisar(b);
+    EXPECT_EQ(c.lidas(sao), static_cast<std::size_t>(LINHAS));
+    EXPECT_TRUE(sao.avisos.empty());
+
+    const teste::PaginaZerada dano = teste::zerar_pagina_da_linha(inteiro, LINHAS / 2);
+    ASSERT_GT(dano.primeira, 1);
+    b.arquivo(c.dominio, c.caminho, dano.banco);  // the later row of the path wins
+    const Analise a = analisar(b);
+    EXPECT_EQ(c.lidas(a), static_cast<std::size_t>(dano.primeira - 1));
+    EXPECT_EQ(a.avisos, (std::vector<Aviso>{{c.chave, c.aviso}}));
+  }
 }
 
 TEST(DetalheDoBackup, Tabela) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -127,6 +128,53 @@ TEST_F(BancoEmMemoria, TiposDeColunaPulamLinhas) {
     EXPECT_TRUE(lidas.ok());
     EXPECT_EQ(pulada, c.pulada);
   }
+}
+
+// The order of numbers kept in memory is SQLite's own ORDER BY, on values where a double would
+// get it wrong: integers past 2^53 one apart, an integer against a real of the same or a near
+// value, the ends of both ranges, infinities, and NULL first. The ties fall to the row id.
+TEST_F(BancoEmMemoria, NumerosNaOrdemDoSqlite) {
+  ASSERT_EQ(sqlite3_exec(banco_.get(),
+                         "CREATE TABLE n (x);"
+                         "INSERT INTO n VALUES (9007199254740993), (9007199254740992.0), (9007199254740992), (NULL),"
+                         " (700000000000000001), (700000000000000000), (7.0e17), (1.5), (1), (2), (-1.5), (-1), (-2), (0),"
+                         " (-0.0), (0.5), (-0.5), (9223372036854775807), (-9223372036854775808), (9.3e18), (-9.3e18),"
+                         " (9223372036854775807.0), (-9223372036854775808.0), (9e999), (-9e999), (NULL), (1.0), (2.5),"
+                         " (9007199254740993), (1e300), (-1e300);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::vector<std::int64_t> do_sqlite;
+  auto ordenada = preparar(banco_.get(), "SELECT rowid FROM n ORDER BY x, rowid");
+  ASSERT_TRUE(ordenada.ok());
+  ASSERT_TRUE(percorrer(ordenada.valor(), [&](Celulas& c) { do_sqlite.push_back(c.inteiro(0)); }).ok());
+
+  std::vector<std::pair<NumeroDoBanco, std::int64_t>> lidos;
+  auto na_tabela = preparar(banco_.get(), "SELECT x, rowid FROM n");
+  ASSERT_TRUE(na_tabela.ok());
+  ASSERT_TRUE(percorrer(na_tabela.valor(), [&](Celulas& c) {
+                const NumeroDoBanco x = c.numero_exato(0);
+                lidos.emplace_back(x, c.inteiro(1));
+                EXPECT_FALSE(c.pular());
+              }).ok());
+  std::sort(lidos.begin(), lidos.end(), [](const auto& a, const auto& b) {
+    const int c = comparar(a.first, b.first);
+    return c != 0 ? c < 0 : a.second < b.second;
+  });
+  std::vector<std::int64_t> nossa;
+  for (const auto& [x, rowid] : lidos) nossa.push_back(rowid);
+  EXPECT_EQ(nossa, do_sqlite);
+
+  // Read as a value: NULL none, an integer as a double; text and blobs skip the row.
+  auto v = preparar(banco_.get(), "SELECT x FROM v ORDER BY rowid");
+  ASSERT_TRUE(v.ok());
+  std::vector<std::pair<std::optional<double>, bool>> valores;
+  ASSERT_TRUE(percorrer(v.valor(), [&](Celulas& c) {
+                const NumeroDoBanco x = c.numero_exato(0);
+                valores.emplace_back(x.valor(), c.pular());
+              }).ok());
+  const std::vector<std::pair<std::optional<double>, bool>> esperados = {
+      {std::nullopt, false}, {7.0, false}, {2.5, false}, {std::nullopt, true}, {std::nullopt, true}, {std::nullopt, true}};
+  EXPECT_EQ(valores, esperados);
 }
 
 TEST(AttributedBody, Casos) {

@@ -97,6 +97,11 @@ aviso-iphone-mensagens = No se pudieron leer los mensajes: { $detalhe }
 aviso-iphone-whatsapp = No se pudieron leer las conversaciones de WhatsApp: { $detalhe }
 aviso-iphone-chamadas = No se pudieron leer las llamadas: { $detalhe }
 aviso-iphone-fotos = No se pudo leer la fototeca (las fotos se guardan de todos modos, por la fecha del archivo): { $detalhe }
+aviso-iphone-contatos-incompleto = No se pudieron leer todos los contactos; se conservaron los leídos antes del fallo: { $detalhe }
+aviso-iphone-mensagens-incompleto = No se pudieron leer todos los mensajes; se conservaron los leídos antes del fallo: { $detalhe }
+aviso-iphone-whatsapp-incompleto = No se pudieron leer todas las conversaciones de WhatsApp; se conservó lo leído antes del fallo: { $detalhe }
+aviso-iphone-chamadas-incompleto = No se pudieron leer todas las llamadas; se conservaron las leídas antes del fallo: { $detalhe }
+aviso-iphone-fotos-incompleto = No se pudo leer la fototeca completa (todas las fotos se guardan de todos modos, algunas por la fecha del archivo): { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
         [one] No se pudo leer { $n } carpeta o archivo: { $pasta }

@@ -96,6 +96,17 @@ TEST_F(Traduzir, TextosDoPtBr) {
       {"aviso-iphone-chamadas", {{"detalhe", "x"}}, "Não consegui ler as chamadas: x"},
       {"aviso-iphone-fotos", {{"detalhe", "x"}},
        "Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo assim, pela data do arquivo): x"},
+      {"aviso-iphone-contatos-incompleto", {{"detalhe", "x"}},
+       "Não consegui ler todos os contatos; os que li antes da falha foram mantidos: x"},
+      {"aviso-iphone-mensagens-incompleto", {{"detalhe", "x"}},
+       "Não consegui ler todas as mensagens; as que li antes da falha foram mantidas: x"},
+      {"aviso-iphone-whatsapp-incompleto", {{"detalhe", "x"}},
+       "Não consegui ler todas as conversas do WhatsApp; o que li antes da falha foi mantido: x"},
+      {"aviso-iphone-chamadas-incompleto", {{"detalhe", "x"}},
+       "Não consegui ler todas as chamadas; as que li antes da falha foram mantidas: x"},
+      {"aviso-iphone-fotos-incompleto", {{"detalhe", "x"}},
+       "Não consegui ler a biblioteca de fotos até o fim (todas as fotos são salvas mesmo assim, algumas pela data do "
+       "arquivo): x"},
       {"problema-nomes-repetidos", {}, "nomes demais repetidos"},
       {"problema-criar-arquivo", {{"detalhe", "x"}}, "não consegui criar o arquivo no destino: x"},
       {"problema-leitura-parou", {{"detalhe", "x"}}, "a leitura parou no meio: x"},
@@ -277,7 +288,7 @@ TEST(RecursosDoMotor, MesmasChavesEVariaveisEmTodos) {
   ASSERT_NE(pt, nullptr);
   std::set<std::string> chaves_pt;
   for (const auto& m : pt->mensagens()) chaves_pt.insert(m.id);
-  EXPECT_EQ(chaves_pt.size(), 94u);
+  EXPECT_EQ(chaves_pt.size(), 99u);
 
   const std::set<std::string> plurais = {"html-sub-conversa", "html-mensagens", "html-conversas", "rel-conferidos",
                                          "aviso-pasta-ilegivel", "aviso-android-pasta-ilegivel"};

@@ -294,6 +294,7 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
     std::optional<std::string> senha;
     std::string analise;  // how the answer of `analisar` begins
     std::size_t problemas = 0;  // of the save
+    std::string avisos;  // what the answer of `analisar` holds as its warnings, when given
   };
   const std::string ok = R"({"cmd":"analisar","ok":{"fonte":{"tipo":"iphone","aparelho":)";
   const Caso casos[] = {
@@ -349,6 +350,13 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
          });
        },
        std::nullopt, ok + R"("iPhone de Teste")", 1},
+      {"sms_danificado",
+       [&](const fs::path& p) {
+         simples(p, [](t::BackupDeTeste& b) { b.arquivo("HomeDomain", "Library/SMS/sms.db", t::sms_com_pagina_danificada(300).banco); });
+       },
+       std::nullopt, ok + R"("iPhone de Teste")", 0,
+       R"("avisos":[{"chave":"mensagens","texto":"Não consegui ler todas as mensagens; as que li antes da falha foram )"
+       R"(mantidas: sms.db: database disk image is malformed"}])"},
       {"linha_no_log",
        [&](const fs::path& p) {
          t::BackupDeTeste b;
@@ -414,6 +422,10 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
     backup_ = pasta;
     const std::string analise = comando(p, "analisar", escolha(c.senha));
     EXPECT_EQ(analise.substr(0, c.analise.size()), c.analise) << analise;
+    if (!c.avisos.empty()) {
+      EXPECT_NE(analise.find(c.avisos), std::string::npos) << analise;
+      EXPECT_NE(analise.find(R"({"categoria":"mensagens","nome":"Mensagens","itens":1,)"), std::string::npos) << analise;
+    }
     if (analise.rfind(ok, 0) == 0) {
       const auto fotos = pelorin::ler_json(comando(p, "previa", R"({"categoria":"fotos","inicio":0,"quantos":60})"));
       ASSERT_TRUE(fotos.ok());

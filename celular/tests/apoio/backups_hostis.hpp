@@ -1,7 +1,7 @@
 // Plain iPhone backups made to hurt their reader, for the tests of the reader and of the whole
 // program: property lists with a NUL or nested a million deep, a manifest blob nested 100,000
 // deep, views whose rows never end, a file shorter than its manifest size, a manifest row only
-// in the write-ahead log, a link out of the backup. Each writer makes one backup folder.
+// in the write-ahead log, a damaged page of sms.db, a link out of the backup. Each writer makes one backup folder.
 #pragma once
 
 #include <sqlite3.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/banco_danificado.hpp"
 #include "celular/tests/apoio/bplist_a_mao.hpp"
 
 namespace pelorin::teste {
@@ -93,6 +94,24 @@ inline void escrever_com_linha_no_log(const BackupDeTeste& b, const std::filesys
   fs::remove_all(montado);
   gravar_arquivo(pasta / id.substr(0, 2) / id, dados);
   ASSERT_GT(fs::file_size(pasta / "Manifest.db-wal"), 0u);
+}
+
+// An sms.db of `n` messages in one chat, each text carrying its row's marker, with the page of
+// the middle message zeroed: the messages below `primeira` lie before the damage.
+inline PaginaZerada sms_com_pagina_danificada(int n) {
+  std::string sql =
+      "CREATE TABLE chat (ROWID INTEGER PRIMARY KEY, chat_identifier TEXT, display_name TEXT);"
+      "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY, id TEXT);"
+      "CREATE TABLE chat_message_join (chat_id INTEGER, message_id INTEGER);"
+      "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, date INTEGER, is_from_me INTEGER, handle_id INTEGER);"
+      "INSERT INTO chat VALUES (1, '+5511987654321', 'Ana');";
+  for (int i = 1; i <= n; ++i) {
+    const std::string id = std::to_string(i);
+    sql += "INSERT INTO message VALUES (" + id + ", 'mensagem " + marca_da_linha(i) + std::string(150, '.') + "', " +
+           std::to_string(700000000 + i) + ", " + std::to_string(i % 2) + ", NULL);"
+           "INSERT INTO chat_message_join VALUES (1, " + id + ");";
+  }
+  return zerar_pagina_da_linha(bytes_de_banco(sql), n / 2);
 }
 
 // A backup whose first photo is, in the folder, a link to `fora`.

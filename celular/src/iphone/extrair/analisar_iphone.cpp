@@ -22,6 +22,12 @@ Aviso aviso_iphone(std::string_view chave, const Erro& erro) {
   return Aviso{std::string(chave), traduzir("aviso-iphone-" + std::string(chave), {{"detalhe", texto(erro)}})};
 }
 
+void avisar_leitura_incompleta(Analise& analise, std::string_view chave, const FalhaDeLeitura& falha) {
+  if (!falha.detalhe()) return;
+  analise.avisos.push_back(Aviso{std::string(chave), traduzir("aviso-iphone-" + std::string(chave) + "-incompleto",
+                                                              {{"detalhe", *falha.detalhe()}})});
+}
+
 bool lido_pela_analise(std::string_view dominio, std::string_view caminho) {
   if (dominio == "HomeDomain") return caminho == BANCO_SMS || caminho == BANCO_AGENDA || caminho == BANCO_CHAMADAS;
   if (dominio == DOMINIO_CAMERA) return caminho.starts_with(PASTA_DA_CAMERA) || caminho == BIBLIOTECA_DE_FOTOS;

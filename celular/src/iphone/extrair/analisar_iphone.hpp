@@ -9,6 +9,7 @@
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/src/iphone/backup/backup_iphone.hpp"
+#include "celular/src/iphone/extrair/linhas.hpp"
 
 namespace pelorin {
 
@@ -23,6 +24,12 @@ std::optional<std::string> detalhe_do_backup(const std::optional<std::string>& m
 // The warning of a category that could not be read: `chave` the category key, `texto` the
 // translation of "aviso-iphone-<chave>" with the error's text as `detalhe`.
 Aviso aviso_iphone(std::string_view chave, const Erro& erro);
+
+// When `falha` noted a query of a category's database that SQLite could not read to its end,
+// adds the warning of a category read in part: `chave` the category key, `texto` the
+// translation of "aviso-iphone-<chave>-incompleto" with the failure ("sms.db: database disk
+// image is malformed") as `detalhe`. What was read before the failure stays in the analysis.
+void avisar_leitura_incompleta(Analise& analise, std::string_view chave, const FalhaDeLeitura& falha);
 
 // Whether the analysis can read the manifest row of this domain and relative path, to open a
 // backup with (abrir_backup): the databases the steps below open, the camera roll, the

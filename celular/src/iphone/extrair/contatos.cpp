@@ -3,7 +3,9 @@
 #include <unordered_map>
 
 #include "celular/src/comum/ordem_contatos.hpp"
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
 #include "celular/src/iphone/extrair/linhas.hpp"
+#include "celular/src/iphone/extrair/mensagens.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
@@ -37,12 +39,13 @@ Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
   auto aberto = TENTAR(backup.abrir_banco("HomeDomain", BANCO_AGENDA));
   if (!aberto) return {};
   sqlite3* banco = aberto->get();
+  FalhaDeLeitura falha(nome_do_arquivo(BANCO_AGENDA));
 
   std::vector<Contato> contatos;
   std::unordered_map<std::int64_t, std::size_t> por_rowid;
   {
     const Consulta pessoas = TENTAR(preparar(banco, "SELECT ROWID, First, Last, Organization FROM ABPerson"));
-    TENTAR(percorrer(pessoas, [&](Celulas& c) {
+    TENTAR(percorrer(pessoas, falha, [&](Celulas& c) {
       const std::int64_t rowid = c.inteiro(0);
       auto primeiro = nao_branco(c.texto(1));
       auto ultimo = nao_branco(c.texto(2));
@@ -60,7 +63,7 @@ Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
   {
     const Consulta valores =
         TENTAR(preparar(banco, "SELECT record_id, property, value FROM ABMultiValue WHERE property IN (3, 4)"));
-    TENTAR(percorrer(valores, [&](Celulas& c) {
+    TENTAR(percorrer(valores, falha, [&](Celulas& c) {
       const std::int64_t dono = c.inteiro(0);
       const std::int64_t propriedade = c.inteiro(1);
       auto valor = nao_branco(c.texto(2));
@@ -74,6 +77,7 @@ Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
   contatos = nomear_contatos(std::move(contatos), traduzir("sem-nome"));
   ordenar_contatos(contatos);
   analise.contatos = std::move(contatos);
+  avisar_leitura_incompleta(analise, "contatos", falha);
   return {};
 }
 

@@ -18,7 +18,7 @@ struct NaBiblioteca {
 using Biblioteca = std::unordered_map<std::string, NaBiblioteca>;
 
 // Fails only when the library's query runs past the connection's work budget.
-Resultado<void, Erro> ler_biblioteca(sqlite3* banco, Biblioteca& biblioteca) {
+Resultado<void, Erro> ler_biblioteca(sqlite3* banco, FalhaDeLeitura& falha, Biblioteca& biblioteca) {
   std::string tabela = "ZASSET";
   std::set<std::string> colunas = colunas_da_tabela(banco, tabela);
   if (colunas.empty()) {
@@ -29,7 +29,7 @@ Resultado<void, Erro> ler_biblioteca(sqlite3* banco, Biblioteca& biblioteca) {
   auto consulta = preparar(banco, "SELECT a.ZDIRECTORY, a.ZFILENAME, " + coluna_ou_null(colunas, "ZDATECREATED", "a") +
                                       ", " + coluna_ou_null(colunas, "ZTRASHEDSTATE", "a") + " FROM " + tabela + " a");
   if (!consulta) return {};
-  return percorrer(consulta.valor(), [&](Celulas& c) {
+  return percorrer(consulta.valor(), falha, [&](Celulas& c) {
     auto pasta = c.texto(0);
     auto arquivo = c.texto(1);
     auto data = c.numero(2);
@@ -48,10 +48,14 @@ void extrair_fotos(BackupIphone& backup, Analise& analise) {
     analise.avisos.push_back(aviso_iphone("fotos", aberto.erro()));
   } else if (aberto.valor()) {
     // A library whose reading ran past its budget is one the analysis cannot read: the photos
-    // are listed without it, as when it cannot be opened.
-    if (auto lida = ler_biblioteca(aberto.valor()->get(), biblioteca); !lida) {
+    // are listed without it, as when it cannot be opened. One read in part dates the photos it
+    // got to.
+    FalhaDeLeitura falha(nome_do_arquivo(BIBLIOTECA_DE_FOTOS));
+    if (auto lida = ler_biblioteca(aberto.valor()->get(), falha, biblioteca); !lida) {
       biblioteca.clear();
       analise.avisos.push_back(aviso_iphone("fotos", lida.erro()));
+    } else {
+      avisar_leitura_incompleta(analise, "fotos", falha);
     }
   }
 

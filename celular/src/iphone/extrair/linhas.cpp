@@ -32,6 +32,52 @@ Data com_epoca(double v) {
 
 }  // namespace
 
+NumeroDoBanco NumeroDoBanco::de_inteiro(std::int64_t v) noexcept {
+  NumeroDoBanco n;
+  n.inteiro_ = v;
+  n.tipo_ = Tipo::Inteiro;
+  return n;
+}
+
+NumeroDoBanco NumeroDoBanco::de_real(double v) noexcept {
+  NumeroDoBanco n;
+  n.real_ = v;
+  n.tipo_ = Tipo::Real;
+  return n;
+}
+
+std::optional<double> NumeroDoBanco::valor() const noexcept {
+  switch (tipo_) {
+    case Tipo::Inteiro: return static_cast<double>(inteiro_);
+    case Tipo::Real: return real_;
+    default: return std::nullopt;
+  }
+}
+
+namespace {
+
+// An integer against a real, exactly: the integer against the real's whole part (both fit in
+// 64 bits there), then against its fraction.
+int inteiro_contra_real(std::int64_t i, double r) noexcept {
+  if (r < -DOIS_A_63) return 1;
+  if (r >= DOIS_A_63) return -1;
+  const auto inteira = static_cast<std::int64_t>(r);  // toward zero
+  if (i != inteira) return i < inteira ? -1 : 1;
+  const double resto = r - std::trunc(r);
+  return resto > 0 ? -1 : resto < 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int comparar(const NumeroDoBanco& a, const NumeroDoBanco& b) noexcept {
+  using Tipo = NumeroDoBanco::Tipo;
+  if (a.tipo_ == Tipo::Nulo || b.tipo_ == Tipo::Nulo) return (a.tipo_ != Tipo::Nulo) - (b.tipo_ != Tipo::Nulo);
+  if (a.tipo_ == Tipo::Inteiro && b.tipo_ == Tipo::Inteiro) return (a.inteiro_ > b.inteiro_) - (a.inteiro_ < b.inteiro_);
+  if (a.tipo_ == Tipo::Real && b.tipo_ == Tipo::Real) return (a.real_ > b.real_) - (a.real_ < b.real_);
+  if (a.tipo_ == Tipo::Inteiro) return inteiro_contra_real(a.inteiro_, b.real_);
+  return -inteiro_contra_real(b.inteiro_, a.real_);
+}
+
 std::optional<std::string> Celulas::texto(int i) {
   switch (tipo(i)) {
     case SQLITE_NULL: return std::nullopt;
@@ -50,6 +96,15 @@ std::optional<double> Celulas::numero(int i) {
     case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(c_, i));
     case SQLITE_FLOAT: return sqlite3_column_double(c_, i);
     default: pular_ = true; return std::nullopt;
+  }
+}
+
+NumeroDoBanco Celulas::numero_exato(int i) {
+  switch (tipo(i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return NumeroDoBanco::de_inteiro(sqlite3_column_int64(c_, i));
+    case SQLITE_FLOAT: return NumeroDoBanco::de_real(sqlite3_column_double(c_, i));
+    default: pular_ = true; return {};
   }
 }
 
@@ -89,10 +144,16 @@ std::optional<std::string> Celulas::bytes(int i) {
   }
 }
 
-Resultado<std::unordered_map<std::int64_t, std::string>, Erro> ler_titulos(const Consulta& consulta,
+void FalhaDeLeitura::anotar(sqlite3* conexao, int codigo) {
+  if (detalhe_) return;
+  const char* texto = conexao ? sqlite3_errmsg(conexao) : nullptr;
+  detalhe_ = banco_ + ": " + (texto ? texto : sqlite3_errstr(codigo));
+}
+
+Resultado<std::unordered_map<std::int64_t, std::string>, Erro> ler_titulos(const Consulta& consulta, FalhaDeLeitura& falha,
                                                                            const FazTitulo& titulo) {
   std::unordered_map<std::int64_t, std::string> r;
-  TENTAR(percorrer(consulta, [&](Celulas& c) {
+  TENTAR(percorrer(consulta, falha, [&](Celulas& c) {
     const std::int64_t chave = c.inteiro(0);
     const auto a = c.texto(1);
     const auto b = c.texto(2);

@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
 #include "celular/src/iphone/extrair/linhas.hpp"
+#include "celular/src/iphone/extrair/mensagens_lidas.hpp"
 #include "celular/src/iphone/extrair/mensagens.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
@@ -24,9 +26,10 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
   if (!aberto) return {};
   sqlite3* banco = aberto->get();
   const std::string sem_titulo = traduzir("conversa-sem-titulo");
+  FalhaDeLeitura falha("ChatStorage.sqlite");
 
   const auto titulos = TENTAR(ler_titulos(
-      TENTAR(preparar(banco, "SELECT Z_PK, ZCONTACTJID, ZPARTNERNAME FROM ZWACHATSESSION")),
+      TENTAR(preparar(banco, "SELECT Z_PK, ZCONTACTJID, ZPARTNERNAME FROM ZWACHATSESSION")), falha,
       [&](const std::optional<std::string>& jid, const std::optional<std::string>& parceiro) {
         const std::string numero = jid ? antes_da_arroba(*jid) : "";
         if (parceiro && !e_branco(*parceiro)) return *parceiro;
@@ -39,7 +42,7 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
   if (!colunas_midia.empty()) {
     const Consulta itens = TENTAR(preparar(
         banco, "SELECT i.Z_PK, i.ZMEDIALOCALPATH, " + coluna_ou_null(colunas_midia, "ZTITLE", "i") + " FROM ZWAMEDIAITEM i"));
-    TENTAR(percorrer(itens, [&](Celulas& c) {
+    TENTAR(percorrer(itens, falha, [&](Celulas& c) {
       const std::int64_t chave = c.inteiro(0);
       auto caminho = c.texto(1);
       auto titulo = c.texto(2);
@@ -48,86 +51,83 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
     }));
   }
 
+  // The rows in the table's order (sorted below, ties in that order), so that a damaged page
+  // keeps those before it.
   const std::set<std::string> colunas = colunas_da_tabela(banco, "ZWAMESSAGE");
   const bool membros = colunas.contains("ZGROUPMEMBER") && !colunas_da_tabela(banco, "ZWAGROUPMEMBER").empty();
   const Consulta mensagens = TENTAR(preparar(
       banco, "SELECT m.ZCHATSESSION, m.ZISFROMME, m.ZTEXT, m.ZMESSAGEDATE, " + coluna_ou_null(colunas, "ZMEDIAITEM", "m") +
                  ", " + coluna_ou_null(colunas, "ZFROMJID", "m") + ", " + coluna_ou_null(colunas, "ZPUSHNAME", "m") + ", " +
                  (membros ? "g.ZCONTACTNAME" : "NULL") + " FROM ZWAMESSAGE m " +
-                 (membros ? "LEFT JOIN ZWAGROUPMEMBER g ON g.Z_PK = m.ZGROUPMEMBER" : "") +
-                 " ORDER BY m.ZCHATSESSION, m.ZMESSAGEDATE"));
-
-  std::optional<std::int64_t> chat_atual;
-  Conversa atual;
-  auto fechar = [&] {
-    if (chat_atual && !atual.mensagens.empty()) analise.conversas.push_back(std::move(atual));
-    atual = Conversa{};
-  };
-  // A failed domain adds nothing: what the messages added before a failure is taken back.
-  const std::size_t arquivos_antes = analise.arquivos.size();
-  const std::size_t conversas_antes = analise.conversas.size();
+                 (membros ? "LEFT JOIN ZWAGROUPMEMBER g ON g.Z_PK = m.ZGROUPMEMBER" : "")));
+  MensagensLidas lidas;
+  // The file of each row that has one, by the row's place: it enters Analise::arquivos once the
+  // rows are in order.
+  std::unordered_map<std::int64_t, const ArquivoManifesto*> arquivo_da_linha;
   // Each author's name is kept once and shared by all of their messages.
   std::unordered_map<std::string, TextoCompartilhado> autores;
-  const auto lidas = percorrer(mensagens, [&](Celulas& c) {
+  TENTAR(percorrer(mensagens, falha, [&](Celulas& c) {
     const auto chat = c.inteiro_opcional(0);
     const auto de_mim = c.inteiro_opcional(1);
     const auto texto = c.texto(2);
-    const auto data_bruta = c.numero(3);
+    const NumeroDoBanco data = c.numero_exato(3);
     const auto midia = c.inteiro_opcional(4);
     const auto jid = c.texto(5);
     const auto apelido = c.texto(6);
     const auto membro = c.texto(7);
     if (c.pular() || !chat) return;
-    if (chat != chat_atual) {
-      fechar();
-      chat_atual = chat;
-      const auto titulo = titulos.find(*chat);
-      atual = Conversa{titulo != titulos.end() ? titulo->second : sem_titulo, {}, Categoria::Whatsapp};
-    }
-    const Data data = data_bruta ? data_apple_sem_regras(*data_bruta) : std::nullopt;
 
-    Mensagem m;
+    const ArquivoManifesto* achado = nullptr;
     std::optional<std::string> titulo_da_midia;
     if (midia) {
       const auto item = midias.find(*midia);
       if (item != midias.end() && item->second.caminho) {
         std::string_view caminho = *item->second.caminho;
         while (caminho.starts_with('/')) caminho.remove_prefix(1);
-        const ArquivoManifesto* achado = backup.arquivo(dominio, "Message/" + std::string(caminho));
+        achado = backup.arquivo(dominio, "Message/" + std::string(caminho));
         if (!achado) achado = backup.arquivo(dominio, caminho);
-        if (achado) {
-          m.anexos.push_back(analise.arquivos.size());
-          Arquivo a;
-          a.data = data;
-          a.origem = achado->id;
-          a.nome = nome_do_arquivo(caminho);
-          a.tamanho = achado->tamanho;
-          a.anexo = true;
-          a.categoria = Categoria::Whatsapp;
-          analise.arquivos.push_back(std::move(a));
-        }
         titulo_da_midia = item->second.titulo;
       }
     }
-    m.texto = std::string(aparar(texto ? *texto : titulo_da_midia.value_or("")));
-    if (m.texto.empty() && m.anexos.empty()) return;
-    m.eu = de_mim == 1;
+    MensagemLida l{*chat, data, static_cast<std::int64_t>(lidas.size()),
+                   std::string(aparar(texto ? *texto : titulo_da_midia.value_or(""))), {}, de_mim == 1};
+    if (l.texto.empty() && !achado) return;
     const bool grupo = (jid && jid->find("@g.us") != std::string::npos) || membro;
-    if (!m.eu && grupo) {
+    if (!l.eu && grupo) {
       std::string nome = membro ? *membro : apelido ? *apelido : antes_da_arroba(jid.value_or(""));
       auto [autor, novo] = autores.try_emplace(nome);
       if (novo) autor->second = std::move(nome);
-      m.autor = autor->second;
+      l.autor = autor->second;
     }
-    m.data = data;
-    atual.mensagens.push_back(std::move(m));
+    if (achado) arquivo_da_linha.emplace(l.ordem, achado);
+    lidas.push_back(std::move(l));
+  }));
+
+  ordenar(lidas);
+  por_conversa(lidas, [&](std::int64_t chat, MensagensLidas::iterator inicio, MensagensLidas::iterator fim) {
+    std::vector<Mensagem> da_conversa;
+    da_conversa.reserve(static_cast<std::size_t>(fim - inicio));
+    for (auto l = inicio; l != fim; ++l) {
+      Mensagem m;
+      const std::optional<double> data = l->data.valor();
+      m.data = data ? data_apple_sem_regras(*data) : std::nullopt;
+      if (const auto arquivo = arquivo_da_linha.find(l->ordem); arquivo != arquivo_da_linha.end()) {
+        const ArquivoManifesto& achado = *arquivo->second;
+        m.anexos.push_back(analise.arquivos.size());
+        // Its name is the last component of the media path, which the manifest's path ends with.
+        analise.arquivos.push_back(Arquivo{m.data, std::string(achado.id), nome_do_arquivo(achado.caminho), "",
+                                           achado.tamanho, false, true, Categoria::Whatsapp});
+      }
+      m.texto = std::move(l->texto);
+      m.autor = std::move(l->autor);
+      m.eu = l->eu;
+      da_conversa.push_back(std::move(m));
+    }
+    const auto titulo = titulos.find(chat);
+    analise.conversas.push_back(
+        Conversa{titulo != titulos.end() ? titulo->second : sem_titulo, std::move(da_conversa), Categoria::Whatsapp});
   });
-  if (!lidas) {
-    analise.arquivos.resize(arquivos_antes);
-    analise.conversas.resize(conversas_antes);
-    return lidas.erro();
-  }
-  fechar();
+  avisar_leitura_incompleta(analise, "whatsapp", falha);
   return {};
 }
 

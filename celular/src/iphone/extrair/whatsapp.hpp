@@ -10,7 +10,9 @@
 namespace pelorin {
 
 // Reads "ChatStorage.sqlite" of `dominio` and appends one Conversa (category whatsapp) per
-// chat that keeps a message, in chat-key order, each message oldest first:
+// chat that keeps a message, in chat-key order, each message oldest first (by date as SQLite
+// orders it, NULL first, then in the table's order; the rows are read in the table's order and
+// sorted here):
 //  - titles: ZPARTNERNAME when not blank, else "+" and the number of ZCONTACTJID, else
 //    "conversa-sem-titulo";
 //  - media: the file "Message/<path>" of the domain, else "<path>" (leading "/" removed); a
@@ -20,7 +22,8 @@ namespace pelorin {
 //  - dates: seconds since 2001 as stored, cut toward zero (no nanosecond rule).
 // No database: nothing, no failure. Fails with the Erro of the copy or the opening, or
 // Erro::Banco when a query cannot be prepared (missing ZWACHATSESSION or ZWAMESSAGE), before
-// anything of this domain is added.
+// anything of this domain is added. A query SQLite cannot read to its end (a damaged page)
+// keeps the rows before the failure and adds the Aviso "whatsapp" of a reading in part.
 Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::string_view dominio);
 
 }  // namespace pelorin

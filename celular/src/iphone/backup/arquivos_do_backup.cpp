@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -96,21 +95,12 @@ Resultado<std::optional<Banco>, Erro> BackupIphone::abrir_banco(std::string_view
   if (!achado) return std::optional<Banco>();
   const ArquivoManifesto copia = achado->clonar();
   ArquivoTemporario temporario = TENTAR(ArquivoTemporario::criar(registro_, "banco.sqlite"));
-  std::uint64_t bytes = 0;
   {
     EscritorDescritor escritor(temporario.descritor());
-    bytes = TENTAR(copiar_arquivo_backup(*this, copia, escritor));
+    TENTAR(copiar_arquivo_backup(*this, copia, escritor));
   }
   TENTAR(temporario.descritor().fechar());
   Banco banco = TENTAR(abrir_banco_leitura(temporario.caminho()));
-  // The phone's databases are read out of order (the messages of one chat lie all over
-  // sms.db), which SQLite's own cache of 2 MiB cannot hold: every miss was a read into it.
-  // The cache may hold the whole copy, up to CACHE_DO_BANCO. Past that the reads miss again:
-  // a mapping of the whole file missed less, but every page it touched stayed in the
-  // program's memory, a whole sms.db of hundreds of megabytes beside the analysis. A setting
-  // SQLite refuses leaves the cache as it was.
-  const std::uint64_t kib = std::min<std::uint64_t>(bytes, CACHE_DO_BANCO) / 1024 + 1;
-  sqlite3_exec(banco.get(), ("PRAGMA cache_size=-" + std::to_string(kib)).c_str(), nullptr, nullptr, nullptr);
   temporarios_.push_back(std::move(temporario));
   return std::optional<Banco>(std::move(banco));
 }

@@ -26,9 +26,6 @@ namespace pelorin {
 // Which manifest rows an opened backup keeps, by domain and relative path (abrir_backup).
 using FiltroDoManifesto = bool (*)(std::string_view dominio, std::string_view caminho);
 
-// The most of a phone database's copy that SQLite keeps in its cache while the copy is open.
-inline constexpr std::uint64_t CACHE_DO_BANCO = std::uint64_t{32} << 20;
-
 // Invariants:
 //  1. `arquivos` is complete when the backup is handed out and never changes afterwards, so
 //     the two indexes can hold its positions; its texts are kept in `textos_` and never move;
@@ -58,8 +55,9 @@ class BackupIphone final : public Fonte {
   const ArquivoManifesto* por_id(std::string_view id) const;
 
   // Copies one database of the backup (decrypted when the backup is encrypted) into a new
-  // private temporary file, opens it read-only (busy time-out 5000 ms, a cache of the whole
-  // copy up to CACHE_DO_BANCO) and keeps the file in temporarios() until the backup goes.
+  // private temporary file, opens it read-only (busy time-out 5000 ms) and keeps the file in
+  // temporarios() until the backup goes. The steps read its tables in their own order, which
+  // SQLite's cache of 2 MiB serves.
   // Every call makes a new copy. None when the manifest has no such file (nothing is made);
   // Erro::Io when the copy fails, Erro::Banco when SQLite cannot open it (no file is left
   // behind either way).

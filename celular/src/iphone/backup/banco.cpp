@@ -60,7 +60,9 @@ std::uint64_t orcamento_do_arquivo(const std::filesystem::path& caminho) {
 
 Resultado<Banco, Erro> abrir(const char* nome, int opcoes, std::uint64_t passos) {
   sqlite3* bruto = nullptr;
-  const int rc = sqlite3_open_v2(nome, &bruto, opcoes, nullptr);
+  // No mutex of the connection's own: it is used by one thread at a time, and every call for a
+  // column of a row took and gave back that lock.
+  const int rc = sqlite3_open_v2(nome, &bruto, opcoes | SQLITE_OPEN_NOMUTEX, nullptr);
   Banco banco(bruto, FechaBanco{std::make_unique<OrcamentoDeTrabalho>()});  // closed even when the open failed
   if (rc != SQLITE_OK) return erro_do_banco(banco.get(), rc);
   if (!desarmar(banco.get())) return Erro::Banco{"SQLite sem as proteções para ler um banco de fora"};

@@ -47,7 +47,8 @@ inline constexpr int ESPERA_OCUPADO_MS = 5000;
 std::uint64_t orcamento_para(std::uint64_t bytes) noexcept;
 
 // Opens `caminho` read-only, creating nothing, with the busy time-out. The file must be one
-// of our private copies: SQLite may add "-wal" and "-shm" files beside it.
+// of our private copies: SQLite may add "-wal" and "-shm" files beside it. The connection may
+// be used by one thread at a time only (it has no mutex of its own).
 //
 // The file is a stranger's: its schema runs nothing of its own and no query runs unbounded.
 //  - views cannot be used, so a name the program reads must be a table ("access to view ...

@@ -8,6 +8,7 @@
 #include "celular/src/iphone/extrair/mensagens.hpp"
 #include "celular/src/iphone/extrair/whatsapp.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/memoria/paginas_grandes.hpp"
 
 namespace pelorin {
 
@@ -39,6 +40,11 @@ Analise analisar_iphone(BackupIphone& backup) {
   const InfoBackup& info = backup.info();
   Analise a;
   a.fonte = InfoFonte{TipoFonte::Iphone, info.aparelho, detalhe_do_backup(info.modelo, info.ios), info.data, info.pasta};
+  // Every item is a file of the manifest (a photo, a recording, an attachment, a WhatsApp
+  // medium): room for as many at once, in pages of 2 MiB, where growing the list moved its
+  // items again and each new page of it cost a page fault. Room never used costs nothing.
+  a.arquivos.reserve(backup.arquivos().size());
+  em_paginas_grandes(a.arquivos.data(), a.arquivos.capacity() * sizeof(Arquivo));
 
   extrair_fotos(backup, a);
   extrair_gravacoes(backup, a);

@@ -79,15 +79,9 @@ int comparar(const NumeroDoBanco& a, const NumeroDoBanco& b) noexcept {
 }
 
 std::optional<std::string> Celulas::texto(int i) {
-  switch (tipo(i)) {
-    case SQLITE_NULL: return std::nullopt;
-    case SQLITE_TEXT: {
-      std::string t = bytes_da_coluna(c_, i, true);
-      if (!utf8_valido(t)) pular_ = true;
-      return t;
-    }
-    default: pular_ = true; return std::nullopt;
-  }
+  const std::optional<std::string_view> t = texto_visto(i);
+  if (!t) return std::nullopt;
+  return std::string(*t);
 }
 
 std::optional<double> Celulas::numero(int i) {
@@ -95,6 +89,19 @@ std::optional<double> Celulas::numero(int i) {
     case SQLITE_NULL: return std::nullopt;
     case SQLITE_INTEGER: return static_cast<double>(sqlite3_column_int64(c_, i));
     case SQLITE_FLOAT: return sqlite3_column_double(c_, i);
+    default: pular_ = true; return std::nullopt;
+  }
+}
+
+std::optional<std::string_view> Celulas::texto_visto(int i) {
+  switch (tipo(i)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_TEXT: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(c_, i));
+      const std::string_view t(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(c_, i)));
+      if (!utf8_valido(t)) pular_ = true;
+      return t;
+    }
     default: pular_ = true; return std::nullopt;
   }
 }

@@ -1,48 +1,56 @@
-// The message rows of a chats database (the messages, WhatsApp), read in the table's order and
-// put in conversation order in memory: by chat, then date, then row. Sorted by the query, SQLite
+// The messages of a chats database (the messages, WhatsApp), read in the table's order and put
+// in conversation order in memory: by chat, then date, then row. Sorted by the query, SQLite
 // had to read every row before it gave the first, so one damaged page lost them all; read in the
 // table's order, the rows before the damage are kept.
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <string>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/iphone/extrair/linhas.hpp"
 
 namespace pelorin {
 
-// One message row waiting for its place in its conversation.
-struct MensagemLida {
-  std::int64_t chat = 0;
-  NumeroDoBanco data;       // the date column as stored: the order of an ORDER BY on it
-  std::int64_t ordem = 0;   // last key: the message's row id, or its place in the table
-  std::string texto;
-  TextoCompartilhado autor;
-  bool eu = false;
+// The messages gathered by chat as their rows come, each with what orders it in its chat.
+class MensagensPorConversa {
+ public:
+  // Room for the rows a chat is known to have (a count taken before the rows are read): a
+  // chat's list made at its size, where one that grew with its rows held up to twice them.
+  void reservar(std::int64_t chat, std::size_t linhas);
+  // The message of one row: its chat, its date column as stored (NULL first, numbers by value)
+  // and the last key `ordem` (the row id, or the row's place in the table).
+  void somar(std::int64_t chat, const NumeroDoBanco& data, std::int64_t ordem, Mensagem mensagem);
+  // Hands each chat that has a message over in ascending order, its messages in order of date,
+  // then `ordem`, with the `ordem` of each message in that order; `conversa` may take the
+  // messages. Empties this.
+  using Entrega = std::function<void(std::int64_t chat, std::vector<Mensagem>& mensagens,
+                                     const std::vector<std::int64_t>& ordens)>;
+  void entregar(const Entrega& conversa);
+
+ private:
+  struct Chave {
+    NumeroDoBanco data;
+    std::int64_t ordem;
+  };
+  struct DaConversa {
+    std::vector<Mensagem> mensagens;
+    std::vector<Chave> chaves;  // one per message, in the same place
+  };
+  std::unordered_map<std::int64_t, DaConversa> por_chat_;
 };
 
-// The rows read. A deque grows without moving what it holds, and gives its memory back as the
-// sorted rows are taken from its front into their conversations, so the rows of a phone's
-// millions of messages are held once, not twice.
-using MensagensLidas = std::deque<MensagemLida>;
+// At most this many rows are reserved from a count, which also counts rows the reading skips (a
+// join row without its message): a phone holds a few million messages, and reserved room that
+// is never written takes no memory.
+inline constexpr std::size_t RESERVA_MAXIMA_DE_MENSAGENS = std::size_t{1} << 23;
 
-// By chat, then date (NULL first, numbers by value), then `ordem`: for rows of distinct
-// `ordem` the order an "ORDER BY chat, date" of the query gave, ties by row.
-void ordenar(MensagensLidas& lidas);
-
-// Hands the sorted rows over one chat at a time, in order: `conversa(chat, inicio, fim)` may
-// move out of the rows [inicio, fim), which are then dropped from `lidas`.
-template <class F>
-void por_conversa(MensagensLidas& lidas, F&& conversa) {
-  while (!lidas.empty()) {
-    const std::int64_t chat = lidas.front().chat;
-    auto fim = lidas.begin() + 1;
-    while (fim != lidas.end() && fim->chat == chat) ++fim;
-    conversa(chat, lidas.begin(), fim);
-    lidas.erase(lidas.begin(), fim);
-  }
-}
+// Reserves room in `mensagens` for each chat's rows as `consulta` counts them, a row a chat:
+// (chat: integer, count: integer), up to RESERVA_MAXIMA_DE_MENSAGENS rows in all. A count that
+// cannot be had leaves the room to grow: the rows themselves decide what is read, and what
+// stops this count stops them too. Fails only past the connection's work budget.
+Resultado<void, Erro> reservar_por_contagem(const Consulta& consulta, MensagensPorConversa& mensagens);
 
 }  // namespace pelorin

@@ -51,8 +51,11 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
     }));
   }
 
-  // The rows in the table's order (sorted below, ties in that order), so that a damaged page
-  // keeps those before it.
+  // The rows in the table's order, gathered by chat and sorted there (ties in the table's
+  // order), so that a damaged page keeps those before it.
+  MensagensPorConversa por_conversa;
+  if (auto contagem = preparar(banco, "SELECT ZCHATSESSION, count(*) FROM ZWAMESSAGE GROUP BY ZCHATSESSION"))
+    TENTAR(reservar_por_contagem(contagem.valor(), por_conversa));
   const std::set<std::string> colunas = colunas_da_tabela(banco, "ZWAMESSAGE");
   const bool membros = colunas.contains("ZGROUPMEMBER") && !colunas_da_tabela(banco, "ZWAGROUPMEMBER").empty();
   const Consulta mensagens = TENTAR(preparar(
@@ -60,10 +63,10 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
                  ", " + coluna_ou_null(colunas, "ZFROMJID", "m") + ", " + coluna_ou_null(colunas, "ZPUSHNAME", "m") + ", " +
                  (membros ? "g.ZCONTACTNAME" : "NULL") + " FROM ZWAMESSAGE m " +
                  (membros ? "LEFT JOIN ZWAGROUPMEMBER g ON g.Z_PK = m.ZGROUPMEMBER" : "")));
-  MensagensLidas lidas;
-  // The file of each row that has one, by the row's place: it enters Analise::arquivos once the
-  // rows are in order.
+  // The file of each row that has one, by the row's place in the table: it enters
+  // Analise::arquivos once the rows are in order.
   std::unordered_map<std::int64_t, const ArquivoManifesto*> arquivo_da_linha;
+  std::int64_t linha = 0;
   // Each author's name is kept once and shared by all of their messages.
   std::unordered_map<std::string, TextoCompartilhado> autores;
   TENTAR(percorrer(mensagens, falha, [&](Celulas& c) {
@@ -89,39 +92,33 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
         titulo_da_midia = item->second.titulo;
       }
     }
-    MensagemLida l{*chat, data, static_cast<std::int64_t>(lidas.size()),
-                   std::string(aparar(texto ? *texto : titulo_da_midia.value_or(""))), {}, de_mim == 1};
-    if (l.texto.empty() && !achado) return;
+    Mensagem m;
+    m.texto = std::string(aparar(texto ? *texto : titulo_da_midia.value_or("")));
+    if (m.texto.empty() && !achado) return;
+    const std::optional<double> valor = data.valor();
+    m.data = valor ? data_apple_sem_regras(*valor) : std::nullopt;
+    m.eu = de_mim == 1;
     const bool grupo = (jid && jid->find("@g.us") != std::string::npos) || membro;
-    if (!l.eu && grupo) {
+    if (!m.eu && grupo) {
       std::string nome = membro ? *membro : apelido ? *apelido : antes_da_arroba(jid.value_or(""));
       auto [autor, novo] = autores.try_emplace(nome);
       if (novo) autor->second = std::move(nome);
-      l.autor = autor->second;
+      m.autor = autor->second;
     }
-    if (achado) arquivo_da_linha.emplace(l.ordem, achado);
-    lidas.push_back(std::move(l));
+    if (achado) arquivo_da_linha.emplace(linha, achado);
+    por_conversa.somar(*chat, data, linha++, std::move(m));
   }));
 
-  ordenar(lidas);
-  por_conversa(lidas, [&](std::int64_t chat, MensagensLidas::iterator inicio, MensagensLidas::iterator fim) {
-    std::vector<Mensagem> da_conversa;
-    da_conversa.reserve(static_cast<std::size_t>(fim - inicio));
-    for (auto l = inicio; l != fim; ++l) {
-      Mensagem m;
-      const std::optional<double> data = l->data.valor();
-      m.data = data ? data_apple_sem_regras(*data) : std::nullopt;
-      if (const auto arquivo = arquivo_da_linha.find(l->ordem); arquivo != arquivo_da_linha.end()) {
-        const ArquivoManifesto& achado = *arquivo->second;
-        m.anexos.push_back(analise.arquivos.size());
-        // Its name is the last component of the media path, which the manifest's path ends with.
-        analise.arquivos.push_back(Arquivo{m.data, std::string(achado.id), nome_do_arquivo(achado.caminho), "",
-                                           achado.tamanho, false, true, Categoria::Whatsapp});
-      }
-      m.texto = std::move(l->texto);
-      m.autor = std::move(l->autor);
-      m.eu = l->eu;
-      da_conversa.push_back(std::move(m));
+  por_conversa.entregar([&](std::int64_t chat, std::vector<Mensagem>& da_conversa, const std::vector<std::int64_t>& ordens) {
+    for (std::size_t i = 0; i < da_conversa.size(); ++i) {
+      const auto arquivo = arquivo_da_linha.find(ordens[i]);
+      if (arquivo == arquivo_da_linha.end()) continue;
+      Mensagem& m = da_conversa[i];
+      const ArquivoManifesto& achado = *arquivo->second;
+      m.anexos.push_back(analise.arquivos.size());
+      // Its name is the last component of the media path, which the manifest's path ends with.
+      analise.arquivos.push_back(Arquivo{m.data, std::string(achado.id), nome_do_arquivo(achado.caminho), "",
+                                         achado.tamanho, false, true, Categoria::Whatsapp});
     }
     const auto titulo = titulos.find(chat);
     analise.conversas.push_back(

@@ -169,6 +169,9 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     return std::move(aberto).erro();
   }
   Banco banco = std::move(aberto).valor();
+  // The manifest is read once from its first row to its last: a small cache serves that, where
+  // SQLite's default of 2 MiB was memory first written, page by page, for nothing.
+  sqlite3_exec(banco.get(), "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
 
   {
     auto preparada = preparar(banco.get(), "SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1");

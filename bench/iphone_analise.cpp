@@ -1,5 +1,5 @@
-// The whole analysis of a plain iPhone backup against the sqlite3 command-line tool running the
-// same queries, whole processes side by side, and the peak memory per manifest row.
+// The whole analysis of a plain iPhone backup against a bare read of the same rows with the
+// sqlite3 command-line tool, whole processes side by side, and the peak memory per manifest row.
 //
 // The backup is made once under $PELORIN_BENCH_IPHONE (default /tmp/pelorin-bench-iphone):
 // a manifest of 150,000 rows (every fifth a photo, 20,000 message attachments, every twentieth
@@ -7,11 +7,11 @@
 // 2,000 chats (every tenth a group) with those 20,000 attachments. With the argument "grande",
 // 1,500,000 rows and 2,000,000 messages. Both sides run with a warm cache, alternately: the
 // headless driver answering one `analisar` of the backup (start, opening, every step, summary,
-// answer, end) and `sqlite3 -readonly` running the manifest's queries on Manifest.db, then the
-// three queries of the messages step on sms.db, each writing into a pipe that this program
-// drains. The driver's peak is also taken as private memory alone (its RssAnon, sampled every
-// 2 ms), without the files it maps. $PELORIN_BENCH_DRIVER runs another build of the driver in
-// its place.
+// answer, end), its answer read from a pipe, and `sqlite3 -readonly` reading the rows the
+// analysis reads, in the tables' order, into /dev/null: the file rows of Manifest.db, then the
+// message rows of sms.db (with their chat and sender). The driver's peak is also taken as
+// private memory alone (its RssAnon, sampled every 2 ms), without the files it maps.
+// $PELORIN_BENCH_DRIVER runs another build of the driver in its place.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -134,20 +134,16 @@ Medida rodar_analise(const std::string& driver, const fs::path& backup, std::str
   return p.esperar();
 }
 
-// The same queries in the sqlite3 tool: the manifest's two (its count and its rows), then the
-// messages step's three.
+// The bare read in the sqlite3 tool: the file rows of the manifest, then the message rows, each
+// in the order SQLite gives them, into /dev/null.
 Medida rodar_sqlite3(const fs::path& backup) {
   const fs::path sms = backup / std::string(ID_SMS).substr(0, 2) / ID_SMS;
-  ProcessoMedido a({"sqlite3", "-readonly", (backup / "Manifest.db").string(),
-                    "SELECT count(*) FROM Files; SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1"});
+  ProcessoMedido a({"sqlite3", "-readonly", (backup / "Manifest.db").string(), ".output /dev/null",
+                    "SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1"});
   Medida m = a.esperar();
-  ProcessoMedido b({"sqlite3", "-readonly", sms.string(),
-                    "SELECT ROWID, chat_identifier, display_name FROM chat;"
-                    "SELECT j.message_id, a.filename, a.transfer_name FROM message_attachment_join j "
-                    "JOIN attachment a ON a.ROWID = j.attachment_id;"
+  ProcessoMedido b({"sqlite3", "-readonly", sms.string(), ".output /dev/null",
                     "SELECT m.ROWID, j.chat_id, m.text, m.attributedBody, m.date, m.is_from_me, h.id FROM message m "
-                    "JOIN chat_message_join j ON j.message_id = m.ROWID LEFT JOIN handle h ON h.ROWID = m.handle_id "
-                    "ORDER BY j.chat_id, m.date"});
+                    "JOIN chat_message_join j ON j.message_id = m.ROWID LEFT JOIN handle h ON h.ROWID = m.handle_id"});
   const Medida n = b.esperar();
   if (m.status != 0 || n.status != 0) {
     std::fprintf(stderr, "sqlite3 falhou\n");
@@ -186,7 +182,7 @@ int main(int argc, char** argv) {
   std::printf("carga da maquina no fim: %s\n", carga_da_maquina().c_str());
   std::printf("backup: %s (%d linhas no manifesto, %d mensagens), %d rodadas, cache quente\n", backup.c_str(), t.linhas,
               t.mensagens, rodadas);
-  std::printf("sqlite3 (as mesmas consultas): mediana %.3f s (cpu %.3f s), pico de memoria %.1f MiB\n", ms,
+  std::printf("sqlite3 (as mesmas linhas, sem ordenar, em /dev/null): mediana %.3f s (cpu %.3f s), pico de memoria %.1f MiB\n", ms,
               mediana(sqlite.cpu), sqlite.pico_kib / 1024.0);
   std::printf("driver (analisar): mediana %.3f s (cpu %.3f s), pico de memoria %.1f MiB\n", ma, mediana(analise.cpu),
               analise.pico_kib / 1024.0);

@@ -197,13 +197,14 @@ TEST_F(FimDoPrograma, FimComOSalvamentoPreso) {
 }
 
 // An analysis stuck in a read (a folder's photo whose date is being read; an iPhone backup's
-// manifest, whose private copy is then in the temporary folder) reads no cancel flag: the end
-// gives it up after its bound, the copy goes, and the process ends.
+// manifest with a write-ahead log, whose private copy is then in the temporary folder) reads no
+// cancel flag: the end gives it up after its bound, the copy goes, and the process ends.
 TEST_F(FimDoPrograma, FimComAAnalisePresa) {
   pelorin::teste::gravar_arquivo(cartao_ / "DCIM" / "IMG_0001.jpg", "\xFF\xD8\xFF\xE0 uma foto");
   pelorin::teste::gravar_arquivo(cartao_ / "DCIM" / "IMG_PRESA.jpg", "\xFF\xD8\xFF\xE0 outra foto");
   const fs::path backup = pasta_ / "backup";
   fs::copy(pelorin::teste::fixtures_iphone() / "celular", backup, fs::copy_options::recursive);
+  pelorin::teste::gravar_arquivo(backup / "Manifest.db-wal", "");  // a manifest with a log is read from a copy
   struct Caso {
     const char* nome;
     fs::path sob;

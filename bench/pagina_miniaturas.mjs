@@ -10,7 +10,7 @@
 // renderer passes the ceiling (so that an old build cannot take the machine's memory).
 import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { abrir, ate_a_grade, carga, opcao, por_ponte, raiz } from "./apoio/pagina.mjs";
+import { abrir, ate_a_grade, carga, fazer_fotos, opcao, por_ponte, raiz, responder_com_fotos, tamanhos_das_fotos } from "./apoio/pagina.mjs";
 
 const FOTOS = Number(opcao("fotos", "500"));
 const DIST = resolve(opcao("dist", join(raiz, "ui", "dist")));
@@ -33,92 +33,19 @@ console.log(`load average at the start: ${carga()}`);
 const sessao_do_navegador = await abrir(DIST);
 const { navegador } = sessao_do_navegador;
 
-// A few 12-megapixel photos: smooth light with some grain, so that they are camera-sized
-// (a few MiB as JPEG) and take a camera photo's decoding work.
-const fabrica = await navegador.newPage();
-const bases = await fabrica.evaluate(
-  async ([largura, altura, quantas]) => {
-    const saida = [];
-    for (let n = 0; n < quantas; n++) {
-      const tela = new OffscreenCanvas(largura, altura);
-      const c = tela.getContext("2d");
-      const g = c.createLinearGradient(0, 0, largura, altura);
-      g.addColorStop(0, `hsl(${n * 80} 60% 55%)`);
-      g.addColorStop(1, `hsl(${n * 80 + 140} 50% 35%)`);
-      c.fillStyle = g;
-      c.fillRect(0, 0, largura, altura);
-      let semente = 12345 + n;
-      const aleatorio = () => ((semente = (semente * 1103515245 + 12345) % 2147483648) / 2147483648);
-      for (let i = 0; i < 2500; i++) {
-        c.fillStyle = `hsla(${aleatorio() * 360} 70% ${30 + aleatorio() * 50}% / 0.6)`;
-        c.beginPath();
-        c.arc(aleatorio() * largura, aleatorio() * altura, 4 + aleatorio() * 90, 0, 7);
-        c.fill();
-      }
-      const grao = c.getImageData(0, 0, largura, altura);
-      for (let i = 0; i < grao.data.length; i += 4) {
-        const d = (aleatorio() - 0.5) * 36;
-        grao.data[i] += d;
-        grao.data[i + 1] += d;
-        grao.data[i + 2] += d;
-      }
-      c.putImageData(grao, 0, 0);
-      const blob = await tela.convertToBlob({ type: "image/jpeg", quality: 0.9 });
-      const bytes = new Uint8Array(await blob.arrayBuffer());
-      let binario = "";
-      for (let i = 0; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-      saida.push(btoa(binario));
-    }
-    return saida;
-  },
-  [LARGURA, ALTURA, BASES],
-);
-await fabrica.close();
-const tamanhos = bases.map((b) => Math.round((b.length * 3) / 4));
+// A few 12-megapixel photos, camera-sized as JPEG.
+const bases = await fazer_fotos(navegador, LARGURA, ALTURA, BASES);
+const tamanhos = tamanhos_das_fotos(bases);
 console.log(`photos: ${BASES} kinds of ${LARGURA}x${ALTURA}, ${tamanhos.map((t) => mb(t).toFixed(1)).join(" / ")} MiB as JPEG`);
 
 const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 }, locale: "pt-BR", colorScheme: "light" });
 const pagina = await contexto.newPage();
-// The base photos come from the local server, fetched once by the stand-in: nothing of them
-// stays in the page but their bytes.
-await pagina.route("**/bench/foto-*.jpg", (rota) => {
-  const n = Number(rota.request().url().match(/foto-(\d+)\.jpg$/)[1]);
-  return rota.fulfill({ status: 200, contentType: "image/jpeg", body: Buffer.from(bases[n], "base64") });
-});
 await por_ponte(contexto, FOTOS, tamanhos);
-await pagina.addInitScript(
-  (quantas) => {
-    // Every answer is its own text: the base photo with a comment segment naming the item
-    // just after its start mark, so no two tiles share an address and nothing is cached
-    // across them. The start mark and the segment make 30 bytes, a whole number of Base64
-    // groups, so the rest of the photo is turned into Base64 only once.
-    const restos = [];
-    const carregadas = Promise.all(
-      Array.from({ length: quantas }, (_, n) =>
-        fetch(`./bench/foto-${n}.jpg`)
-          .then((r) => r.arrayBuffer())
-          .then((b) => {
-            const bytes = new Uint8Array(b);
-            let binario = "";
-            for (let i = 2; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-            restos[n] = btoa(binario);
-          }),
-      ),
-    );
-    const foto = (indice) => {
-      const marca = `pelorin bench ${String(indice).padStart(10, "0")}`; // 24 bytes
-      const comeco = String.fromCharCode(0xff, 0xd8, 0xff, 0xfe, 0, marca.length + 2) + marca;
-      // Joined into one flat text, as an answer that came through the bridge is.
-      return ["data:image/jpeg;base64,", btoa(comeco), restos[indice % restos.length]].join("");
-    };
-    window.__miniatura = async (a) => {
-      await carregadas;
-      await new Promise((ok) => setTimeout(ok, 0));
-      return foto(a.indice);
-    };
-  },
-  BASES,
-);
+// The address of the picture a tile shows, as an image element or as its own background.
+await contexto.addInitScript(() => {
+  window.endereco_da_foto = (t) => t.querySelector("img")?.src ?? (t.style.backgroundImage.match(/^url\("?(.*?)"?\)$/)?.[1] || null);
+});
+await responder_com_fotos(contexto, bases);
 
 // The renderer that draws the page: the one process of type "renderer" whose memory grows
 // with the page (the others, if any, are spare ones).
@@ -168,7 +95,7 @@ async function percorrer() {
         const s = document.querySelector(".screen.active .scroll").getBoundingClientRect();
         return [...document.querySelectorAll(".grade .mini-foto")].every((t) => {
           const r = t.getBoundingClientRect();
-          return r.bottom <= s.top || r.top >= s.bottom || t.querySelector("img") !== null;
+          return r.bottom <= s.top || r.top >= s.bottom || endereco_da_foto(t) !== null;
         });
       },
       null,
@@ -213,12 +140,16 @@ const coletado = await amostrar();
 clearInterval(relogio);
 
 const { respondidas } = await vistas();
-const com_imagem = await pagina.locator(".grade .mini-foto img").count();
-const amostra = await pagina
-  .locator(".grade .mini-foto img")
-  .first()
-  .evaluate((img) => ({ src: img.src.slice(0, 23), tamanho: img.src.length, largura: img.naturalWidth, altura: img.naturalHeight }))
-  .catch(() => null);
+const com_imagem = await pagina.evaluate(() => [...document.querySelectorAll(".grade .mini-foto")].filter((t) => endereco_da_foto(t) !== null).length);
+const amostra = await pagina.evaluate(async () => {
+  const t = [...document.querySelectorAll(".grade .mini-foto")].find((t) => endereco_da_foto(t) !== null);
+  if (!t) return null;
+  const src = endereco_da_foto(t);
+  const img = new Image();
+  img.src = src;
+  await img.decode();
+  return { src: src.slice(0, 23), tamanho: src.length, largura: img.naturalWidth, altura: img.naturalHeight };
+});
 const heap = await pagina.evaluate(() => performance.memory?.usedJSHeapSize ?? 0);
 const segundos = (Date.now() - inicio) / 1000;
 

@@ -54,6 +54,34 @@ function fotos(inicio, quantos, total) {
   return { total, itens };
 }
 
+/** A tile showing its picture: its background, with its label as the picture's element. */
+const com_foto = (indice) => `.mini-foto.com-imagem[data-indice="${indice}"] > .mini-ext[role="img"]`;
+
+/**
+ * The picture a tile shows: the start and length of its address, its size, its colours at
+ * `pontos` (x and y, negative from the far edge, null for the middle) and its name.
+ */
+function foto_do_azulejo(pagina, indice, pontos) {
+  return pagina.locator(`.mini-foto[data-indice="${indice}"]`).evaluate(async (azulejo, pontos) => {
+    const endereco = azulejo.style.backgroundImage.replace(/^url\("?/, "").replace(/"?\)$/, "");
+    const img = new Image();
+    img.src = endereco;
+    await img.decode();
+    const [largura, altura] = [img.naturalWidth, img.naturalHeight];
+    const c = new OffscreenCanvas(largura, altura).getContext("2d");
+    c.drawImage(img, 0, 0);
+    const ponto = (v, lado) => (v === null ? Math.floor(lado / 2) : v < 0 ? lado + v : v);
+    return {
+      inicio: endereco.slice(0, 23),
+      tamanho: endereco.length,
+      largura,
+      altura,
+      cores: pontos.map(([x, y]) => [...c.getImageData(ponto(x, largura), ponto(y, altura), 1, 1).data.slice(0, 3)]),
+      nome: azulejo.querySelector('.mini-ext[role="img"]')?.getAttribute("aria-label") ?? null,
+    };
+  }, pontos);
+}
+
 /** A folder of 130 photos analysed, its preview open, and its first four thumbnails asked for and unanswered. */
 async function ate_quatro_miniaturas_pedidas(pagina, ctx) {
   await com_ponte(pagina, {
@@ -79,6 +107,71 @@ const RESPOSTA = {
   ],
   avisos: [],
 };
+
+/**
+ * Camera-sized answers to the first four thumbnails: the tiles show small JPEG copies (white
+ * where a PNG is clear), keep their labels for what is no image, and let the pictures go when
+ * they leave. The screen goes to `captura`.
+ */
+async function copias_pequenas(pagina, ctx, captura) {
+  await ate_quatro_miniaturas_pedidas(pagina, ctx);
+  // Camera-sized answers made here: a landscape JPEG, a portrait PNG whose top half is
+  // clear, an address that is no image, and no image at all.
+  const { tamanhos, indices } = await pagina.evaluate(async () => {
+    const fazer = async (largura, altura, tipo, pintar) => {
+      const tela = new OffscreenCanvas(largura, altura);
+      pintar(tela.getContext("2d"), largura, altura);
+      const bytes = new Uint8Array(await (await tela.convertToBlob({ type: tipo, quality: 0.95 })).arrayBuffer());
+      let binario = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return `data:${tipo};base64,${btoa(binario)}`;
+    };
+    const paisagem = await fazer(4000, 3000, "image/jpeg", (c, l, a) => {
+      for (let i = 0; i < 400; i++) {
+        c.fillStyle = `hsl(${i * 37} 70% 50%)`;
+        c.fillRect((i * 97) % l, (i * 61) % a, 300, 200);
+      }
+    });
+    const retrato = await fazer(900, 1600, "image/png", (c, l, a) => {
+      c.fillStyle = "rgb(200, 0, 0)";
+      c.fillRect(0, a / 2, l, a / 2);
+    });
+    const [a, b, c, d] = window.__pendentes.filter((p) => p.comando === "miniatura");
+    window.__pendentes.length = 0;
+    a.ok(paisagem);
+    b.ok(retrato);
+    c.ok("data:image/jpeg;base64,bm90IGFuIGltYWdl");
+    d.ok(null);
+    return { tamanhos: [paisagem.length, retrato.length], indices: [a, b, c, d].map((p) => p.args.indice) };
+  });
+  assert.ok(tamanhos[0] > 500_000, `a 12-megapixel answer (${tamanhos[0]} characters)`);
+  await pagina.waitForSelector(com_foto(indices[0]));
+  await pagina.waitForSelector(com_foto(indices[1]));
+  // The next requests go out only once these answers have been shrunk.
+  await pagina.waitForFunction(() => window.__pendentes.filter((p) => p.comando === "miniatura").length === 4);
+  const paisagem = await foto_do_azulejo(pagina, indices[0], []);
+  assert.equal(paisagem.inicio, "data:image/jpeg;base64,");
+  assert.deepEqual([paisagem.largura, paisagem.altura], [320, 240]);
+  assert.ok(paisagem.tamanho < tamanhos[0] / 20, `the copy is small (${paisagem.tamanho} of ${tamanhos[0]})`);
+  assert.equal(paisagem.nome, `IMG_${indices[0]}.JPG`);
+  const retrato = await foto_do_azulejo(pagina, indices[1], [[null, 2]]);
+  assert.equal(retrato.inicio, "data:image/jpeg;base64,");
+  assert.deepEqual([retrato.largura, retrato.altura], [180, 320]);
+  // What the PNG leaves clear is white in the JPEG copy.
+  assert.ok(retrato.cores[0].every((v) => v > 240), `clear parts are white (${retrato.cores[0]})`);
+  // No image, or none at all: the tile keeps its label.
+  for (const indice of indices.slice(2)) {
+    assert.equal(await pagina.locator(`.mini-foto[data-indice="${indice}"]`).evaluate((a) => a.className + a.style.backgroundImage), "mini-foto");
+    assert.equal(await pagina.locator(`.mini-foto[data-indice="${indice}"] .mini-ext`).textContent(), "JPG");
+  }
+  await pagina.screenshot({ path: join(ctx.capturas, captura), animations: "disabled" });
+
+  // Another category: the tiles leave the page and their pictures go with them.
+  const imagem = await pagina.locator(`.mini-foto[data-indice="${indices[0]}"]`).elementHandle();
+  await pagina.locator('.cat[data-categoria="contatos"]').click();
+  await pagina.waitForFunction(() => document.querySelectorAll(".mini-foto").length === 0);
+  assert.equal(await imagem.evaluate((azulejo) => azulejo.isConnected || azulejo.style.backgroundImage !== ""), false);
+}
 
 export const dentro_do_programa = {
   async "language, theme and the window controls"(pagina, _contexto, ctx) {
@@ -192,7 +285,7 @@ export const dentro_do_programa = {
       p.ok(img);
       return p.args.indice;
     }, PNG_1x1);
-    await pagina.waitForSelector(`.mini-foto[data-indice="${indice}"] img`);
+    await pagina.waitForSelector(com_foto(indice));
     await pagina.waitForFunction(() => window.__pendentes.filter((p) => p.comando === "miniatura").length === 4);
     const pedidas = (await chamadas(pagina, "miniatura")).length;
     assert.equal(pedidas, 5);
@@ -210,73 +303,18 @@ export const dentro_do_programa = {
     assert.equal((await chamadas(pagina, "miniatura")).length, pedidas);
   },
 
-  async "a tile keeps only a small JPEG copy of its picture, and lets it go when it leaves"(pagina, _contexto, ctx) {
-    await ate_quatro_miniaturas_pedidas(pagina, ctx);
-    // Camera-sized answers made here: a landscape JPEG, a portrait PNG whose top half is
-    // clear, an address that is no image, and no image at all.
-    const { tamanhos, indices } = await pagina.evaluate(async () => {
-      const fazer = async (largura, altura, tipo, pintar) => {
-        const tela = new OffscreenCanvas(largura, altura);
-        pintar(tela.getContext("2d"), largura, altura);
-        const bytes = new Uint8Array(await (await tela.convertToBlob({ type: tipo, quality: 0.95 })).arrayBuffer());
-        let binario = "";
-        for (let i = 0; i < bytes.length; i += 0x8000) binario += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-        return `data:${tipo};base64,${btoa(binario)}`;
-      };
-      const paisagem = await fazer(4000, 3000, "image/jpeg", (c, l, a) => {
-        for (let i = 0; i < 400; i++) {
-          c.fillStyle = `hsl(${i * 37} 70% 50%)`;
-          c.fillRect((i * 97) % l, (i * 61) % a, 300, 200);
-        }
-      });
-      const retrato = await fazer(900, 1600, "image/png", (c, l, a) => {
-        c.fillStyle = "rgb(200, 0, 0)";
-        c.fillRect(0, a / 2, l, a / 2);
-      });
-      const [a, b, c, d] = window.__pendentes.filter((p) => p.comando === "miniatura");
-      window.__pendentes.length = 0;
-      a.ok(paisagem);
-      b.ok(retrato);
-      c.ok("data:image/jpeg;base64,bm90IGFuIGltYWdl");
-      d.ok(null);
-      return { tamanhos: [paisagem.length, retrato.length], indices: [a, b, c, d].map((p) => p.args.indice) };
-    });
-    assert.ok(tamanhos[0] > 500_000, `a 12-megapixel answer (${tamanhos[0]} characters)`);
-    await pagina.waitForSelector(`.mini-foto[data-indice="${indices[0]}"] img`);
-    await pagina.waitForSelector(`.mini-foto[data-indice="${indices[1]}"] img`);
-    // The next requests go out only once these answers have been shrunk.
-    await pagina.waitForFunction(() => window.__pendentes.filter((p) => p.comando === "miniatura").length === 4);
-    const copia = (indice) =>
-      pagina.locator(`.mini-foto[data-indice="${indice}"] img`).evaluate(async (img) => {
-        await img.decode();
-        const tela = new OffscreenCanvas(img.naturalWidth, img.naturalHeight);
-        const c = tela.getContext("2d");
-        c.drawImage(img, 0, 0);
-        const [r, g, b] = c.getImageData(Math.floor(img.naturalWidth / 2), 2, 1, 1).data;
-        return { inicio: img.src.slice(0, 23), tamanho: img.src.length, largura: img.naturalWidth, altura: img.naturalHeight, alto: [r, g, b], alt: img.alt };
-      });
-    const paisagem = await copia(indices[0]);
-    assert.equal(paisagem.inicio, "data:image/jpeg;base64,");
-    assert.deepEqual([paisagem.largura, paisagem.altura], [320, 240]);
-    assert.ok(paisagem.tamanho < tamanhos[0] / 20, `the copy is small (${paisagem.tamanho} of ${tamanhos[0]})`);
-    assert.equal(paisagem.alt, `IMG_${indices[0]}.JPG`);
-    const retrato = await copia(indices[1]);
-    assert.equal(retrato.inicio, "data:image/jpeg;base64,");
-    assert.deepEqual([retrato.largura, retrato.altura], [180, 320]);
-    // What the PNG leaves clear is white in the JPEG copy.
-    assert.ok(retrato.alto.every((v) => v > 240), `clear parts are white (${retrato.alto})`);
-    // No image, or none at all: the tile keeps its label.
-    for (const indice of indices.slice(2)) {
-      assert.equal(await pagina.locator(`.mini-foto[data-indice="${indice}"] img`).count(), 0);
-      assert.equal(await pagina.locator(`.mini-foto[data-indice="${indice}"] .mini-ext`).textContent(), "JPG");
-    }
-    await pagina.screenshot({ path: join(ctx.capturas, "dentro-miniaturas.png"), animations: "disabled" });
+  async "a tile keeps only a small JPEG copy of its picture, made off the page's thread, and lets it go when it leaves"(pagina, _contexto, ctx) {
+    await copias_pequenas(pagina, ctx, "dentro-miniaturas.png");
+    // The copies were made on the thumbnails' own thread.
+    assert.ok(pagina.workers().some((w) => /\/assets\/trabalhador_de_miniaturas-[A-Za-z0-9_-]{8}\.js$/.test(w.url())), "the thumbnail worker ran");
+  },
 
-    // Another category: the tiles leave the page and their pictures go with them.
-    const imagem = await pagina.locator(`.mini-foto[data-indice="${indices[0]}"] img`).elementHandle();
-    await pagina.locator('.cat[data-categoria="contatos"]').click();
-    await pagina.waitForFunction(() => document.querySelectorAll(".mini-foto").length === 0);
-    assert.equal(await imagem.evaluate((img) => img.isConnected || img.hasAttribute("src")), false);
+  async "an engine without workers makes the same copies on the page's thread"(pagina, _contexto, ctx) {
+    await pagina.addInitScript(() => {
+      delete window.Worker;
+    });
+    await copias_pequenas(pagina, ctx, "dentro-miniaturas-sem-worker.png");
+    assert.equal(pagina.workers().length, 0);
   },
 
   async "an answer of several decoding steps gives the copy of the whole picture"(pagina, _contexto, ctx) {
@@ -308,15 +346,9 @@ export const dentro_do_programa = {
     });
     assert.ok(em_passos, "this engine decodes a step at a time");
     assert.ok(tamanho > 4 * 1024 * 1024, `several steps of 1 MiB (${tamanho} characters)`);
-    await pagina.waitForSelector(`.mini-foto[data-indice="${indice}"] img`);
-    const cores = await pagina.locator(`.mini-foto[data-indice="${indice}"] img`).evaluate(async (img) => {
-      await img.decode();
-      const tela = new OffscreenCanvas(img.naturalWidth, img.naturalHeight);
-      const c = tela.getContext("2d");
-      c.drawImage(img, 0, 0);
-      const cor = (y) => [...c.getImageData(Math.floor(img.naturalWidth / 2), y, 1, 1).data.slice(0, 3)];
-      return { medidas: [img.naturalWidth, img.naturalHeight], alto: cor(10), baixo: cor(img.naturalHeight - 5) };
-    });
+    await pagina.waitForSelector(com_foto(indice));
+    const copia = await foto_do_azulejo(pagina, indice, [[null, 10], [null, -5]]);
+    const cores = { medidas: [copia.largura, copia.altura], alto: copia.cores[0], baixo: copia.cores[1] };
     assert.deepEqual(cores.medidas, [320, 240]);
     assert.ok(cores.baixo[2] > 200 && cores.baixo[0] < 60 && cores.baixo[1] < 60, `the last rows are blue (${cores.baixo})`);
     assert.ok(Math.abs(cores.alto[0] - cores.alto[2]) < 30, `the grain above is grey (${cores.alto})`);

@@ -14,15 +14,16 @@ export async function regras_do_servidor(ctx, servidor, relatar) {
   const principal = nome_com_codigo("index", ".js");
   const fontes = caminhos.filter((c) => /\.woff2?$/.test(c));
   verificar(
-    "build layout: page, main script, style sheet, two shell scripts, logo, 84 font files",
+    "build layout: page, main script, style sheet, two shell scripts, the thumbnail worker, logo, 84 font files",
     servidor.ativos.has("/index.html") &&
       principal.length === 1 &&
       nome_com_codigo("index", ".css").length === 1 &&
       nome_com_codigo("window", ".js").length === 1 &&
       nome_com_codigo("dist-js", ".js").length === 1 &&
+      nome_com_codigo("trabalhador_de_miniaturas", ".js").length === 1 &&
       nome_com_codigo("logo", ".png").length === 1 &&
       fontes.length === 84 &&
-      caminhos.length === 90,
+      caminhos.length === 91,
     caminhos.join(" "),
   );
   const familias = { inter: 56, montserrat: 20, "ibm-plex-sans-arabic": 8 };
@@ -59,10 +60,10 @@ export async function regras_do_servidor(ctx, servidor, relatar) {
   const script_src = partes.find((p) => p.startsWith("script-src")) ?? "";
   const hashes = script_src.split(" ").slice(2);
   verificar(
-    "policy on the page: the program's policy plus script-src 'self' and the three script hashes",
+    "policy on the page: the program's policy plus script-src 'self' and the four script hashes",
     pagina.politica?.startsWith(POLITICA + "; ") &&
       script_src.startsWith("script-src 'self' ") &&
-      hashes.length === 3 &&
+      hashes.length === 4 &&
       hashes.every((h) => /^'sha256-[A-Za-z0-9+/]{43}='$/.test(h) && h.length === 53),
     pagina.politica,
   );

@@ -196,7 +196,8 @@ describe("the preview grid in blocks", () => {
   const blocos = () => [...raiz.querySelectorAll<HTMLElement>(".grade > .grade-bloco")].map((b) => b.querySelectorAll(".mini-foto").length);
   const mais = () => raiz.querySelector<HTMLButtonElement>(".previa-mais button")!;
   const indices = () => azulejos().map((a) => Number(a.dataset.indice));
-  const figuras = () => raiz.querySelectorAll(".mini-foto img").length;
+  // Tiles showing their picture: as their background, with their label as the picture's element.
+  const figuras = () => raiz.querySelectorAll('.mini-foto.com-imagem > .mini-ext[role="img"]').length;
 
   beforeEach(() => {
     aplicar_idioma("pt-BR", false);
@@ -248,7 +249,9 @@ describe("the preview grid in blocks", () => {
     await vi.waitFor(() => expect(blocos()).toEqual([64, 56]));
     expect(indices()).toEqual(Array.from({ length: 120 }, (_, i) => i));
     expect(figuras()).toBe(40);
-    expect(raiz.querySelector('.mini-foto[data-indice="63"] img')?.getAttribute("src")).toBe("data:image/jpeg;base64,63");
+    const azulejo = raiz.querySelector<HTMLElement>('.mini-foto[data-indice="63"]')!;
+    expect(azulejo.style.backgroundImage).toContain("data:image/jpeg;base64,63");
+    expect(azulejo.querySelector(".mini-ext")?.getAttribute("aria-label")).toBe("IMG_63.JPG");
     await vi.waitFor(() => expect(mais().disabled).toBe(false));
     mais().click();
     await vi.waitFor(() => expect(azulejos()).toHaveLength(TOTAL), { timeout: 10_000 });

@@ -1,6 +1,8 @@
 // A tile keeps a small copy of a photo, never the photo: the program answers a thumbnail
 // with the whole image (up to 12 MiB as a data address), which is drawn once onto a canvas
-// no larger than a tile needs and kept as a small JPEG data address.
+// no larger than a tile needs and kept as a small JPEG data address. The copy is made on a
+// thread of its own where the engine allows it (preparo_de_miniaturas.ts), else here, on the
+// page's thread.
 
 /** The longer side of a kept copy, in device pixels: a tile is about 110 CSS pixels wide. */
 export const LADO_MAXIMO_DA_COPIA = 320;
@@ -22,14 +24,52 @@ export function medidas_da_copia(largura: number, altura: number, maximo = LADO_
   };
 }
 
-/** The bytes of a base64 data address, with its media type; nothing for any other address. */
-export function bytes_do_endereco(endereco: string): Blob | null {
+/** The media type of a base64 data address and where its text starts; nothing for any other address. */
+function cabeca_do_endereco(endereco: string): { tipo: string; inicio: number } | null {
   const virgula = endereco.indexOf(",");
   const cabeca = virgula > 0 ? endereco.slice(0, virgula) : "";
   if (!cabeca.startsWith("data:") || !cabeca.endsWith(";base64")) return null;
-  const tipo = cabeca.slice(5, -7);
+  return { tipo: cabeca.slice(5, -7), inicio: virgula + 1 };
+}
+
+/** The bytes of a base64 data address, with its media type; nothing for any other address. */
+export function bytes_do_endereco(endereco: string): Blob | null {
+  const cabeca = cabeca_do_endereco(endereco);
+  if (cabeca === null) return null;
   try {
-    return new Blob(decodificar_base64(endereco, virgula + 1), { type: tipo });
+    return new Blob(decodificar_base64(endereco, cabeca.inicio), { type: cabeca.tipo });
+  } catch {
+    return null;
+  }
+}
+
+/** A picture's bytes, alone in their buffer (which may be longer), so it can be handed to another thread whole. */
+export interface BytesDaImagem {
+  tipo: string;
+  bytes: Uint8Array<ArrayBuffer>;
+}
+
+/**
+ * The bytes of a base64 data address, with its media type, decoded into a buffer that
+ * `buffer(tamanho)` gives (at least `tamanho` bytes long) where the engine decodes into a
+ * given buffer, else into a new one; nothing for any other address.
+ */
+export function bytes_do_endereco_em(
+  endereco: string,
+  buffer: (tamanho: number) => ArrayBuffer,
+  motor: ComBase64 = Uint8Array as unknown as ComBase64,
+): BytesDaImagem | null {
+  const cabeca = cabeca_do_endereco(endereco);
+  if (cabeca === null) return null;
+  const texto = endereco.slice(cabeca.inicio);
+  try {
+    const em_passos = motor.prototype.setFromBase64;
+    if (!em_passos) return { tipo: cabeca.tipo, bytes: de_uma_vez(texto, motor) };
+    const maximo = Math.ceil(texto.length / 4) * 3;
+    const destino = new Uint8Array(buffer(maximo), 0, maximo);
+    const { read, written } = em_passos.call(destino, texto);
+    if (read < texto.length) throw new SyntaxError("not base64");
+    return { tipo: cabeca.tipo, bytes: destino.subarray(0, written) };
   } catch {
     return null;
   }
@@ -65,13 +105,17 @@ export function decodificar_base64(texto: string, inicio = 0, motor: ComBase64 =
       if (read === 0 && written === 0) throw new SyntaxError("not base64");
     }
   }
-  const resto = texto.slice(inicio);
+  return [de_uma_vez(texto.slice(inicio), motor)];
+}
+
+/** The bytes of the base64 `texto` in one new buffer; fails when it is not base64. */
+function de_uma_vez(texto: string, motor: ComBase64): Uint8Array<ArrayBuffer> {
   // Straight into bytes where the engine can, without a binary text in between.
-  if (motor.fromBase64) return [motor.fromBase64.call(motor, resto)];
-  const binario = atob(resto);
+  if (motor.fromBase64) return motor.fromBase64.call(motor, texto);
+  const binario = atob(texto);
   const bytes = new Uint8Array(binario.length);
   for (let i = 0; i < binario.length; i++) bytes[i] = binario.charCodeAt(i);
-  return [bytes];
+  return bytes;
 }
 
 /** A line of work in which each piece starts when the one before has ended, well or not. */
@@ -84,23 +128,60 @@ export function uma_por_vez(): <T>(trabalho: () => Promise<T>) => Promise<T> {
   };
 }
 
+/** What a copy is drawn on, and how the drawing becomes the JPEG data address a tile keeps. */
+export interface Tela {
+  /** Its 2D context, or null where the engine gives none. */
+  readonly contexto: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D | null;
+  jpeg(qualidade: number): Promise<string>;
+  /** Lets the drawing's pixels go. */
+  soltar(): void;
+}
+
+/** The engine's pieces that a copy is made with. */
+export interface Motor {
+  bitmap(fonte: ImageBitmapSource, opcoes?: ImageBitmapOptions): Promise<ImageBitmap>;
+  tela(largura: number, altura: number): Tela;
+}
+
+/** The page's own canvas: the picture is drawn and encoded on the page's thread. */
+export const MOTOR_DA_PAGINA: Motor = {
+  bitmap: (fonte, opcoes) => (opcoes ? createImageBitmap(fonte, opcoes) : createImageBitmap(fonte)),
+  tela(largura, altura) {
+    const tela = document.createElement("canvas");
+    tela.width = largura;
+    tela.height = altura;
+    return {
+      contexto: tela.getContext("2d"),
+      jpeg: (qualidade) => Promise.resolve(tela.toDataURL("image/jpeg", qualidade)),
+      soltar() {
+        tela.width = 0;
+        tela.height = 0;
+      },
+    };
+  },
+};
+
 // Whole pictures are decoded one at a time: each takes about 48 MB at 12 megapixels.
 const na_vez = uma_por_vez();
 
-/** Decodes an image address and answers its small JPEG copy; fails when it is not an image. */
+/**
+ * Decodes an image address and answers its small JPEG copy, made on the page's own thread;
+ * fails when it is not an image.
+ */
 export function copia_pequena(endereco: string): Promise<string> {
   // The answer becomes bytes at once, before it waits for its turn: a text of up to 12 MiB
   // that is let go right after it arrived is taken by the engine's quick young-generation
   // collection, where one that waited is kept until a full collection.
   const bytes = bytes_do_endereco(endereco);
   if (bytes === null) return Promise.reject(new Error("not a base64 data address"));
-  return na_vez(() => reduzir(bytes));
+  return na_vez(() => reduzir(bytes, MOTOR_DA_PAGINA));
 }
 
-async function reduzir(bytes: Blob): Promise<string> {
+/** The small JPEG copy of the picture in `bytes`, made with `motor`; fails when it is no image. */
+export async function reduzir(bytes: Blob, motor: Motor): Promise<string> {
   // Decoded from the bytes, not through an image element: an element keeps the whole
   // decoded picture alive until it is collected, long after the copy is made.
-  const inteira = await createImageBitmap(bytes);
+  const inteira = await motor.bitmap(bytes);
   let pequena: ImageBitmap;
   let medidas: Medidas;
   try {
@@ -108,7 +189,7 @@ async function reduzir(bytes: Blob): Promise<string> {
     if (medidas.largura === 0) throw new Error("empty image");
     // Brought down to the copy's size by the engine, and the whole picture let go at once,
     // before anything else is made.
-    pequena = await createImageBitmap(inteira, {
+    pequena = await motor.bitmap(inteira, {
       resizeWidth: medidas.largura,
       resizeHeight: medidas.altura,
       resizeQuality: "high",
@@ -116,12 +197,11 @@ async function reduzir(bytes: Blob): Promise<string> {
   } finally {
     inteira.close();
   }
-  const tela = document.createElement("canvas");
+  let tela: Tela | null = null;
   try {
     const { largura, altura } = medidas;
-    tela.width = largura;
-    tela.height = altura;
-    const contexto = tela.getContext("2d");
+    tela = motor.tela(largura, altura);
+    const contexto = tela.contexto;
     if (!contexto) throw new Error("no 2d canvas");
     // A JPEG has no transparency: what a PNG leaves clear is white, as on paper.
     contexto.fillStyle = "#fff";
@@ -131,10 +211,9 @@ async function reduzir(bytes: Blob): Promise<string> {
     contexto.imageSmoothingEnabled = true;
     contexto.imageSmoothingQuality = "high";
     contexto.drawImage(pequena, 0, 0, largura, altura);
-    return tela.toDataURL("image/jpeg", QUALIDADE_JPEG);
+    return await tela.jpeg(QUALIDADE_JPEG);
   } finally {
     pequena.close();
-    tela.width = 0;
-    tela.height = 0;
+    tela?.soltar();
   }
 }

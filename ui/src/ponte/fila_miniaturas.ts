@@ -75,20 +75,43 @@ export class FilaDeMiniaturas {
 
 type Ouvinte = (imagem: string) => void;
 
+/** Runs `f` later; answers the way to call it off. */
+export type Agendar = (f: () => void) => () => void;
+
+/**
+ * Pictures that arrive within this time of the last ones shown are shown together, at its end
+ * (or as soon as no other is on its way): every picture shown makes the engine draw its part
+ * of the grid again, once for all the pictures shown at the same moment.
+ */
+export const MOSTRAR_JUNTAS_MS = 250;
+
+const depois_de_um_lote: Agendar = (f) => {
+  const marca = setTimeout(f, MOSTRAR_JUNTAS_MS);
+  return () => clearTimeout(marca);
+};
+
 /**
  * The thumbnails of one preview, by item `indice`: each is asked for once while the preview
  * lives and kept as long, so a tile made anew for an item already asked for (the grid
  * regrouped for another number of columns) shows the picture already here, or gets the answer
- * still on its way, instead of asking again. `soltar`, when the preview goes away, gives up
+ * still on its way, instead of asking again. A picture goes to its tile at once when none was
+ * shown in the last `MOSTRAR_JUNTAS_MS` or when no other is on its way, else with the others
+ * that came meanwhile at the end of that time. `soltar`, when the preview goes away, gives up
  * the requests still waiting and lets every picture go.
  */
 export class MiniaturasDaPrevia {
   private readonly imagens = new Map<number, string | null>();
   private readonly desistencias = new Map<number, () => void>();
   private readonly ouvintes = new Map<number, Ouvinte>();
+  // Pictures here whose tiles have not been given them yet, and the end of the current lot.
+  private readonly a_mostrar = new Set<number>();
+  private fim_do_lote: (() => void) | null = null;
   private solta = false;
 
-  constructor(private readonly fila: FilaDeMiniaturas) {}
+  constructor(
+    private readonly fila: FilaDeMiniaturas,
+    private readonly agendar: Agendar = depois_de_um_lote,
+  ) {}
 
   /** Whether the thumbnail of `indice` was asked for already (answered or not). */
   pedida(indice: number): boolean {
@@ -111,9 +134,35 @@ export class MiniaturasDaPrevia {
         this.desistencias.delete(indice);
         if (imagem === null) return;
         this.imagens.set(indice, imagem);
-        this.ouvintes.get(indice)?.(imagem);
+        this.a_mostrar.add(indice);
+        // The answer being delivered is still counted in flight.
+        const ultima = this.fila.quantos_em_voo <= 1 && this.fila.quantos_esperando === 0;
+        if (this.fim_do_lote === null) this.mostrar();
+        else if (ultima) {
+          this.fim_do_lote();
+          this.fim_do_lote = null;
+          this.mostrar();
+        }
       }),
     );
+  }
+
+  // Gives the pictures waiting to their tiles and starts a lot: what comes until its end waits
+  // for it, and is shown then (with a new lot after it).
+  private mostrar(): void {
+    for (const indice of this.a_mostrar) {
+      const imagem = this.imagens.get(indice);
+      if (imagem) this.ouvintes.get(indice)?.(imagem);
+    }
+    const mostradas = this.a_mostrar.size;
+    this.a_mostrar.clear();
+    this.fim_do_lote =
+      mostradas === 0
+        ? null
+        : this.agendar(() => {
+            this.fim_do_lote = null;
+            this.mostrar();
+          });
   }
 
   /**
@@ -134,6 +183,9 @@ export class MiniaturasDaPrevia {
     this.solta = true;
     for (const desistir of this.desistencias.values()) desistir();
     this.desistencias.clear();
+    this.fim_do_lote?.();
+    this.fim_do_lote = null;
+    this.a_mostrar.clear();
     this.imagens.clear();
     this.ouvintes.clear();
   }

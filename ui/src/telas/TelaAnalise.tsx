@@ -19,14 +19,17 @@ import { Carregando, ICONES_DAS_CATEGORIAS, Icone, type DesenhoDeIcone } from ".
 import { memorizado } from "../comum/memorizado";
 import { azulejos_por_bloco, colunas_da_grade, colunas_desenhadas, em_blocos } from "./blocos_da_grade";
 import { copia_pequena } from "../comum/reduzir_imagem";
+import { novo_trabalhador, PreparoDeMiniaturas } from "../comum/preparo_de_miniaturas";
 import type { EstadoAnalise } from "../quadro/estado";
 import { data_curta, data_e_hora, numero_local, quantidade_da_categoria, tamanho_legivel } from "../textos/formato";
 import { traduzir_tela as t } from "../textos/traduzir";
 
 export const ITENS_POR_PAGINA = 60;
 
-// Each answer is shrunk to the copy the tile keeps before the next request goes out.
-const fila = new FilaDeMiniaturas((indice) => comandos.miniatura(indice), copia_pequena);
+// Each answer is shrunk to the copy the tile keeps before the next request goes out, off the
+// page's thread where the engine allows it.
+const preparo = new PreparoDeMiniaturas(novo_trabalhador, copia_pequena);
+const fila = new FilaDeMiniaturas((indice) => comandos.miniatura(indice), (imagem) => preparo.preparar(imagem));
 
 interface PropsTelaAnalise {
   analise: EstadoAnalise;
@@ -404,21 +407,41 @@ function MiniaturaDaPrevia({ item, miniaturas }: { item: Extract<ItemPrevia, { t
       observador?.disconnect();
       deixar();
       // A tile that leaves the page lets its picture go at once.
-      el.querySelector("img")?.removeAttribute("src");
+      el.style.removeProperty("background-image");
     };
   }, []);
 
+  // The picture is the tile's own background, its label kept in place unseen as the image's
+  // element with the name as its text: a picture that arrives changes how the tile is drawn,
+  // never its layout, and the tile's rounded corners clip it as they clip the tile (an image
+  // element clipped by its own corners costs the engine a clip of its own per picture, which
+  // every frame goes over again).
   const dica = `${item.nome} · ${tamanho_legivel(item.tamanho)} · ${data_e_hora(item.data)}`;
   return (
-    <div class="mini-foto" ref={azulejo} title={dica} data-indice={item.indice}>
-      {imagem !== null ? <img src={imagem} alt={item.nome} /> : <Rotulo texto={extensao(item.nome)} />}
+    <div
+      class={imagem !== null ? "mini-foto com-imagem" : "mini-foto"}
+      ref={azulejo}
+      title={dica}
+      data-indice={item.indice}
+      style={imagem !== null ? { backgroundImage: `url("${imagem}")` } : undefined}
+    >
+      <Rotulo texto={extensao(item.nome)} imagem={imagem !== null ? item.nome : null} />
       {item.apagado && <span class="mini-lixo">{t("previa-lixeira")}</span>}
     </div>
   );
 }
 
-function Rotulo({ texto }: { texto: string }) {
-  return <span class={texto.length > LETRAS_QUE_CABEM ? "mini-ext longa" : "mini-ext"}>{texto}</span>;
+// The tile's label; while the tile shows its picture, the picture's element, named `imagem`.
+function Rotulo({ texto, imagem = null }: { texto: string; imagem?: string | null }) {
+  return (
+    <span
+      class={texto.length > LETRAS_QUE_CABEM ? "mini-ext longa" : "mini-ext"}
+      role={imagem !== null ? "img" : undefined}
+      aria-label={imagem ?? undefined}
+    >
+      {texto}
+    </span>
+  );
 }
 
 // A tile is drawn again by its block only on a change of language.

@@ -1,6 +1,7 @@
 // The real window under a virtual X display with the fake phone behind Debian's adb server on
 // a private port: the source screen lists the phone in its Android panel, and choosing it
-// analyses it. Screenshots of the source and analysis screens are kept in the build folder.
+// analyses it; the preview grid shows the camera's real photos as pictures. Screenshots of the
+// source and analysis screens are kept in the build folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "apps/app/tests/apoio/processo.hpp"
 #include "apps/app/tests/apoio/tela_virtual.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
+#include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/instalado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
@@ -22,6 +24,10 @@ using pelorin::teste::Processo;
 // window (the window fills a 1600x1000 screen the same way every time).
 constexpr double FRACAO_X_ANDROID = 0.594, FRACAO_Y_CARTOES = 0.333;
 constexpr double FRACAO_X_SEGUIR = 0.88, FRACAO_Y_SEGUIR = 0.952;
+
+// The camera's real photos: 640 x 480 JPEGs of one colour that nothing else on the page has.
+constexpr int FOTOS_REAIS = 3;
+constexpr const char* COR_DAS_FOTOS = "#d01818";
 
 class JanelaAndroid : public pelorin::teste::PastaTemporaria {
  protected:
@@ -46,9 +52,17 @@ class JanelaAndroid : public pelorin::teste::PastaTemporaria {
 };
 
 TEST_F(JanelaAndroid, ListaEAnalisaOCelular) {
-  ASSERT_TRUE(pelorin::teste::instalado({"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool", pelorin::teste::ADB_DO_SISTEMA}));
+  ASSERT_TRUE(pelorin::teste::instalado(
+      {"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool", "/usr/bin/convert", pelorin::teste::ADB_DO_SISTEMA}));
   fs::create_directories(pasta_ / "celular");
-  conectado_ = std::make_unique<pelorin::teste::CelularConectado>(pelorin::teste::celular_de_exemplo(pasta_ / "celular"));
+  auto config = pelorin::teste::celular_de_exemplo(pasta_ / "celular");
+  const fs::path jpeg = pasta_ / "foto.jpg";
+  Processo convert("/usr/bin/convert", {"-size", "640x480", std::string("xc:") + COR_DAS_FOTOS, "-quality", "90", jpeg.string()});
+  ASSERT_EQ(convert.esperar(60s), 0) << convert.erros_ate_o_fim();
+  for (int i = 0; i < FOTOS_REAIS; ++i)
+    pelorin::teste::criar_no_celular(pasta_ / "celular", "/sdcard/DCIM/Camera/REAL_" + std::to_string(i) + ".jpg",
+                                     pelorin::teste::ler_arquivo(jpeg), pelorin::teste::DATA_CELULAR + i);
+  conectado_ = std::make_unique<pelorin::teste::CelularConectado>(std::move(config));
   ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
 
   x_ = std::make_unique<pelorin::teste::TelaVirtual>();
@@ -78,7 +92,17 @@ TEST_F(JanelaAndroid, ListaEAnalisaOCelular) {
   clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando analisar", 60s, erros)) << erros;
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando previa", 60s, erros)) << erros;
+  // The tiles in view ask for their thumbnails; the screen settles once the pictures are in.
+  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando miniatura", 60s, erros)) << erros;
   ASSERT_NO_FATAL_FAILURE(captura(saida / "janela_android_analise.png"));
+  // Each real photo shows as a picture: a tile's worth of its colour on the screen (a tile is
+  // about 110 x 110 pixels), and the photos that are no images keep their labels.
+  const auto cor = pelorin::teste::rodar_na_tela(
+      tela_, "/usr/bin/convert",
+      {(saida / "janela_android_analise.png").string(), "-fuzz", "12%", "-fill", "black", "+opaque", COR_DAS_FOTOS, "-fill",
+       "white", "-opaque", COR_DAS_FOTOS, "-format", "%[fx:round(mean*w*h)]\n", "info:"});
+  ASSERT_EQ(cor.codigo, 0) << cor.erros;
+  EXPECT_GE(std::stol(cor.saida), FOTOS_REAIS * 80L * 80L) << "pixels of the photos' colour";
   EXPECT_EQ(erros.find("CRITICAL"), std::string::npos) << erros;
   EXPECT_GE(conectado_->celular().contar("sync LIST"), 10u);  // the walk ran
   EXPECT_EQ(conectado_->celular().pedidos_que_nao_leem(), std::vector<std::string>{});

@@ -6,7 +6,11 @@
 // photos made by the benchmark itself (the grid with its pictures). Targets: the same at every
 // number of tiles, and a click with pictures within 1.5 times one without.
 //
-//   node bench/pagina_grade.mjs [--niveis 60,3000] [--cliques 7] [--lentidao 4] [--dist ui/dist]
+//   node bench/pagina_grade.mjs [--niveis 60,3000] [--cliques 7] [--lentidao 4] [--dist ui/dist] [--respostas novas|prontas]
+//
+// The stand-in makes each thumbnail's answer, a text of about 150 KB, when it is asked for, as
+// the program's bridge hands the page a new text; `--respostas prontas` answers texts made
+// beforehand instead, to see what that making costs the main thread.
 //
 // Each case (number of tiles, with or without pictures) is a page of its own in a browser
 // context of its own, filled up to its number once, without the slow-down; the measured clicks
@@ -38,6 +42,7 @@ const POR_CLIQUE = 60;
 const FOTOS = Math.max(...NIVEIS, 600) + (RODADAS + 2) * POR_CLIQUE;
 const [LARGURA, ALTURA, BASES] = [640, 480, 4];
 const AQUECER = 600;
+const PRONTAS = opcao("respostas", "novas") === "prontas";
 
 console.log(`load average at the start: ${carga()}`);
 const sessao_do_navegador = await abrir(DIST);
@@ -118,7 +123,7 @@ const no_ocioso = () => {
 async function abrir_caso(nivel, com_fotos) {
   const contexto = await navegador.newContext({ viewport: { width: 1280, height: 800 }, locale: "pt-BR", colorScheme: "light" });
   await por_ponte(contexto, FOTOS, tamanhos);
-  if (com_fotos) await responder_com_fotos(contexto, bases);
+  if (com_fotos) await responder_com_fotos(contexto, bases, PRONTAS);
   await contexto.addInitScript(no_ocioso);
   const pagina = await contexto.newPage();
   await pagina.goto(sessao_do_navegador.endereco);
@@ -259,7 +264,7 @@ for (const caso of casos) {
     `${"".padEnd(28)} looking at its tiles: main thread ${f(olhar.tarefa)} ms; its processor time ${f(olhar.cpu)} ms; all renderer threads ${f(olhar.todas)} ms; pictures shown ${olhar.imagens}`,
   );
 }
-console.log(`${RODADAS} clicks per case, medians, CPU slowed ${LENTIDAO}x`);
+console.log(`${RODADAS} clicks per case, medians, CPU slowed ${LENTIDAO}x${PRONTAS ? ", answers made beforehand" : ""}`);
 const caso_de = (nivel, com_fotos) => casos.find((c) => c.nivel === nivel && c.com_fotos === com_fotos);
 const razao = (a, b) => (a / b).toFixed(2);
 for (const nivel of NIVEIS) {

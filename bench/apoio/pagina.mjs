@@ -150,16 +150,18 @@ export const tamanhos_das_fotos = (bases) => bases.map((b) => Math.round((b.leng
 /**
  * Makes the stand-in of `por_ponte` in every page of `contexto` answer each `miniatura` with
  * one of the photos `bases`, as the program answers a photo: a JPEG data address of its own
- * per item.
+ * per item, a new text made when it is asked for, as the bridge makes one. With `prontas`, the
+ * answers are the texts of the photos made once beforehand, so that what the stand-in itself
+ * spends on making them is left out.
  */
-export async function responder_com_fotos(contexto, bases) {
+export async function responder_com_fotos(contexto, bases, prontas = false) {
   // The photos come from the local server, fetched once by the stand-in: nothing of them stays
   // in the page but their bytes.
   await contexto.route("**/bench/foto-*.jpg", (rota) => {
     const n = Number(rota.request().url().match(/foto-(\d+)\.jpg$/)[1]);
     return rota.fulfill({ status: 200, contentType: "image/jpeg", body: Buffer.from(bases[n], "base64") });
   });
-  await contexto.addInitScript((quantas) => {
+  await contexto.addInitScript(([quantas, prontas]) => {
     // Every answer is its own text: the base photo with a comment segment naming the item
     // just after its start mark, so no two tiles share an address and nothing is cached
     // across them. The start mark and the segment make 30 bytes, a whole number of Base64
@@ -177,16 +179,18 @@ export async function responder_com_fotos(contexto, bases) {
           }),
       ),
     );
-    const foto = (indice) => {
+    const fazer = (indice) => {
       const marca = `pelorin bench ${String(indice).padStart(10, "0")}`; // 24 bytes
       const comeco = String.fromCharCode(0xff, 0xd8, 0xff, 0xfe, 0, marca.length + 2) + marca;
       // Joined into one flat text, as an answer that came through the bridge is.
       return ["data:image/jpeg;base64,", btoa(comeco), restos[indice % restos.length]].join("");
     };
+    const feitas = [];
+    const foto = (indice) => (prontas ? (feitas[indice % restos.length] ??= fazer(indice % restos.length)) : fazer(indice));
     window.__miniatura = async (a) => {
       await carregadas;
       await new Promise((ok) => setTimeout(ok, 0));
       return foto(a.indice);
     };
-  }, bases.length);
+  }, [bases.length, prontas]);
 }

@@ -26,12 +26,14 @@
 // answered shown (the requests still waiting in the page's queue are asked for in turn, so all
 // of them are waited for), two frames in a row. It prints the medians of: the time from the
 // click event to the new tiles laid out; the renderer main thread's busy time from the click
-// to the end (`TaskDuration`); the processor time that thread ran meanwhile (`schedstat`: time
+// to the end (`TaskDuration`), less the time of the wait's own looks at the page (printed
+// apart); the processor time that thread ran meanwhile (`schedstat`: time
 // spent waiting for a core of a busy machine does not count; the slow-down does, as the engine
 // keeps the thread busy through it); the processor time of all the renderer's threads (the
 // pictures' decoding off the main thread included); and the pictures shown.
-import { readFileSync, readdirSync } from "node:fs";
+import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { comecar_rastro, relatar } from "./apoio/rastro.mjs";
 import { abrir, ate_a_grade, carga, fazer_fotos, opcao, por_ponte, raiz, responder_com_fotos, tamanhos_das_fotos } from "./apoio/pagina.mjs";
 
 const NIVEIS = opcao("niveis", "60,3000").split(",").map(Number);
@@ -43,6 +45,8 @@ const FOTOS = Math.max(...NIVEIS, 600) + (RODADAS + 2) * POR_CLIQUE;
 const [LARGURA, ALTURA, BASES] = [640, 480, 4];
 const AQUECER = 600;
 const PRONTAS = opcao("respostas", "novas") === "prontas";
+const RASTRO = opcao("rastro", null);
+const SAIDA = opcao("saida", null);
 
 console.log(`load average at the start: ${carga()}`);
 const sessao_do_navegador = await abrir(DIST);
@@ -86,14 +90,33 @@ async function processador() {
 // nothing (the card's items are its tiles in order), so that the wait itself adds next to
 // nothing to the main thread while the pictures are prepared.
 const no_ocioso = () => {
-  // A tile shows its picture as an image element or as its own background.
-  window.__mostra = (azulejo) => Boolean(azulejo.style.backgroundImage || azulejo.querySelector("img"));
+  // A tile shows its picture as an image element or as its own background. Whether it has a
+  // background is asked without reading it back: the text of an address of tens of kilobytes
+  // made anew at every look would weigh on the pictures' side alone.
+  window.__mostra = (azulejo) => azulejo.attributeStyleMap.has("background-image") || azulejo.querySelector("img") !== null;
+  // A tile is looked for once: it stays the same element until the grid is grouped anew.
   const azulejos = document.getElementsByClassName("mini-foto");
+  const achados = new Map();
   const azulejo_de = (i) => {
+    const visto = achados.get(i);
+    if (visto?.isConnected) return visto;
     const a = azulejos[i];
-    return a && Number(a.dataset.indice) === i ? a : document.querySelector(`.mini-foto[data-indice="${i}"]`);
+    const azulejo = a && Number(a.dataset.indice) === i ? a : document.querySelector(`.mini-foto[data-indice="${i}"]`);
+    if (azulejo) achados.set(i, azulejo);
+    return azulejo;
   };
+  // The looks' own time is kept (`__proprio`, ms, the slow-down included) and taken out of the
+  // main thread's figures: it falls on the pictures' side alone.
+  window.__proprio = 0;
   window.__ocioso = () => {
+    const t0 = performance.now();
+    try {
+      return ocioso();
+    } finally {
+      window.__proprio += performance.now() - t0;
+    }
+  };
+  const ocioso = () => {
     if (document.querySelector(".previa-mais button")?.disabled) return false;
     const c = window.__contagem;
     if (c.pedidas !== c.respondidas) return false;
@@ -106,6 +129,7 @@ const no_ocioso = () => {
         if (img && !img.complete) return false;
       }
       c.a_mostrar.delete(i);
+      achados.delete(i);
     }
     return true;
   };
@@ -138,6 +162,7 @@ async function abrir_caso(nivel, com_fotos) {
 const metricas = async (caso) => Object.fromEntries((await caso.cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
 const lentidao = (caso, taxa) => caso.cdp.send("Emulation.setCPUThrottlingRate", { rate: taxa });
 const mostradas = (caso) => caso.pagina.evaluate(() => document.getElementsByClassName("mini-foto").length);
+const proprio = (caso) => caso.pagina.evaluate(() => window.__proprio);
 const com_imagem = (caso) => caso.pagina.evaluate(() => [...document.querySelectorAll(".grade .mini-foto")].filter(window.__mostra).length);
 
 // Down a screenful at a time, idle at each, until the button is in view (or the grid ends).
@@ -200,13 +225,16 @@ async function encher(caso, ate) {
 // The pictures are counted outside the span.
 async function instante(caso) {
   const imagens = await com_imagem(caso);
-  return { imagens, metricas: await metricas(caso), cpu: await processador() };
+  if (RASTRO) await caso.pagina.evaluate(() => performance.mark("pelorin-clique"));
+  return { imagens, metricas: await metricas(caso), cpu: await processador(), proprio: await proprio(caso) };
 }
 async function desde(caso, antes) {
-  const agora = { metricas: await metricas(caso), cpu: await processador() };
+  if (RASTRO) await caso.pagina.evaluate(() => performance.mark("pelorin-clique-fim"));
+  const agora = { metricas: await metricas(caso), cpu: await processador(), proprio: await proprio(caso) };
   agora.imagens = await com_imagem(caso);
   return {
-    tarefa: (agora.metricas.TaskDuration - antes.metricas.TaskDuration) * 1000,
+    tarefa: (agora.metricas.TaskDuration - antes.metricas.TaskDuration) * 1000 - (agora.proprio - antes.proprio),
+    espera: agora.proprio - antes.proprio,
     cpu: agora.cpu.principal - antes.cpu.principal,
     todas: agora.cpu.todas - antes.cpu.todas,
     imagens: agora.imagens - antes.imagens,
@@ -218,10 +246,16 @@ async function desde(caso, antes) {
 async function medir(caso) {
   await ate_o_botao(caso);
   await lentidao(caso, LENTIDAO);
+  const terminar = RASTRO ? await comecar_rastro(sessao, caso.cdp) : null;
   const antes = await instante(caso);
   const ms = await clicar(caso);
   await caso.pagina.evaluate(() => window.__parar());
   const clique = { ms, ...(await desde(caso, antes)) };
+  if (RASTRO) {
+    const rastro = await terminar();
+    const n = caso.medidas.length + 1;
+    relatar(rastro, "pelorin-clique", "pelorin-clique-fim", `${caso.nome}, click ${n} (main thread ${clique.tarefa.toFixed(1)} ms)`, join(RASTRO, `${caso.nivel}-${caso.com_fotos ? "com" : "sem"}-${n}`));
+  }
   const antes_de_olhar = await instante(caso);
   await ate_o_botao(caso);
   const olhar = await desde(caso, antes_de_olhar);
@@ -258,7 +292,7 @@ for (const caso of casos) {
   const olhar = medianas(caso.medidas.map((m) => m.olhar));
   linhas.set(caso, { clique, olhar });
   console.log(
-    `${caso.nome.padEnd(28)} the click: to tiles laid out ${f(clique.ms)} ms; main thread ${f(clique.tarefa)} ms; its processor time ${f(clique.cpu)} ms; all renderer threads ${f(clique.todas)} ms; pictures shown ${clique.imagens}`,
+    `${caso.nome.padEnd(28)} the click: to tiles laid out ${f(clique.ms)} ms; main thread ${f(clique.tarefa)} ms (the wait's looks ${f(clique.espera)} ms left out); its processor time ${f(clique.cpu)} ms; all renderer threads ${f(clique.todas)} ms; pictures shown ${clique.imagens}`,
   );
   console.log(
     `${"".padEnd(28)} looking at its tiles: main thread ${f(olhar.tarefa)} ms; its processor time ${f(olhar.cpu)} ms; all renderer threads ${f(olhar.todas)} ms; pictures shown ${olhar.imagens}`,
@@ -282,5 +316,9 @@ for (const com_fotos of [false, true]) {
 }
 console.log(`time: ${((Date.now() - inicio) / 1000).toFixed(0)} s; load average ${carga()}`);
 
+if (SAIDA) {
+  const medidas = casos.map(({ nivel, com_fotos, medidas }) => ({ nivel, com_fotos, medidas }));
+  writeFileSync(SAIDA, JSON.stringify({ carga: carga(), lentidao: LENTIDAO, prontas: PRONTAS, dist: DIST, medidas }, null, 1));
+}
 for (const caso of casos) await caso.contexto.close();
 await sessao_do_navegador.fechar();

@@ -69,6 +69,8 @@ export async function por_ponte(contexto, fotos, tamanhos) {
         previa: (a) => ({ total: fotos, itens: itens(a.inicio, Math.min(a.quantos, 500)) }),
         miniatura: async (a) => {
           contagem.pedidas += 1;
+          // Every answer comes in a task of its own, a picture or none, as the bridge's do.
+          await new Promise((ok) => setTimeout(ok, 0));
           const imagem = window.__miniatura ? await window.__miniatura(a) : null;
           contagem.respondidas += 1;
           if (imagem !== null) contagem.a_mostrar.add(a.indice);
@@ -189,7 +191,6 @@ export async function responder_com_fotos(contexto, bases, prontas = false) {
     const foto = (indice) => (prontas ? (feitas[indice % restos.length] ??= fazer(indice % restos.length)) : fazer(indice));
     window.__miniatura = async (a) => {
       await carregadas;
-      await new Promise((ok) => setTimeout(ok, 0));
       return foto(a.indice);
     };
   }, [bases.length, prontas]);

@@ -252,6 +252,18 @@ describe("the preview grid in blocks", () => {
     const azulejo = raiz.querySelector<HTMLElement>('.mini-foto[data-indice="63"]')!;
     expect(azulejo.style.backgroundImage).toContain("data:image/jpeg;base64,63");
     expect(azulejo.querySelector(".mini-ext")?.getAttribute("aria-label")).toBe("IMG_63.JPG");
+
+    // Another language draws every tile again, each in the new language and keeping the
+    // picture it shows, with its name.
+    const dica = azulejo.title;
+    aplicar_idioma("en", false);
+    render(tela(), raiz);
+    await vi.waitFor(() => expect(azulejo.title).not.toBe(dica));
+    expect(azulejos()).toContain(azulejo);
+    expect(figuras()).toBe(40);
+    expect(azulejo.style.backgroundImage).toContain("data:image/jpeg;base64,63");
+    expect(azulejo.querySelector(".mini-ext")?.getAttribute("aria-label")).toBe("IMG_63.JPG");
+    expect(raiz.querySelector('.mini-foto[data-indice="64"]')?.className).toBe("mini-foto");
     await vi.waitFor(() => expect(mais().disabled).toBe(false));
     mais().click();
     await vi.waitFor(() => expect(azulejos()).toHaveLength(TOTAL), { timeout: 10_000 });

@@ -12,12 +12,11 @@
 #include "celular/src/android/fonte_android.hpp"
 #include "celular/src/comum/midia.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
+#include "celular/tests/apoio/celular_conectado.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
-#include "nucleo/tests/apoio/instalado.hpp"
-#include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
 
@@ -44,20 +43,8 @@ TEST(NomeDoAparelho, Regras) {
   }
 }
 
-class AnaliseAndroid : public teste::PastaTemporaria {
+class AnaliseAndroid : public teste::ComCelularConectado {
  protected:
-  void SetUp() override {
-    PastaTemporaria::SetUp();
-    ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
-  }
-  void TearDown() override {
-    conectado_.reset();
-    PastaTemporaria::TearDown();
-  }
-  void conectar(teste::CelularFalso::Config c) {
-    conectado_ = std::make_unique<teste::CelularConectado>(std::move(c));
-    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
-  }
   Resultado<FonteAberta, Erro> analisar() { return analisar(conectado_->endereco()); }
   Resultado<FonteAberta, Erro> analisar(const EnderecoAdb& endereco) {
     lidos_.clear();
@@ -73,7 +60,6 @@ class AnaliseAndroid : public teste::PastaTemporaria {
     return m;
   }
 
-  std::unique_ptr<teste::CelularConectado> conectado_;
   std::atomic<bool> cancelado_{false};
   std::vector<std::string> lidos_;
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};

@@ -15,11 +15,10 @@
 #include "celular/src/android/fonte_android.hpp"
 #include "celular/src/salvar/tarefa_salvar.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
+#include "celular/tests/apoio/celular_conectado.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
-#include "nucleo/tests/apoio/instalado.hpp"
-#include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
 
@@ -32,22 +31,13 @@ const std::string IMG_1 = "/sdcard/DCIM/Camera/IMG_1.jpg";
 const std::string VID_2 = "/sdcard/DCIM/Camera/VID_2.mp4";
 const std::string TELA = "/sdcard/Pictures/Screenshots/tela it's.png";
 
-class CelularHostil : public teste::PastaTemporaria {
+class CelularHostil : public teste::ComCelularConectado {
  protected:
   void SetUp() override {
-    PastaTemporaria::SetUp();
-    ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
+    ComCelularConectado::SetUp();
     raiz_ = pasta_ / "celular";
     destino_ = pasta_ / "Salvos";
     fs::create_directories(raiz_);
-  }
-  void TearDown() override {
-    conectado_.reset();
-    PastaTemporaria::TearDown();
-  }
-  void conectar(teste::CelularFalso::Config c) {
-    conectado_ = std::make_unique<teste::CelularConectado>(std::move(c));
-    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
   }
   teste::CelularFalso& celular() { return conectado_->celular(); }
   Resultado<FonteAberta, Erro> analisar(const EnderecoAdb& e) {
@@ -91,7 +81,6 @@ class CelularHostil : public teste::PastaTemporaria {
   }
 
   fs::path raiz_, destino_;
-  std::unique_ptr<teste::CelularConectado> conectado_;
   std::atomic<bool> cancelado_{false};
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };

@@ -7,8 +7,6 @@
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
-#include "nucleo/tests/apoio/instalado.hpp"
-#include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
 
@@ -25,23 +23,13 @@ class Coletor : public Escritor {
   std::string bytes;
 };
 
-class ServidorReal : public teste::PastaTemporaria {
+class ServidorReal : public teste::ComCelularConectado {
  protected:
-  void SetUp() override {
-    PastaTemporaria::SetUp();
-    ASSERT_TRUE(teste::instalado({teste::ADB_DO_SISTEMA}));
-  }
-  void TearDown() override {
-    conectado_.reset();
-    PastaTemporaria::TearDown();
-  }
   void conectar(teste::CelularFalso::Config c = {}) {
     c.raiz = pasta_;
     c.propriedades = {{"ro.product.model", "Pixel 7"}, {"ro.build.version.release", "14"}};
-    conectado_ = std::make_unique<teste::CelularConectado>(std::move(c));
-    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+    ComCelularConectado::conectar(std::move(c));
   }
-  std::unique_ptr<teste::CelularConectado> conectado_;
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
 };
 

@@ -11,6 +11,8 @@
 #include "celular/src/android/cliente_adb.hpp"
 #include "celular/tests/apoio/celular_falso.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
+#include "nucleo/tests/apoio/instalado.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace pelorin::teste {
 
@@ -41,6 +43,25 @@ class CelularConectado {
   std::unique_ptr<CelularFalso> celular_;
   std::unique_ptr<ServidorAdbTeste> servidor_;
   bool ok_ = false;
+};
+
+// A test in a temporary folder that connects a fake phone through the real adb server (which
+// must be installed); the phone and the server go at the end of each test.
+class ComCelularConectado : public PastaTemporaria {
+ protected:
+  void SetUp() override {
+    PastaTemporaria::SetUp();
+    ASSERT_TRUE(instalado({ADB_DO_SISTEMA}));
+  }
+  void TearDown() override {
+    conectado_.reset();
+    PastaTemporaria::TearDown();
+  }
+  void conectar(CelularFalso::Config c) {
+    conectado_ = std::make_unique<CelularConectado>(std::move(c));
+    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+  }
+  std::unique_ptr<CelularConectado> conectado_;
 };
 
 // Writes a file of the phone's tree (below raiz), with its parents, and its date.

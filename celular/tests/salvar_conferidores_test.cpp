@@ -26,9 +26,10 @@ using teste::msg;
 
 // A phone with the awkward cases: markup and quotes in titles and texts, characters a page
 // may not hold (NUL and other controls, a noncharacter, bytes that are not UTF-8) in its
-// version and messages, attachments of every kind (one missing), shared attachments, names
-// that collide, separators, quotes, backslashes and line breaks in contacts and calls, and
-// analysis warnings.
+// version and messages, and those a vCard or a sheet may not hold in contacts and calls,
+// attachments of every kind (one missing), shared attachments, names that collide,
+// separators, quotes, backslashes and line breaks in contacts and calls, and analysis
+// warnings.
 Analise celular_de_exemplo(teste::FonteFalsa& fonte) {
   Analise a;
   a.fonte = InfoFonte{TipoFonte::Iphone, "iPhone \"da\" <Ana> & Cia", std::string("iPhone 13 · iOS 17\0.2", 22), {}, "/b"};
@@ -59,12 +60,14 @@ Analise celular_de_exemplo(teste::FonteFalsa& fonte) {
       {"Souza, Bia; Jr.", {"11 3333-4444", "11 98888-7777"}, {"bia@exemplo.com"}, "Padaria; \"Pão\""},
       {"Linha\r\nQuebrada\rDe\nNovo", {"+55 (11) 1234"}, {}, ""},
       {"Barra \\ e vírgula, ok", {"1;2"}, {"a,b@c.d"}, {}},
+      {std::string("Ana\0<b>negrito</b>", 18), {"11\x01 2\t3"}, {"a\x7F@b.c"}, "Org\u0085\uFFFE\f."},
   };
   a.chamadas = {
       {1'715'000'000, "11 98888-7777", "Ana; \"Tia\"", 65, Sentido::Feita},
       {{}, "0800", {}, 0, Sentido::Perdida},
       {1'700'000'000, "+1 555", "Bob\nSmith", 3600, Sentido::Recusada},
       {1'600'000'000, "123", "Recebida", 1, Sentido::Recebida},
+      {{}, std::string("0800\0 1", 7), std::string("Bia\0\x1B[1m", 9), 2, Sentido::Recebida},
   };
   a.avisos = {{"contatos", "Um aviso com <marcação> & aspas \""}};
   return a;

@@ -9,6 +9,8 @@ separator ("separador"), the contacts and the calls saved. For every folder:
   - every listed file exists inside the folder with the listed size and SHA-256;
   - the vCard parses with vobject and gives the contacts saved;
   - the sheets round-trip through the csv module with the language's separator;
+  - neither holds what it cannot (NUL and the other controls but tab and the line breaks,
+    noncharacters): U+FFFD stands in their place;
 and every HTML page of every folder (pages, indexes, reports) passes the Nu HTML Checker
 without errors, in one run of Java.
 Exits 1 with the reasons when anything fails.
@@ -57,9 +59,21 @@ def conferir_registro(pasta):
     return dados
 
 
+def limpo(texto):
+    """What a vCard value or a sheet's field holds of a text: U+FFFD in place of NUL, the
+    other controls but tab, LF and CR, U+007F..U+009F and the noncharacters."""
+    def fora(ch):
+        o = ord(ch)
+        if o < 0x20:
+            return ch not in "\t\n\r"
+        return 0x7F <= o <= 0x9F or 0xFDD0 <= o <= 0xFDEF or (o & 0xFFFE) == 0xFFFE
+    return "".join("\ufffd" if fora(ch) else ch for ch in texto)
+
+
 def linhas_sem_cr(texto):
-    # What a vCard value keeps of a line break: CR LF and a lone CR become LF.
-    return texto.replace("\r\n", "\n").replace("\r", "\n")
+    # What a vCard value keeps of a text: CR LF and a lone CR become LF, what it cannot hold
+    # becomes U+FFFD.
+    return limpo(texto.replace("\r\n", "\n").replace("\r", "\n"))
 
 
 def conferir_vcard(caminho, contatos):
@@ -134,12 +148,13 @@ def main():
                     conferir_vcard(p, esperado["contatos"])
                 elif nome.endswith(".csv"):
                     if os.path.basename(raiz) == esperado["pasta_contatos"]:
-                        linhas = [[c["nome"], c["organizacao"] or "", " / ".join(c["telefones"]),
-                                   " / ".join(c["emails"])] for c in esperado["contatos"]]
+                        linhas = [[limpo(c["nome"]), limpo(c["organizacao"] or ""),
+                                   limpo(" / ".join(c["telefones"])), limpo(" / ".join(c["emails"]))]
+                                  for c in esperado["contatos"]]
                         conferir_planilha(p, sep, 4, linhas)
                     else:
-                        linhas = [[c["data"], c["tipo"], c["numero"], c["nome"] or "", str(c["duracao_s"])]
-                                  for c in esperado["chamadas"]]
+                        linhas = [[c["data"], c["tipo"], limpo(c["numero"]), limpo(c["nome"] or ""),
+                                   str(c["duracao_s"])] for c in esperado["chamadas"]]
                         conferir_planilha(p, sep, 5, linhas)
     if not paginas:
         falhou("html", "no pages found")

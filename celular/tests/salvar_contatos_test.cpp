@@ -66,6 +66,59 @@ TEST(CampoCsv, Aspas) {
   }
 }
 
+// What a vCard value or a sheet's field cannot hold (NUL and the other controls but tab and
+// the line breaks, U+007F..U+009F, noncharacters, bytes that are not UTF-8) becomes U+FFFD in
+// both; the text around it stays, and is escaped or quoted as before.
+TEST(VcardEPlanilha, CaracteresQueNaoGuardam) {
+  const std::string F = "\uFFFD";
+  const struct {
+    std::string entrada, vcard, csv;
+  } casos[] = {
+      {std::string("Ana\0<b>negrito</b>", 18), "Ana" + F + "<b>negrito</b>", "Ana" + F + "<b>negrito</b>"},
+      {std::string("\0", 1), F, F},
+      {std::string("a\0\0;b", 5), "a" + F + F + "\\;b", "\"a" + F + F + ";b\""},
+      {"\x01\x08\x0B\x0C\x0E\x1B\x1F\x7F", F + F + F + F + F + F + F + F, F + F + F + F + F + F + F + F},
+      {"\u0080\u0085\u009F", F + F + F, F + F + F},
+      {"\uFDD0\uFDEF\uFFFE\uFFFF\U0001FFFE\U0010FFFF", F + F + F + F + F + F, F + F + F + F + F + F},
+      {"a\xFF" "b\xC3", "a" + F + "b" + F, "a" + F + "b" + F},  // not UTF-8
+      {"\xE2\x82,", F + "\\,", "\"" + F + ",\""},                // a cut sequence: one U+FFFD
+      {"\xED\xA0\x80", F + F + F, F + F + F},                    // a surrogate
+      // Kept: tab and the line breaks (escaped in the vCard, quoted in the sheet), and every
+      // other character.
+      {"\tx\ny\r\nz", "\tx\\ny\\nz", "\"\tx\ny\r\nz\""},
+      {"+55 (11) 1234 \u00A0ção \uFFFD\uFFFC\uE000\U0001F600\U0010FFFD",
+       "+55 (11) 1234 \u00A0ção \uFFFD\uFFFC\uE000\U0001F600\U0010FFFD",
+       "+55 (11) 1234 \u00A0ção \uFFFD\uFFFC\uE000\U0001F600\U0010FFFD"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    EXPECT_EQ(escapar_vcard(c.entrada), c.vcard);
+    EXPECT_EQ(campo_csv(c.entrada), c.csv);
+  }
+}
+
+// A NUL from the phone in any field of a contact or a call: no NUL byte in the files, the
+// text around it kept.
+TEST_F(Planilhas, NulDoCelularEmContatosEChamadas) {
+  const std::string nul(1, '\0');
+  const std::string F = "\uFFFD";
+  const Contato c = contato("Ana" + nul + "<b>negrito</b>", {"11" + nul + "9"}, {"a" + nul + "@b.c"}, "Org" + nul);
+  Chamada ch;
+  ch.numero = "0800" + nul + "123";
+  ch.nome = "Bia" + nul;
+  ch.sentido = Sentido::Feita;
+  const std::string vcf = contatos_vcf({c});
+  const std::string csv = contatos_csv({c});
+  const std::string chamadas = chamadas_csv({ch});
+  for (const std::string* texto : {&vcf, &csv, &chamadas}) EXPECT_EQ(texto->find('\0'), std::string::npos);
+  EXPECT_EQ(vcf, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana" + F + "<b>negrito</b>\r\nN:Ana" + F + "<b>negrito</b>;;;;\r\n" +
+                     "ORG:Org" + F + "\r\nTEL;TYPE=CELL:11" + F + "9\r\nEMAIL:a" + F + "@b.c\r\nEND:VCARD\r\n");
+  EXPECT_EQ(csv.substr(cabecalho_csv("csv-contatos").size()),
+            "Ana" + F + "<b>negrito</b>;Org" + F + ";11" + F + "9;a" + F + "@b.c\r\n");
+  EXPECT_EQ(chamadas.substr(cabecalho_csv("csv-chamadas").size()),
+            ";" + campo_csv(traduzir("chamada-feita")) + ";0800" + F + "123;Bia" + F + ";0\r\n");
+}
+
 TEST_F(Planilhas, SeparadorPorIdioma) {
   const std::pair<const char*, char> casos[] = {{"pt-BR", ';'}, {"pt-PT", ';'}, {"es", ';'}, {"fr", ';'}, {"de", ';'},
                                                 {"it", ';'},    {"ar", ';'},    {"en", ','}, {"ja", ','}};

@@ -1,6 +1,7 @@
 #include "celular/src/salvar/contatos_e_chamadas.hpp"
 
 #include "celular/src/salvar/datas_locais.hpp"
+#include "celular/src/salvar/texto_limpo.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
@@ -22,7 +23,8 @@ std::string juntar(const std::vector<std::string>& partes, std::string_view sep)
 
 }  // namespace
 
-std::string escapar_vcard(std::string_view texto) {
+std::string escapar_vcard(std::string_view bruto) {
+  const std::string texto = texto_limpo(bruto, AvancoDePagina::Trocado);
   std::string r;
   r.reserve(texto.size() + 8);
   for (std::size_t i = 0; i < texto.size(); ++i) {
@@ -59,8 +61,9 @@ std::string contatos_vcf(const std::vector<Contato>& contatos) {
 
 char separador_csv() { return separador_de_planilha(idioma_atual()); }
 
-std::string campo_csv(std::string_view texto) {
-  if (texto.find_first_of("\n\r\",;") == std::string_view::npos) return std::string(texto);
+std::string campo_csv(std::string_view bruto) {
+  std::string texto = texto_limpo(bruto, AvancoDePagina::Trocado);
+  if (texto.find_first_of("\n\r\",;") == std::string::npos) return texto;
   std::string r = "\"";
   for (const char c : texto) {
     if (c == '"') r += '"';

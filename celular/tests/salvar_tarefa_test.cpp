@@ -424,8 +424,10 @@ TEST_F(SalvarTudo, PlanilhaDeContatosFalhaEVcardFica) {
   EXPECT_EQ(s.problemas[0].motivo, traduzir("problema-contatos", {{"detalhe", ErroEs::do_sistema(EFBIG).texto()}}));
   EXPECT_EQ(s.por_categoria.count(Categoria::Contatos), 0u);
   conferir_lista(s);
-  // The sheet stays on disk, partial and unlisted; the save succeeded all the same.
-  EXPECT_TRUE(fs::exists(s.pasta / "Contatos" / "contatos.csv"));
+  // The sheet cut short is gone (it would pass for the whole list); the save succeeded all
+  // the same.
+  EXPECT_FALSE(fs::exists(s.pasta / "Contatos" / "contatos.csv"));
+  EXPECT_TRUE(fs::exists(s.pasta / "Contatos" / "contatos.vcf"));
 }
 
 TEST_F(SalvarTudo, PaginaQueNaoPodeSerGravada) {
@@ -442,12 +444,115 @@ TEST_F(SalvarTudo, PaginaQueNaoPodeSerGravada) {
   EXPECT_EQ(s.problemas[0], (Problema{"Longa", traduzir("problema-gravar-conversa",
                                                          {{"detalhe", ErroEs::do_sistema(EFBIG).texto()}})}));
   const fs::path msgs = s.pasta / "Mensagens";
-  EXPECT_TRUE(fs::exists(msgs / "Longa.html"));  // stays, unlisted
+  EXPECT_FALSE(fs::exists(msgs / "Longa.html"));  // cut short: gone
   ASSERT_EQ(s.arquivos.size(), 2u);              // the short page and the index
   EXPECT_EQ(s.arquivos[0].caminho, "Mensagens/Curta.html");
   EXPECT_EQ(s.por_categoria.at(Categoria::Mensagens).itens, 1u);
   const std::string indice = ler_arquivo(s.pasta / s.arquivos[1].caminho);
   EXPECT_EQ(indice.find("Longa"), std::string::npos);
+}
+
+// Every file on the disk of a save is listed whole, but for the record and the report, which
+// are whole when they are there at all: nothing cut short or left empty by a failed write.
+void conferir_so_inteiros(const RegistroSalvamento& s) {
+  std::set<std::string> listados;
+  for (const ArquivoSalvo& a : s.arquivos) listados.insert(a.caminho);
+  for (const auto& e : fs::recursive_directory_iterator(s.pasta)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = fs::relative(e.path(), s.pasta).string();
+    SCOPED_TRACE(rel);
+    const std::string conteudo = ler_arquivo(e.path());
+    if (rel == "relatorio.json") {
+      EXPECT_TRUE(conteudo.ends_with("\n}")) << "a record cut short";
+    } else if (e.path() == s.relatorio) {
+      EXPECT_TRUE(conteudo.ends_with("</html>\n")) << "a report cut short";
+    } else {
+      EXPECT_TRUE(listados.contains(rel)) << "on the disk but not listed (" << conteudo.size() << " bytes)";
+    }
+  }
+}
+
+// The index, the vCard and the calls sheet cannot be written whole (their files may not grow
+// past the limit, the short pages fit): each is a problem and none is left cut short.
+TEST_F(SalvarTudo, IndiceVcardEChamadasQueNaoCabemNaoFicamPelaMetade) {
+  for (int i = 0; i < 15; ++i)
+    analise_.conversas.push_back({"Conversa " + std::to_string(i), {msg("oi", 1)}, Categoria::Mensagens});
+  analise_.contatos = {{std::string(4000, 'c'), {}, {}, {}}};
+  analise_.chamadas = {{{}, "0800", std::string(4000, 'n'), 1, Sentido::Feita}};
+  Resultado<RegistroSalvamento, Erro> r = Erro::Cancelado{};
+  {
+    LimiteDeArquivo limite(3000);
+    r = salvar({Categoria::Mensagens, Categoria::Contatos, Categoria::Chamadas});
+  }
+  ASSERT_TRUE(r.ok());
+  const RegistroSalvamento& s = r.valor();
+  const std::string grande = ErroEs::do_sistema(EFBIG).texto();
+  ASSERT_GE(s.problemas.size(), 3u);
+  EXPECT_EQ(s.problemas[0], (Problema{nome(Categoria::Mensagens), traduzir("problema-indice", {{"detalhe", grande}})}));
+  EXPECT_EQ(s.problemas[1], (Problema{nome(Categoria::Contatos), traduzir("problema-contatos", {{"detalhe", grande}})}));
+  EXPECT_EQ(s.problemas[2], (Problema{nome(Categoria::Chamadas), traduzir("problema-chamadas", {{"detalhe", grande}})}));
+  EXPECT_EQ(s.arquivos.size(), 15u);  // the pages
+  EXPECT_EQ(s.por_categoria.at(Categoria::Mensagens).itens, 15u);
+  EXPECT_FALSE(s.por_categoria.contains(Categoria::Contatos));
+  EXPECT_FALSE(s.por_categoria.contains(Categoria::Chamadas));
+  conferir_lista(s);
+  conferir_so_inteiros(s);
+  for (const char* p : {"Mensagens/Todas as conversas.html", "Contatos/contatos.vcf", "Chamadas/chamadas.csv"})
+    EXPECT_FALSE(fs::exists(s.pasta / p)) << p;
+}
+
+// A small disk that fills up while a save copies the first attachment of ten conversations,
+// with nothing left, or with room for part of each later file: every attachment, page and
+// sheet that did not fit is a problem, and none is left on the disk empty or cut short.
+TEST_F(SalvarTudo, DiscoQueEncheDuranteOSalvamento) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the small disk is mounted as root (as CI runs)";
+  analise_.arquivos = {arquivo("f0", "IMG_1.JPG", Categoria::Fotos, "2024-05"),
+                       arquivo("f1", "IMG_2.JPG", Categoria::Fotos, "2024-05")};
+  fonte_.conteudos = {{"f0", "jpeg 1"}, {"f1", "jpeg 2"}};
+  for (int i = 0; i < 10; ++i) {
+    const std::string origem = "a" + std::to_string(i);
+    analise_.arquivos.push_back(arquivo(origem, "anexo " + std::to_string(i) + ".jpg", Categoria::Mensagens, "", {}, true));
+    fonte_.conteudos[origem] = std::string(6000, 'a');
+    analise_.conversas.push_back({"Conversa " + std::to_string(i),
+                                  {msg(std::string(6000, 'm'), 1, {analise_.arquivos.size() - 1})}, Categoria::Mensagens});
+  }
+  analise_.contatos = {{std::string(6000, 'c'), {"1"}, {}, {}}};
+  analise_.chamadas = {{{}, "0800", std::string(6000, 'n'), 1, Sentido::Feita}};
+  const fs::path disco = pasta_ / "disco";
+  destino_ = (disco / "destino").string();
+  const std::string cheio = ErroEs::do_sistema(ENOSPC).texto();
+  for (const std::uint64_t livres : {0u, 4096u}) {
+    SCOPED_TRACE(livres);
+    const std::string r = teste::no_filho([&]() -> std::string {
+      if (auto f = teste::disco_pequeno(disco, 1 << 20); !f.empty()) return f;
+      std::string enchido;
+      fonte_.ao_copiar = [&](const Arquivo& a) {
+        if (a.origem == "a0") enchido = teste::encher_disco(disco, livres);
+      };
+      auto salvo = salvar({Categoria::Fotos, Categoria::Mensagens, Categoria::Contatos, Categoria::Chamadas});
+      if (!enchido.empty()) return enchido;
+      if (!salvo.ok()) return "failed: " + texto(salvo.erro());
+      const RegistroSalvamento& s = salvo.valor();
+      std::vector<Problema> esperados;
+      for (int i = 0; i < 10; ++i) {
+        esperados.push_back({"anexo " + std::to_string(i) + ".jpg",
+                             traduzir("problema-gravacao-parou", {{"detalhe", cheio}})});
+        esperados.push_back({"Conversa " + std::to_string(i),
+                             traduzir("problema-gravar-conversa", {{"detalhe", cheio}})});
+      }
+      esperados.push_back({nome(Categoria::Contatos), traduzir("problema-contatos", {{"detalhe", cheio}})});
+      esperados.push_back({nome(Categoria::Chamadas), traduzir("problema-chamadas", {{"detalhe", cheio}})});
+      if (s.problemas.size() < esperados.size() ||
+          !std::equal(esperados.begin(), esperados.end(), s.problemas.begin()))
+        return "problems: " + std::to_string(s.problemas.size()) +
+               (s.problemas.empty() ? "" : " " + s.problemas[0].item + ": " + s.problemas[0].motivo);
+      if (s.arquivos.size() != 2) return "listed: " + std::to_string(s.arquivos.size());
+      conferir_so_inteiros(s);
+      if (::testing::Test::HasFailure()) return "a file cut short or left empty";
+      return "";
+    });
+    EXPECT_EQ(r, "");
+  }
 }
 
 TEST_F(SalvarTudo, DestinoQueNaoPodeSerCriado) {

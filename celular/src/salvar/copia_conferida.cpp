@@ -79,11 +79,7 @@ bool copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
     motivo = traduzir("problema-gravacao-parou", {{"detalhe", d.erro().texto()}});
   }
   if (motivo) {
-    (void)arquivo_novo.fechar();
-    std::error_code ec;
-    fs::remove(arquivo_novo.caminho(), ec);
-    s.fora_de_curso(arquivo_novo.caminho());
-    s.nomes().liberado(arquivo_novo.caminho());
+    s.descartar(arquivo_novo);
     // A copy stopped by the user's cancel or the program's end is no problem of the item:
     // the save ends too.
     if (!calou && (gravador.interrompido() || s.deve_parar())) return false;

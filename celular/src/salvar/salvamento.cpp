@@ -114,6 +114,14 @@ void Salvamento::fora_de_curso(const fs::path& caminho) {
   if (encerramento_) encerramento_->fora_de_curso(caminho);
 }
 
+void Salvamento::descartar(ArquivoNovo& arquivo) {
+  (void)arquivo.fechar();
+  std::error_code ec;
+  fs::remove(arquivo.caminho(), ec);
+  fora_de_curso(arquivo.caminho());
+  nomes().liberado(arquivo.caminho());
+}
+
 void Salvamento::avancar(std::uint64_t n) {
   feitos_ += n;
   assert(feitos_ <= total_);
@@ -188,9 +196,13 @@ Resultado<fs::path, ErroEs> Salvamento::gravar_texto(const fs::path& caminho, st
   if (!dentro_da_pasta(r_.pasta, pasta_do_arquivo)) return erro_fora_da_pasta();
   ArquivoNovo arquivo =
       TENTAR(criar_arquivo_unico(pasta_do_arquivo, utf8_com_substituicao(caminho.filename().native()), &nomes()));
-  TENTAR(arquivo.escrever_tudo(conteudo));
-  TENTAR(arquivo.sincronizar());
-  TENTAR(arquivo.fechar());
+  Resultado<void, ErroEs> gravado = arquivo.escrever_tudo(conteudo);
+  if (gravado) gravado = arquivo.sincronizar();
+  if (gravado) gravado = arquivo.fechar();
+  if (!gravado) {
+    descartar(arquivo);
+    return std::move(gravado).erro();
+  }
   r_.arquivos.push_back({caminho_relativo(r_.pasta, arquivo.caminho()), conteudo.size(), sha256_hex(conteudo), false});
   return arquivo.caminho();
 }

@@ -136,8 +136,8 @@ class Salvamento {
   // Writes a generated file (index page, vCard, sheet): a new file named like the last
   // component of `caminho` (cleaned and made unique) in its parent folder, flushed to the
   // disk, then listed with the SHA-256 of `conteudo`. Gives the path created. Failures: the
-  // path lies outside the save folder, the file cannot be created, written or flushed (what
-  // was written stays on disk, unlisted). Notes no problem itself.
+  // path lies outside the save folder, the file cannot be created, written or flushed (a
+  // full disk): then nothing of it is left (descartar). Notes no problem itself.
   Resultado<std::filesystem::path, ErroEs> gravar_texto(const std::filesystem::path& caminho,
                                                         std::string_view conteudo);
 
@@ -161,6 +161,10 @@ class Salvamento {
   // A file of the save was created and is being written / was written whole or removed.
   void em_curso(const std::filesystem::path& caminho);
   void fora_de_curso(const std::filesystem::path& caminho);
+  // Removes a file the save created and does not keep (a copy cut short, a page or a sheet
+  // not written whole, which would pass for the whole one): closed, deleted, no longer told
+  // to the Encerramento, its name free again (nomes()).
+  void descartar(ArquivoNovo& arquivo);
 
   // The free names of the save's files: every file is created through it, and every file
   // the save removes is told to it. Asking for them first undoes a file being created ahead

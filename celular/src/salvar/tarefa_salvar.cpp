@@ -139,11 +139,7 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   // A cancelled save leaves no page: the attachments copied so far stay.
   auto desfazer_pagina = [&]() -> Resultado<void, Erro> {
     s_.concluir_copias();
-    (void)pagina.fechar();
-    std::error_code ec;
-    fs::remove(caminho_da_pagina, ec);
-    s_.fora_de_curso(caminho_da_pagina);
-    s_.nomes().liberado(caminho_da_pagina);
+    s_.descartar(pagina);
     return Erro::Cancelado{};
   };
 
@@ -180,10 +176,12 @@ Resultado<void, Erro> Execucao::salvar_conversa(const Conversa& conversa) {
   Resultado<void, ErroEs> gravou = pagina.escrever_tudo(texto);
   if (gravou) gravou = pagina.sincronizar();
   if (auto fechou = pagina.fechar(); gravou && !fechou) gravou = std::move(fechou);
-  s_.fora_de_curso(caminho_da_pagina);
   if (!gravou) {
+    // A page cut short (a full disk) would pass for the whole conversation: none is left.
+    s_.descartar(pagina);
     s_.anotar_problema(titulo, traduzir("problema-gravar-conversa", {{"detalhe", gravou.erro().texto()}}));
   } else {
+    s_.fora_de_curso(caminho_da_pagina);
     s_.listar({caminho_relativo(s_.registro().pasta, caminho_da_pagina), texto.size(), sha256_hex(texto), false});
     s_.concluir_item(c);
     indices_[c].push_back({titulo, caminho_relativo(pasta, caminho_da_pagina),

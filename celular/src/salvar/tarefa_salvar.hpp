@@ -60,7 +60,9 @@ std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vecto
 //    so is the page of a conversation whose attachments were being copied; the files
 //    written whole stay).
 // Every other failure becomes a Problema in the returned record, the record and the report
-// that could not be written included ("problema-relatorio", named by their file names). The
+// that could not be written included ("problema-relatorio", named by their file names). No
+// file is left that was not written whole (a full disk): a copy, a page, an index, the vCard,
+// a sheet, the record or the report cut short is removed, its Problema tells of it. The
 // callback gets the progress before each file item and conversation and once at the end
 // (feitos == total).
 Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,

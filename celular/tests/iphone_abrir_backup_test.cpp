@@ -60,9 +60,18 @@ TEST_F(AbrirBackup, ErrosDeAbertura) {
       {"cifrado", "", Erro::PedeSenha{}},
       {"cifrado", "senha errada", Erro::SenhaErrada{}},
       {"cifrado", "   ", Erro::SenhaErrada{}},
-      {"cifrado_manifesto_lixo", SENHA_DE_TESTE, Erro::SenhaErrada{}},
       {"cifrado_sem_manifestkey", SENHA_DE_TESTE, Erro::Formato{"backup sem ManifestKey"}},
       {"sem_tabela", std::nullopt, Erro::NaoEBackup{"Manifest.db sem a tabela Files"}},
+      // The password unlocked the keybag: what does not decrypt into a readable database is a
+      // damaged manifest, named with SQLite's text, never the password.
+      {"cifrado_manifesto_lixo", SENHA_DE_TESTE, Erro::Banco{"Manifest.db: file is not a database"}},
+      {"cifrado_manifesto_cortado", SENHA_DE_TESTE, Erro::Banco{"Manifest.db: database disk image is malformed"}},
+      {"cifrado_manifesto_pagina1", SENHA_DE_TESTE, Erro::Banco{"Manifest.db: database disk image is malformed"}},
+      {"cifrado_sem_tabela", SENHA_DE_TESTE, Erro::NaoEBackup{"Manifest.db sem a tabela Files"}},
+      // A plain manifest SQLite cannot read is the same reading error, not "no backup".
+      {"manifesto_cortado", std::nullopt, Erro::Banco{"Manifest.db: database disk image is malformed"}},
+      {"manifesto_vazio", std::nullopt, Erro::Banco{"Manifest.db: file is not a database"}},
+      {"manifesto_formato", std::nullopt, Erro::Banco{"Manifest.db: unsupported file format"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.caso) + " / " + c.senha.value_or("(none)"));
@@ -74,6 +83,8 @@ TEST_F(AbrirBackup, ErrosDeAbertura) {
   }
   EXPECT_EQ(texto(abrir("sem_tabela").erro()),
             "Esta pasta não parece um backup de iPhone feito no PC (Manifest.db sem a tabela Files).");
+  EXPECT_EQ(texto(abrir("cifrado_manifesto_cortado", SENHA_DE_TESTE).erro()),
+            "Não consegui ler um banco de dados do celular: Manifest.db: database disk image is malformed");
 }
 
 TEST_F(AbrirBackup, SimplesECifradoDaoOsMesmosArquivos) {
@@ -217,15 +228,17 @@ TEST_F(AbrirBackup, BancosEmCopiasTemporariasApagadasComOBackup) {
     EXPECT_EQ(registro_->registrados().size(), 3u);
     // A copy someone else removed: the others still go.
     fs::remove_all(primeira.parent_path());
-    // A database that is not one: the copy is made, SQLite refuses it when asked, the failed
-    // copy is not kept.
+    // A database that is not one: the copy is made, SQLite refuses it at the opening, the
+    // failed copy is not kept.
     auto lixo = b.abrir_banco("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0002.HEIC");
-    ASSERT_TRUE(lixo.ok());  // SQLite opens lazily; the first query fails
-    EXPECT_EQ(b.temporarios().size(), 4u);
+    ASSERT_FALSE(lixo.ok());
+    EXPECT_EQ(lixo.erro(), Erro(Erro::Banco{"file is not a database"}));
+    EXPECT_EQ(b.temporarios().size(), 3u);
+    EXPECT_EQ(registro_->registrados().size(), 3u);
     auto faltando = b.abrir_banco("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0005.PNG");
     ASSERT_FALSE(faltando.ok());
     EXPECT_TRUE(faltando.erro().e<Erro::Io>());
-    EXPECT_EQ(b.temporarios().size(), 4u);
+    EXPECT_EQ(b.temporarios().size(), 3u);
   }
   EXPECT_FALSE(fs::exists(segunda));
   EXPECT_FALSE(fs::exists(segunda.parent_path()));

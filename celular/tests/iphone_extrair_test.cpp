@@ -143,7 +143,6 @@ TEST_F(Extrair, FotosQuandoABibliotecaFalha) {
                           "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0001.JPG', 1);",
        1600000000, true, false},
       {"no ZFILENAME: the query fails", "CREATE TABLE ZASSET (ZDIRECTORY, ZDATECREATED);", 1600000000, false, false},
-      {"a file that is no database", "", 1600000000, false, false},
       {"library missing from the folder", std::nullopt, 1600000000, false, true},
   };
   for (const Caso& c : casos) {
@@ -151,7 +150,6 @@ TEST_F(Extrair, FotosQuandoABibliotecaFalha) {
     BackupDeTeste b;
     b.arquivo(CAMERA, foto, "abc", 1600000000);
     if (!c.sql) b.faltando(CAMERA, "Media/PhotoData/Photos.sqlite");
-    else if (c.sql->empty()) b.arquivo(CAMERA, "Media/PhotoData/Photos.sqlite", "isto não é um banco");
     else b.banco(CAMERA, "Media/PhotoData/Photos.sqlite", *c.sql);
     const Analise a = analisar(b);
     ASSERT_EQ(a.arquivos.size(), 1u);
@@ -166,6 +164,71 @@ TEST_F(Extrair, FotosQuandoABibliotecaFalha) {
           << a.avisos[0].texto;
     } else {
       EXPECT_TRUE(a.avisos.empty());
+    }
+  }
+}
+
+// A call history or photo library that the manifest lists and SQLite cannot read (an empty
+// file, one that is no database, a copy cut short) is its category's warning with SQLite's
+// text; the photos are still listed, dated by the manifest. A readable one without the step's
+// table is silent.
+TEST_F(Extrair, BancoQueNaoSeLeAvisaOSemTabelaNao) {
+  const std::string foto = "Media/DCIM/100APPLE/IMG_0001.JPG";
+  const std::string recheio(150, 'x');  // a few dozen rows a page
+  std::string historico = "CREATE TABLE ZCALLRECORD (ZADDRESS, ZDATE);";
+  std::string biblioteca = std::string(ZASSET) + "INSERT INTO ZASSET VALUES ('DCIM/100APPLE', 'IMG_0001.JPG', 700000000, 0);";
+  for (int i = 1; i <= 300; ++i) {
+    historico += "INSERT INTO ZCALLRECORD VALUES ('" + std::to_string(i) + recheio + "', " + std::to_string(700000000 + i) + ");";
+    biblioteca += "INSERT INTO ZASSET VALUES ('DCIM/200APPLE', '" + std::to_string(i) + recheio + "', 1, 0);";
+  }
+  struct Passo {
+    const char* chave;
+    const char* dominio;
+    const char* caminho;
+    std::string inteiro;  // the database as the phone keeps it
+    std::string aviso;    // the warning's sentence before its detail
+  };
+  const Passo passos[] = {
+      {"chamadas", HOME, "Library/CallHistoryDB/CallHistory.storedata", teste::bytes_de_banco(historico),
+       "Não consegui ler as chamadas: "},
+      {"fotos", CAMERA, "Media/PhotoData/Photos.sqlite", teste::bytes_de_banco(biblioteca),
+       "Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo assim, pela data do arquivo): "},
+  };
+  struct Caso {
+    const char* nome;
+    std::function<std::string(const std::string&)> estragar;
+    std::string detalhe;  // SQLite's text; empty: no warning
+  };
+  const Caso casos[] = {
+      {"empty", [](const std::string&) { return std::string(); }, "file is not a database"},
+      {"no database", [](const std::string&) { return std::string("isto não é um banco"); }, "file is not a database"},
+      {"cut in half", [](const std::string& b) { return b.substr(0, b.size() / 2); }, "database disk image is malformed"},
+      {"readable, without the table", [](const std::string&) { return teste::bytes_de_banco("CREATE TABLE Outra (x);"); },
+       ""},
+  };
+  for (const Passo& p : passos) {
+    SCOPED_TRACE(p.chave);
+    BackupDeTeste b;
+    b.arquivo(CAMERA, foto, "abc", 1600000000);
+    b.arquivo(p.dominio, p.caminho, p.inteiro);
+    const Analise sao = analisar(b);
+    EXPECT_TRUE(sao.avisos.empty());
+    ASSERT_EQ(sao.arquivos.size(), 1u);
+    EXPECT_EQ(sao.arquivos[0].data, std::string(p.chave) == "fotos" ? 1678307200 : 1600000000);
+    EXPECT_EQ(sao.chamadas.size(), std::string(p.chave) == "chamadas" ? 300u : 0u);
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nome);
+      b.arquivo(p.dominio, p.caminho, c.estragar(p.inteiro));  // the later row of the path wins
+      const Analise a = analisar(b);
+      ASSERT_EQ(a.arquivos.size(), 1u);
+      EXPECT_EQ(a.arquivos[0].data, 1600000000);
+      EXPECT_TRUE(a.chamadas.empty());
+      if (c.detalhe.empty()) {
+        EXPECT_TRUE(a.avisos.empty());
+      } else {
+        EXPECT_EQ(a.avisos, (std::vector<Aviso>{
+                                {p.chave, p.aviso + "Não consegui ler um banco de dados do celular: " + c.detalhe}}));
+      }
     }
   }
 }

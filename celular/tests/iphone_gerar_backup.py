@@ -543,6 +543,53 @@ def caso_cifrado_manifesto_lixo(d):
         s.write(cifrar(Aleatorio(b"lixo").bytes(32), b"isto nao e um banco de dados" * 100))
 
 
+def manifesto_estragado(d, estragar, senha=None, sql_manifesto=None):
+    """A backup of one photo whose Manifest.db, as it lies in the folder (encrypted when the
+    backup is), `estragar` turns into other bytes."""
+    b = Backup()
+    b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.PNG", png(8, 8, (200, 30, 30)))
+    b.sql_manifesto = sql_manifesto
+    b.escrever(d, senha=senha)
+    db = os.path.join(d, "Manifest.db")
+    with open(db, "rb") as e:
+        dados = e.read()
+    with open(db, "wb") as s:
+        s.write(estragar(dados))
+
+
+def metade(dados):
+    """The first half, in whole AES blocks: a copy cut short."""
+    return dados[:len(dados) // 2 // 16 * 16]
+
+
+def caso_manifesto_cortado(d):
+    manifesto_estragado(d, metade)
+
+
+def caso_manifesto_vazio(d):
+    manifesto_estragado(d, lambda dados: b"")
+
+
+def caso_manifesto_formato(d):
+    """The header's schema format number damaged: SQLite cannot read the file's schema."""
+    manifesto_estragado(d, lambda dados: dados[:44] + b"\xff" * 4 + dados[48:])
+
+
+def caso_cifrado_manifesto_cortado(d):
+    manifesto_estragado(d, metade, senha=SENHA)
+
+
+def caso_cifrado_manifesto_pagina1(d):
+    """One block of the encrypted manifest overwritten: the decrypted first page holds noise
+    where its b-tree header was."""
+    manifesto_estragado(d, lambda dados: dados[:96] + bytes(16) + dados[112:], senha=SENHA)
+
+
+def caso_cifrado_sem_tabela(d):
+    """The password opens, the manifest decrypts into a database without the table Files."""
+    manifesto_estragado(d, lambda dados: dados, senha=SENHA, sql_manifesto="ALTER TABLE Files RENAME TO Outra;")
+
+
 def casos_de_descricao(d):
     """Folders for the description of a backup, one case each."""
     os.makedirs(d)
@@ -602,6 +649,12 @@ CASOS = {
     "manifesto_wal": caso_manifesto_wal,
     "cifrado_sem_manifestkey": caso_cifrado_sem_manifestkey,
     "cifrado_manifesto_lixo": caso_cifrado_manifesto_lixo,
+    "manifesto_cortado": caso_manifesto_cortado,
+    "manifesto_vazio": caso_manifesto_vazio,
+    "manifesto_formato": caso_manifesto_formato,
+    "cifrado_manifesto_cortado": caso_cifrado_manifesto_cortado,
+    "cifrado_manifesto_pagina1": caso_cifrado_manifesto_pagina1,
+    "cifrado_sem_tabela": caso_cifrado_sem_tabela,
     "cifrado_hostil": caso_cifrado_hostil,
     "cifrado_files_visao": caso_cifrado_files_visao,
     "descricao": casos_de_descricao,

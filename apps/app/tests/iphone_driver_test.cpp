@@ -271,6 +271,106 @@ TEST_F(IphoneNoDriver, SenhaResumoPreviaMiniaturaESalvar) {
   EXPECT_EQ(pelorin::teste::foto_da_arvore(backup_), arvore);
 }
 
+// Damaged databases through the driver. A manifest that SQLite cannot read is a reading error
+// naming Manifest.db with SQLite's text: encrypted with the right password (the keybag unlocked)
+// as well as plain, never the password's fault nor "not a backup"; a readable manifest without
+// Files stays "not a backup", a wrong password stays the password. A call history or photo
+// library that cannot be read is its category's warning, and the photos are still listed and
+// saved. The folders never change and no copy is left.
+TEST_F(IphoneNoDriver, ManifestoEBancosDanificados) {
+  namespace t = pelorin::teste;
+  const char* camera = t::DOMINIO_FOTOS;
+  const char* historico = "Library/CallHistoryDB/CallHistory.storedata";
+  const char* biblioteca = "Media/PhotoData/Photos.sqlite";
+  const auto copia = [](const char* caso) {
+    return [caso](const fs::path& p) { fs::copy(t::fixtures_iphone() / caso, p, fs::copy_options::recursive); };
+  };
+  // A plain backup of one photo with a call history and a photo library of these bytes.
+  const auto com_bancos = [&](std::string chamadas, std::string fotos) {
+    return [=](const fs::path& p) {
+      t::BackupDeTeste b;
+      b.arquivo(camera, t::FOTO_1, "jpeg de dentro", 1600000000);
+      b.arquivo("HomeDomain", historico, chamadas).arquivo(camera, biblioteca, fotos);
+      b.escrever(p);
+    };
+  };
+  std::string linhas = "CREATE TABLE ZCALLRECORD (ZADDRESS, ZDATE);";
+  for (int i = 1; i <= 300; ++i) linhas += "INSERT INTO ZCALLRECORD VALUES ('" + std::string(150, '1') + "', " + std::to_string(i) + ");";
+  const std::string inteiro = t::bytes_de_banco(linhas);
+  const auto erro = [](const std::string& codigo, const std::string& mensagem) {
+    return R"({"cmd":"analisar","erro":{"codigo":")" + codigo + R"(","mensagem":")" + mensagem + "\"}}";
+  };
+  const std::string ilegivel = "Não consegui ler um banco de dados do celular: Manifest.db: ";
+  const std::string sem_files = "Esta pasta não parece um backup de iPhone feito no PC (Manifest.db sem a tabela Files).";
+  const auto avisos = [](const std::string& fotos, const std::string& chamadas) {
+    const std::string banco = "Não consegui ler um banco de dados do celular: ";
+    return R"("avisos":[{"chave":"fotos","texto":"Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo assim, )"
+           R"(pela data do arquivo): )" + banco + fotos + R"("},{"chave":"chamadas","texto":"Não consegui ler as chamadas: )" +
+           banco + chamadas + R"("}]}})";
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path&)> escrever;
+    std::optional<std::string> senha;
+    std::string resposta;  // the answer of `analisar`, or how it ends when the analysis succeeds
+  };
+  const Caso casos[] = {
+      {"cifrado_manifesto_pagina1", copia("cifrado_manifesto_pagina1"), t::SENHA_DE_TESTE,
+       erro("outro", ilegivel + "database disk image is malformed")},
+      {"cifrado_manifesto_cortado", copia("cifrado_manifesto_cortado"), t::SENHA_DE_TESTE,
+       erro("outro", ilegivel + "database disk image is malformed")},
+      {"cifrado_manifesto_lixo", copia("cifrado_manifesto_lixo"), t::SENHA_DE_TESTE, erro("outro", ilegivel + "file is not a database")},
+      {"cifrado_cortado_senha_errada", copia("cifrado_manifesto_cortado"), "senha errada",
+       erro("senha_errada", "A senha não abre este backup. Confira maiúsculas e minúsculas e tente de novo.")},
+      {"cifrado_sem_tabela", copia("cifrado_sem_tabela"), t::SENHA_DE_TESTE, erro("outro", sem_files)},
+      {"manifesto_cortado", copia("manifesto_cortado"), std::nullopt, erro("outro", ilegivel + "database disk image is malformed")},
+      {"sem_tabela", copia("sem_tabela"), std::nullopt, erro("outro", sem_files)},
+      {"bancos_vazios", com_bancos("", ""), std::nullopt, avisos("file is not a database", "file is not a database")},
+      {"bancos_lixo", com_bancos("isto não é um banco", "nem isto"), std::nullopt,
+       avisos("file is not a database", "file is not a database")},
+      {"bancos_cortados", com_bancos(inteiro.substr(0, inteiro.size() / 2), inteiro.substr(0, inteiro.size() / 3)), std::nullopt,
+       avisos("database disk image is malformed", "database disk image is malformed")},
+      {"bancos_sem_tabela", com_bancos(t::bytes_de_banco("CREATE TABLE Outra (x);"), t::bytes_de_banco("CREATE TABLE Outra (x);")),
+       std::nullopt, R"("avisos":[]}})"},
+  };
+  const fs::path raiz = pasta_ / "danificados";
+  fs::create_directories(raiz);
+  std::map<std::string, std::map<std::string, std::string>> antes;
+  for (const Caso& c : casos) {
+    c.escrever(raiz / c.nome);
+    antes[c.nome] = t::foto_da_arvore(raiz / c.nome);
+  }
+  Processo p(PELORIN_DRIVER, {}, {{"PELORIN_IDIOMA", "pt-BR"}, {"TMPDIR", temporarios_.string()}});
+  ASSERT_TRUE(p.iniciou());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    backup_ = raiz / c.nome;
+    const std::string analise = comando(p, "analisar", escolha(c.senha));
+    if (analise.starts_with(R"({"cmd":"analisar","erro":)")) {
+      EXPECT_EQ(analise, c.resposta);
+    } else {
+      EXPECT_TRUE(analise.ends_with(c.resposta)) << analise;
+      // The photo is listed, dated by the manifest, and saved.
+      const auto fotos = pelorin::ler_json(comando(p, "previa", R"({"categoria":"fotos","inicio":0,"quantos":60})"));
+      ASSERT_TRUE(fotos.ok());
+      EXPECT_EQ(fotos.valor().valor["ok"]["itens"].dump(),
+                R"([{"apagado":false,"data":1600000000,"indice":0,"nome":"IMG_0001.JPG","pasta":"2020-09","tamanho":14,)"
+                R"("tipo":"arquivo"}])");
+      const auto salvo = pelorin::ler_json(comando(
+          p, "salvar", R"({"categorias":["fotos","chamadas"],"destino":)" + pelorin::json_texto((destino_ / c.nome).string()) + "}"));
+      ASSERT_TRUE(salvo.ok());
+      EXPECT_EQ(salvo.valor().valor["ok"]["itens"], 1);
+      EXPECT_EQ(salvo.valor().valor["ok"]["problemas"], nlohmann::json::array());
+    }
+    EXPECT_EQ(comando(p, "fechar", "{}"), R"({"cmd":"fechar","ok":null})");
+    EXPECT_TRUE(copias_decifradas().empty());
+  }
+  p.fechar_entrada();
+  EXPECT_EQ(p.esperar(), 0);
+  EXPECT_TRUE(copias_decifradas().empty());
+  for (const Caso& c : casos) EXPECT_EQ(t::foto_da_arvore(raiz / c.nome), antes[c.nome]) << c.nome;
+}
+
 // Backups made to hurt the reader, one after another in one run of the driver as an ordinary
 // user: every command is answered and the process lives to its end, each backup folder is left
 // byte for byte as it was, and no copy of a backup's data is left after `fechar` nor after the
@@ -380,7 +480,7 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
       {"cifrado_files_visao",
        [&](const fs::path& p) { fs::copy(t::fixtures_iphone() / "cifrado_files_visao", p, fs::copy_options::recursive); },
        t::SENHA_DE_TESTE,
-       R"({"cmd":"analisar","erro":{"codigo":"senha_errada","mensagem":"A senha não abre este backup. Confira maiúsculas e minúsculas e tente de novo."}})"},
+       R"({"cmd":"analisar","erro":{"codigo":"outro","mensagem":"Esta pasta não parece um backup de iPhone feito no PC (Manifest.db sem a tabela Files)."}})"},
   };
   for (const Caso& c : casos) c.escrever(raiz / c.nome);
   std::map<std::string, std::map<std::string, std::string>> antes;

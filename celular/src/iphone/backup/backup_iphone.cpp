@@ -174,11 +174,12 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
   sqlite3_exec(banco.get(), "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
 
   {
+    // The schema was read at the opening: a database that cannot be read failed there, with
+    // SQLite's text, whether plain or encrypted (the password was proven right by the unwrap
+    // of the class keys, so what does not decrypt into a database is a damaged file). A query
+    // that does not prepare now names a table or column this readable database lacks.
     auto preparada = preparar(banco.get(), "SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1");
-    if (!preparada) {
-      if (info.criptografado) return Erro::SenhaErrada{};
-      return Erro::NaoEBackup{traduzir("backup-manifesto-sem-tabela")};
-    }
+    if (!preparada) return Erro::NaoEBackup{traduzir("backup-manifesto-sem-tabela")};
     const Consulta consulta = std::move(preparada).valor();
     if (const auto linhas = linhas_do_manifesto(banco.get())) {
       b->arquivos_.reserve(std::min(*linhas, RESERVA_MAXIMA));

@@ -59,8 +59,9 @@ class BackupIphone final : public Fonte {
   // temporarios() until the backup goes. The steps read its tables in their own order, which
   // SQLite's cache of 2 MiB serves.
   // Every call makes a new copy. None when the manifest has no such file (nothing is made);
-  // Erro::Io when the copy fails, Erro::Banco when SQLite cannot open it (no file is left
-  // behind either way).
+  // Erro::Io when the copy fails, Erro::Banco when SQLite cannot open it or read its schema
+  // (an empty file, one that is no database, a damaged first page, a copy cut short; no file
+  // is left behind either way).
   Resultado<std::optional<Banco>, Erro> abrir_banco(std::string_view dominio, std::string_view caminho);
 
   // Fonte::copiar: the file whose identifier is arquivo.origem. Fails with an ErroEs of kind
@@ -118,9 +119,11 @@ Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backu
 //     immutable (nothing is made beside it), unless it has a "Manifest.db-wal": then both are
 //     copied into a private temporary folder that goes once the rows are read (Erro::Io);
 //  5. reads every row of Files with flags 1 into the manifest, in SQLite's order: a manifest
-//     SQLite cannot open gives Erro::Banco "Manifest.db: <text>"; one without the table
-//     Files (a view is none) gives Erro::SenhaErrada when encrypted, else Erro::NaoEBackup
-//     with the translation of "backup-manifesto-sem-tabela"; a row that cannot be read gives
+//     SQLite cannot open or read (no database, empty, a damaged first page, cut short; for an
+//     encrypted backup, whatever its decryption gives once the password unlocked the keybag)
+//     gives Erro::Banco "Manifest.db: <text>"; a readable one without the table Files (a view
+//     is none) gives Erro::NaoEBackup with the translation of "backup-manifesto-sem-tabela",
+//     plain or encrypted; a row that cannot be read gives
 //     Erro::Banco; rows that take more work than the file's budget (banco.hpp) give
 //     Erro::Formato "Manifest.db: interrupted";
 //  6. sends the translation of "app-lendo-backup".

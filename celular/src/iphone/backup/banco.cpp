@@ -58,6 +58,20 @@ std::uint64_t orcamento_do_arquivo(const std::filesystem::path& caminho) {
   return orcamento_para(::stat(caminho.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0);
 }
 
+// SQLite reads nothing of a file until its first query. The schema is read here, so that a file
+// that is no database, or whose header, schema or length is damaged (a copy cut short), is
+// refused when it is opened, with SQLite's text, and a query that then fails to prepare names
+// a table or a column that a readable database lacks. An empty file SQLite takes for a new
+// database without tables; no phone keeps one, so it is refused as no database too.
+Resultado<void, Erro> ler_esquema(sqlite3* b) {
+  TENTAR(preparar(b, "SELECT 1 FROM sqlite_master"));
+  const Consulta paginas = TENTAR(preparar(b, "PRAGMA page_count"));
+  const int rc = sqlite3_step(paginas.get());
+  if (rc != SQLITE_ROW) return erro_do_banco(b, rc);
+  if (sqlite3_column_int64(paginas.get(), 0) == 0) return Erro::Banco{sqlite3_errstr(SQLITE_NOTADB)};
+  return {};
+}
+
 Resultado<Banco, Erro> abrir(const char* nome, int opcoes, std::uint64_t passos) {
   sqlite3* bruto = nullptr;
   // No mutex of the connection's own: it is used by one thread at a time, and every call for a
@@ -70,6 +84,7 @@ Resultado<Banco, Erro> abrir(const char* nome, int opcoes, std::uint64_t passos)
   OrcamentoDeTrabalho* orcamento = banco.get_deleter().orcamento.get();
   orcamento->restantes = passos / PASSOS_POR_CHAMADA + (passos % PASSOS_POR_CHAMADA != 0);
   sqlite3_progress_handler(banco.get(), PASSOS_POR_CHAMADA, contar_passos, orcamento);
+  TENTAR(ler_esquema(banco.get()));
   return banco;
 }
 

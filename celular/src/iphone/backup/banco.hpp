@@ -57,7 +57,9 @@ std::uint64_t orcamento_para(std::uint64_t bytes) noexcept;
 //  - the queries of the connection together may take `passos` steps (orcamento_para of the
 //    file's size when not given); past that every step and prepare fails with SQLITE_INTERRUPT
 //    ("interrupted").
-// Fails with Erro::Banco carrying SQLite's text.
+// The schema is read before the connection is handed out: a file that is no database, is
+// empty, or whose schema cannot be read (a damaged first page, a copy cut short) fails here.
+// Fails with Erro::Banco carrying SQLite's text ("file is not a database" for an empty file).
 Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho);
 Resultado<Banco, Erro> abrir_banco_leitura(const std::filesystem::path& caminho, std::uint64_t passos);
 

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "apps/app/src/comandos/registros_json.hpp"
 #include "apps/app/tests/apoio/chamar.hpp"
 #include "apps/app/tests/apoio/processo.hpp"
+#include "celular/src/iphone/backup/info_backup.hpp"
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
@@ -109,12 +111,34 @@ TEST_F(BackupsNoDriver, ListaOsBackupsDaRaizMaisNovosPrimeiro) {
   EXPECT_EQ(linhas[1], "{\"cmd\":\"info_backup\",\"ok\":" + simples + "}");
   EXPECT_EQ(pelorin::teste::foto_da_arvore(pasta_), antes);
 
-  // No root at all: an empty list. A backup folder whose name is not UTF-8: the whole list fails.
+  // No root at all: an empty list. A backup beside them whose folder name is not UTF-8 (its path
+  // could not be sent, nor come back to be analysed): left out, the others listed as before.
   EXPECT_EQ(rodar(pasta_ / "vazio", "{\"cmd\":\"backups\"}\n"),
             std::vector<std::string>{R"({"cmd":"backups","ok":[]})"});
-  fs::copy(fixtures_iphone() / "so_info", raiz / "nome\xff", fs::copy_options::recursive);
-  EXPECT_EQ(rodar(pasta_, "{\"cmd\":\"backups\"}\n"),
-            std::vector<std::string>{R"({"cmd":"backups","erro":"JSON error: path contains invalid UTF-8 characters"})"});
+  fs::copy(fixtures_iphone() / "descricao" / "completo", raiz / "UDID-\xe9\xff", fs::copy_options::recursive);
+  const auto com_nome_ruim = pelorin::teste::foto_da_arvore(pasta_);
+  EXPECT_EQ(rodar(pasta_, "{\"cmd\":\"backups\"}\n"), std::vector<std::string>{linhas[0]});
+  EXPECT_EQ(pelorin::teste::foto_da_arvore(pasta_), com_nome_ruim);
+}
+
+TEST(ListaDeBackupsEmJson, DeixaDeForaOCaminhoQueNaoEUtf8) {
+  const auto info = [](std::string pasta, std::string aparelho) {
+    pelorin::InfoBackup i;
+    i.pasta = std::move(pasta);
+    i.aparelho = std::move(aparelho);
+    i.completo = true;
+    return i;
+  };
+  const pelorin::InfoBackup bom = info("/b/UDID-1", "Bom"), ruim = info("/b/UDID-\xe9\xff", "Ruim"),
+                            outro = info("/b/Jo\xc3\xa3o", "Outro");
+  const std::string j_bom = info_json(bom.pasta, "Bom", std::nullopt, std::nullopt, std::nullopt, false, true);
+  const std::string j_outro = info_json(outro.pasta, "Outro", std::nullopt, std::nullopt, std::nullopt, false, true);
+  EXPECT_EQ(pelorin::json_lista_info_backup({ruim, bom, ruim, outro}), "[" + j_bom + "," + j_outro + "]");
+  EXPECT_EQ(pelorin::json_lista_info_backup({ruim}), "[]");
+  EXPECT_EQ(pelorin::json_lista_info_backup({}), "[]");
+  // Described one at a time, such a path still cannot be written.
+  EXPECT_EQ(pelorin::json_info_backup(ruim), std::nullopt);
+  EXPECT_EQ(pelorin::json_info_backup(bom), j_bom);
 }
 
 }  // namespace

@@ -6,16 +6,15 @@
 
 namespace pelorin {
 
-// No arguments. Answers the list found by tarefa_backups, newest first; a job that does not
-// run to its end answers the empty list, like a computer without backups.
+// No arguments. Answers the list found by tarefa_backups, newest first, without the backups
+// whose path is not valid UTF-8 (json_lista_info_backup); a job that does not run to its end
+// answers the empty list, like a computer without backups.
 void comando_backups(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
   using Saida = std::vector<InfoBackup>;
   app.executor.executar<Saida>([] { return tarefa_backups(); },
                                [r](Desfecho<Saida> d) {
                                  if (!d.ok()) return r(resolver("[]"));
-                                 auto json = json_lista_info_backup(d.valor());
-                                 if (!json) return r(rejeitar(TEXTO_CAMINHO_INVALIDO));
-                                 r(resolver(std::move(*json)));
+                                 r(resolver(json_lista_info_backup(d.valor())));
                                });
 }
 

@@ -55,11 +55,10 @@ std::optional<std::string> json_info_backup(const InfoBackup& info) {
   return std::move(j).saida();
 }
 
-std::optional<std::string> json_lista_info_backup(const std::vector<InfoBackup>& lista) {
+std::string json_lista_info_backup(const std::vector<InfoBackup>& lista) {
   EscritorJson j;
   j.abrir_lista();
-  for (const InfoBackup& i : lista)
-    if (!escrever_info_backup(j, i)) return std::nullopt;
+  for (const InfoBackup& i : lista) escrever_info_backup(j, i);  // writes nothing for a path that is not UTF-8
   j.fechar_lista();
   return std::move(j).saida();
 }

@@ -45,8 +45,10 @@ inline constexpr std::string_view TEXTO_CAMINHO_INVALIDO = "JSON error: path con
 // {"pasta","aparelho","modelo"|null,"ios"|null,"data"|null,"criptografado","completo"}, or
 // none when `pasta` is not valid UTF-8.
 std::optional<std::string> json_info_backup(const InfoBackup& info);
-// An array of those, in list order; one unwritable path makes the whole list none.
-std::optional<std::string> json_lista_info_backup(const std::vector<InfoBackup>& lista);
+// An array of those, in list order. A backup whose path is not valid UTF-8 is left out: the
+// page could neither show its folder nor send it back to be analysed (a path changed into
+// U+FFFD names no folder), and one such name among the backups must not cost the others.
+std::string json_lista_info_backup(const std::vector<InfoBackup>& lista);
 
 }  // namespace pelorin
 

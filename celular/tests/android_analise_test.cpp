@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -294,23 +295,67 @@ TEST_F(AnaliseAndroid, PastasQueNaoSeListamAvisam) {
   }
 }
 
-// A phone that freezes in the middle of the walk (it keeps the connection, answers nothing)
-// ends the analysis with the adb error after one read time-out, not after one per root and
-// per query with an empty summary and "does not release" notices.
+// A phone that stops answering in the middle of the analysis (frozen whole in the middle of
+// the walk, one listing or its contacts query accepted and never answered) is taken as gone
+// after one read time-out: nothing more is asked of it, the folders not read and the content
+// steps left get their warnings at once, and the analysis answers what was found.
 TEST_F(AnaliseAndroid, CelularQueParaDeResponder) {
-  conectar(teste::celular_de_exemplo(pasta_));
-  teste::CelularFalso& celular = conectado_->celular();
-  celular.ao_registrar("sync LIST /sdcard/DCIM/Camera", [&celular] { celular.emudecer(); });
-  auto r = analisar(conectado_->endereco(2000ms));
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());
-  // Nothing was asked after it but the end of that session (logged whenever it arrives).
-  const auto registro = celular.registro();
-  const auto ponto = std::find(registro.begin(), registro.end(), "sync LIST /sdcard/DCIM/Camera");
-  ASSERT_NE(ponto, registro.end());
-  for (auto l = ponto + 1; l != registro.end(); ++l) EXPECT_EQ(*l, "sync QUIT ");
-  EXPECT_EQ(celular.contar("servico sync:"), 1u);
-  EXPECT_EQ(celular.contar("servico shell:content"), 0u);
+  const Aviso contatos{"contatos", traduzir("aviso-android-contatos")};
+  const Aviso mensagens{"mensagens", traduzir("aviso-android-mensagens")};
+  const Aviso chamadas{"chamadas", traduzir("aviso-android-chamadas")};
+  const Aviso whatsapp{"whatsapp", traduzir("aviso-android-whatsapp")};
+  struct Caso {
+    const char* nome;
+    std::function<void(teste::CelularFalso&)> calar;
+    std::string ponto;  // the request left unanswered
+    std::size_t arquivos;
+    std::vector<Aviso> avisos;
+  };
+  const Caso casos[] = {
+      {"mudo na varredura",
+       [](teste::CelularFalso& c) { c.ao_registrar("sync LIST /sdcard/Download", [&c] { c.emudecer(); }); },
+       "sync LIST /sdcard/Download", 4 + 7 + 3,
+       // Download and the root after it.
+       {aviso_de_pastas(2, "/sdcard/Download"), contatos, mensagens, chamadas, whatsapp}},
+      // Only that listing is silent: the phone would answer all the rest.
+      {"listagem calada", [](teste::CelularFalso& c) { c.calar_list_em("/sdcard/Download"); },
+       "sync LIST /sdcard/Download", 4 + 7 + 3,
+       // Download and the root after it.
+       {aviso_de_pastas(2, "/sdcard/Download"), contatos, mensagens, chamadas, whatsapp}},
+      {"consulta de contatos calada",
+       [](teste::CelularFalso& c) { c.calar_shell("content query --uri content://com.android.contacts/data "); },
+       "servico shell:content query --uri content://com.android.contacts/data --projection contact_id:mimetype:data1",
+       4 + 7 + 3 + 4, {contatos, mensagens, chamadas, whatsapp}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    conectar(teste::celular_de_exemplo(pasta_));
+    teste::CelularFalso& celular = conectado_->celular();
+    c.calar(celular);
+    const auto inicio = std::chrono::steady_clock::now();
+    auto r = analisar(conectado_->endereco(2000ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 60s);
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    const Analise& a = r.valor().analise;
+    EXPECT_EQ(a.arquivos.size(), c.arquivos);
+    EXPECT_EQ(a.avisos, c.avisos);
+    EXPECT_TRUE(a.contatos.empty());
+    EXPECT_TRUE(a.conversas.empty());
+    EXPECT_TRUE(a.chamadas.empty());
+    const auto* fonte = dynamic_cast<const FonteAndroid*>(r.valor().fonte.get());
+    ASSERT_NE(fonte, nullptr);
+    EXPECT_FALSE(fonte->tem_sha256sum());  // not asked
+    // Nothing was asked after it but the end of the walk's session (logged whenever it arrives).
+    const auto registro = celular.registro();
+    const auto ponto = std::find(registro.begin(), registro.end(), c.ponto);
+    ASSERT_NE(ponto, registro.end());
+    for (auto l = ponto + 1; l != registro.end(); ++l) EXPECT_EQ(*l, "sync QUIT ");
+    EXPECT_EQ(celular.contar("servico sync:"), 1u);
+    EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+    conectado_.reset();
+  }
 }
 
 // A provider whose cursor fails after some rows: the rows read are kept, the error is in no

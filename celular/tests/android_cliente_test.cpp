@@ -47,6 +47,24 @@ TEST(PortaAdb, DoAmbiente) {
   }
 }
 
+// The read time-out the program's tests shorten: milliseconds from 1 to the 120 s it always
+// is otherwise, never longer.
+TEST(TempoLeituraAdb, DoAmbiente) {
+  const teste::VariavelGuardada guardada("PELORIN_ADB_TEMPO_LEITURA_MS");
+  ::unsetenv("PELORIN_ADB_TEMPO_LEITURA_MS");
+  EXPECT_EQ(tempo_leitura_do_ambiente(), 120000ms);
+  const std::pair<const char*, std::chrono::milliseconds> casos[] = {
+      {"2000", 2000ms},      {"1", 1ms},          {"120000", 120000ms}, {"0", 120000ms},
+      {"120001", 120000ms},  {"", 120000ms},      {"-5", 120000ms},     {"2s", 120000ms},
+      {" 2000", 120000ms},   {"18446744073709553616", 120000ms},
+  };
+  for (const auto& [valor, tempo] : casos) {
+    SCOPED_TRACE(valor);
+    ::setenv("PELORIN_ADB_TEMPO_LEITURA_MS", valor, 1);
+    EXPECT_EQ(tempo_leitura_do_ambiente(), tempo);
+  }
+}
+
 TEST_F(ClienteAdb, PedidoDeTransporteEmUmaEscritaExata) {
   std::string visto;
   ServidorRoteirizado s([&](Par& p) {

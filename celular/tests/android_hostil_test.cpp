@@ -181,6 +181,50 @@ TEST_F(CelularHostil, CelularQueSeCalaNoSalvamento) {
   for (const auto& [nome, bytes] : salvos()) EXPECT_TRUE(nome == "relatorio.json" || nome.ends_with(".html")) << nome;
 }
 
+// A file whose RECV is answered by DATA blocks of length 0 without end gives no progress: its
+// copy fails like one from a silent phone once no byte has come for the read time-out, the
+// phone is taken as gone for the rest of the save (every file after it fails at once with that
+// failure), nothing partial is left, and the phone is no longer read afterwards.
+TEST_F(CelularHostil, CopiaQueNaoAvanca) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  const auto antes = arvore();
+  celular().recv_vazio_sem_fim_em(IMG_1);
+  auto aberta = analisar(conectado_->endereco(2000ms));
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+  const bool a_tempo = salvando.wait_for(60s) == std::future_status::ready;
+  cancelado_ = true;  // a copy that never ends is given up, so that the test fails instead of hanging
+  EXPECT_TRUE(a_tempo) << "the save did not answer";
+  auto r = salvando.get();
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  EXPECT_GT(celular().blocos_vazios(), 0u);
+  const std::string ilegivel =
+      traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
+  std::set<std::string> com_problema;
+  for (const Problema& p : r.valor().problemas) {
+    EXPECT_EQ(p.motivo, ilegivel) << p.item;
+    com_problema.insert(p.item);
+  }
+  EXPECT_TRUE(com_problema.count("IMG_1.jpg"));
+  // The files copied before it are whole; none of the others is there.
+  std::size_t copiados = 0;
+  for (const auto& [nome, bytes] : salvos()) {
+    if (nome == "relatorio.json" || nome.ends_with(".html")) continue;
+    ++copiados;
+    EXPECT_FALSE(com_problema.count(nome)) << nome;
+    EXPECT_TRUE(bytes.starts_with("bytes de /sdcard/")) << nome;
+  }
+  EXPECT_EQ(copiados + com_problema.size(), 4u);
+  EXPECT_EQ(celular().contar("sync RECV"), copiados + 1);
+  // Its stream was closed: the phone sends no more blocks.
+  std::this_thread::sleep_for(500ms);
+  const std::uint64_t vazios = celular().blocos_vazios();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(celular().blocos_vazios(), vazios);
+  EXPECT_EQ(arvore(), antes);
+  EXPECT_EQ(celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
 // Cancelling while the phone is silent is obeyed within seconds, whatever its read time-out:
 // the copy's read waits in short slices, looking at the flag between them.
 TEST_F(CelularHostil, CancelarComOCelularCalado) {

@@ -156,6 +156,81 @@ TEST_F(Sync, UmaConexaoServeAsCopiasEUmaFalhaAFecha) {
                                                 "RECV /dd", "QUIT"}));
 }
 
+// Only the file's bytes are progress: a phone that answers a RECV with DATA blocks of length
+// 0 (without end, or now and then) fails the copy as a silent phone does once no byte of the
+// file has come for the read time-out; bytes that keep coming, however slowly, with such
+// blocks between them, keep the copy going past it.
+TEST_F(Sync, CopiaQueNaoAvanca) {
+  const std::string vazio = "DATA" + le32(0);
+  std::string vazios;
+  for (int i = 0; i < 8192; ++i) vazios += vazio;
+  auto devagar = [&](Par& p, const std::string& bytes) {
+    for (char c : bytes) {
+      if (!p.escrever(vazio + "DATA" + le32(1) + c + vazio)) return false;
+      std::this_thread::sleep_for(300ms);
+    }
+    return true;
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void(Par&)> recv;
+    std::optional<std::string> copiado;  // none: the copy fails with the time-out
+  };
+  const Caso casos[] = {
+      {"vazios sem fim", [&](Par& p) { while (p.escrever(vazios)) {} }, std::nullopt},
+      {"vazios de vez em quando",
+       [&](Par& p) {
+         while (p.escrever(vazio)) std::this_thread::sleep_for(100ms);
+       },
+       std::nullopt},
+      {"bytes, depois vazios sem fim",
+       [&](Par& p) {
+         if (devagar(p, "abcd"))
+           while (p.escrever(vazios)) {}
+       },
+       std::nullopt},
+      // 300 ms a byte, 2.1 s in all: twice the read time-out.
+      {"bytes devagar",
+       [&](Par& p) {
+         if (devagar(p, "devagar")) p.escrever("DONE" + le32(0));
+       },
+       "devagar"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ServidorRoteirizado s([&](Par& p) {
+      if (!p.pedido()) return;
+      p.escrever("OKAY");
+      if (p.pedido() != "sync:") return;
+      p.escrever("OKAY");
+      if (!p.pedido_sync()) return;
+      c.recv(p);
+      p.ate_o_fim();
+    });
+    FonteAndroid fonte("serie", EnderecoAdb{s.porta(), 3000ms, 1000ms}, false);
+    // A copy that never ends is given up after a bound far above the second it takes, so
+    // that the test fails instead of hanging.
+    std::atomic<bool> desistir{false};
+    fonte.vigiar([&] { return desistir.load(); });
+    Coletor destino;
+    auto copia = std::async(std::launch::async, [&] {
+      return fonte.copiar(arquivo("/sdcard/a.jpg", c.copiado ? c.copiado->size() : 100), destino);
+    });
+    const bool a_tempo = copia.wait_for(30s) == std::future_status::ready;
+    desistir = true;
+    EXPECT_TRUE(a_tempo) << "the copy did not end";
+    const auto r = copia.get();
+    if (c.copiado) {
+      ASSERT_TRUE(r.ok()) << r.erro().texto();
+      EXPECT_EQ(destino.bytes, *c.copiado);
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_TRUE(tempo_esgotado(r.erro())) << r.erro().texto();
+      EXPECT_FALSE(fonte.sessao_aberta());
+    }
+  }
+}
+
 // Counts the bytes it is handed, keeping none.
 class Contador : public Escritor {
  public:
@@ -552,30 +627,56 @@ TEST_F(Sync, CancelarEntreAsPropriedades) {
   EXPECT_EQ(celular.vistos(), std::vector<std::string>{"shell:getprop ro.product.manufacturer"});
 }
 
-// A phone that stops answering ends the analysis with Erro::Adb at the first request that
-// waits out the read time-out, whatever the step: nothing more is asked (no new session, no
-// other root, no content query that would read as "does not release").
+// A phone that stops answering before the walk (its properties) ends the analysis with
+// Erro::Adb at the first request that waits out the read time-out. From the walk on it is
+// taken as gone: nothing more is asked (no new session, no other root, no content query, no
+// sha256sum test), the folders not read and the content steps left get their warnings at
+// once, and what was found is answered.
 TEST_F(Sync, CelularQueParaDeResponder) {
-  const char* const pontos[] = {
-      "shell:getprop ro.product.model",
-      "STAT /sdcard/Pictures",
-      "LIST /sdcard/DCIM",
-      "LIST /sdcard/Download",
-      "shell:content query --uri content://sms --projection thread_id:address:date:type:body",
-      "shell:command -v sha256sum",
+  const Aviso contatos{"contatos", traduzir("aviso-android-contatos")};
+  const Aviso mensagens{"mensagens", traduzir("aviso-android-mensagens")};
+  const Aviso chamadas{"chamadas", traduzir("aviso-android-chamadas")};
+  const std::vector<std::string> tudo = {"/sdcard/DCIM/x.jpg", "/sdcard/Download/a.txt"};
+  struct Caso {
+    const char* ponto;
+    std::vector<std::string> origens;
+    std::vector<Aviso> avisos;  // when the analysis answers
   };
-  for (const char* ponto : pontos) {
-    SCOPED_TRACE(ponto);
+  const Caso casos[] = {
+      {"shell:getprop ro.product.model", {}, {}},
+      // The root itself and the 9 after it.
+      {"STAT /sdcard/Pictures", {"/sdcard/DCIM/x.jpg"},
+       {aviso_de_pastas(10, "/sdcard/Pictures"), contatos, mensagens, chamadas}},
+      {"LIST /sdcard/DCIM", {}, {aviso_de_pastas(11, "/sdcard/DCIM"), contatos, mensagens, chamadas}},
+      {"LIST /sdcard/Download", {"/sdcard/DCIM/x.jpg"},
+       {aviso_de_pastas(2, "/sdcard/Download"), contatos, mensagens, chamadas}},
+      {"shell:content query --uri content://com.android.contacts/data --projection contact_id:mimetype:data1", tudo,
+       {contatos, mensagens, chamadas}},
+      {"shell:content query --uri content://sms --projection thread_id:address:date:type:body", tudo,
+       {mensagens, chamadas}},
+      {"shell:command -v sha256sum", tudo, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ponto);
     CelularRoteirizado celular;
-    celular.antes_de_responder = [&](const std::string& pedido) { return pedido != ponto; };
+    celular.antes_de_responder = [&](const std::string& pedido) { return pedido != c.ponto; };
     ServidorRoteirizado s(std::ref(celular));
     std::atomic<bool> cancelado{false};
     auto r = analisar_android(EnderecoAdb{s.porta(), 3000ms, 2000ms}, "serie", cancelado, [](std::string_view) {});
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());
+    if (c.avisos.empty() && c.origens.empty()) {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());
+    } else {
+      ASSERT_TRUE(r.ok()) << texto(r.erro());
+      EXPECT_EQ(origens(r.valor().analise), c.origens);
+      EXPECT_EQ(r.valor().analise.avisos, c.avisos);
+      const auto* fonte = dynamic_cast<const FonteAndroid*>(r.valor().fonte.get());
+      ASSERT_NE(fonte, nullptr);
+      EXPECT_FALSE(fonte->tem_sha256sum());
+    }
     const auto vistos = celular.vistos();
     ASSERT_FALSE(vistos.empty());
-    EXPECT_EQ(vistos.back(), ponto);
+    EXPECT_EQ(vistos.back(), c.ponto);
     EXPECT_LE(celular.sessoes, 1);
   }
 }

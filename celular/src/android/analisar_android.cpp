@@ -39,8 +39,11 @@ bool nome_impossivel(std::string_view nome) {
 //  1. A folder whose STAT or LIST did not end in a clean answer (the stream broke or was
 //     refused, the reply was malformed, or went past the bounds of the address) gives
 //     nothing and is counted in `ilegiveis_`, and the walk goes on over a new session.
-//  2. A read that ran out of time is no such folder: the phone stopped answering, and the
-//     walk ends with Erro::Adb instead of waiting once more for every folder left.
+//  2. A read that ran out of time is no such folder: the phone stopped answering (`calado_`).
+//     That folder, every folder already listed but not yet walked and every root left are
+//     counted in `ilegiveis_` without asking the phone anything more (no new session), so
+//     the walk ends at once instead of waiting once more for each of them; what was found
+//     is kept.
 //  3. The cancel flag is read before each root, before each listing and at each entry of a
 //     listing, and by every read that waits for the phone, so that a listing that never
 //     ends, or a phone that answers nothing, can still be stopped.
@@ -54,13 +57,19 @@ class Percurso {
            Analise& analise)
       : endereco_(e), serial_(serial), cancelado_(cancelado), lendo_(lendo), analise_(analise) {}
 
+  // A new session. The first one must open: a phone that gives none fails the analysis with
+  // Erro::Adb; a later one that cannot open because the phone stopped answering ends the
+  // walk as the read that ran out of time would (invariant 2).
   Resultado<void, Erro> abrir() {
     auto s = SessaoSync::abrir(endereco_, serial_, [this] { return cancelado_.load(); });
     if (!s.ok()) {
       if (cancelada(s.erro())) return Erro::Cancelado{};
+      calado_ = abriu_ && tempo_esgotado(s.erro());
+      if (calado_) return {};
       return Erro::Adb{s.erro().texto()};
     }
     sessao_.emplace(std::move(s).valor());
+    abriu_ = true;
     return {};
   }
 
@@ -68,6 +77,10 @@ class Percurso {
     if (cancelado_.load()) return Erro::Cancelado{};
     if (esgotado_) return {};
     const std::string pasta(r.pasta);
+    if (calado_) {
+      ilegivel(pasta);
+      return {};
+    }
     auto modo = stat(pasta);
     if (!modo.ok()) return perdida(pasta, modo.erro());
     if (!e_pasta_sync(modo.valor())) return {};
@@ -88,16 +101,24 @@ class Percurso {
   }
 
   void encerrar() { sessao_.reset(); }
+  // Whether the phone stopped answering during the walk.
+  bool calado() const { return calado_; }
 
  private:
   // A folder that gave no clean answer (invariants 1 to 3). The session broke in the middle
   // of a reply, or was closed by the phone after its FAIL: it is dropped and another opened.
   Resultado<void, Erro> perdida(const std::string& pasta, const ErroEs& falha) {
     if (cancelado_.load()) return Erro::Cancelado{};
-    if (tempo_esgotado(falha)) return Erro::Adb{falha.texto()};
-    if (ilegiveis_++ == 0) primeira_ = utf8_com_substituicao(pasta);
+    ilegivel(pasta);
     sessao_.reset();  // QUIT and close
+    calado_ = tempo_esgotado(falha);
+    if (calado_) return {};
     return abrir();
+  }
+
+  // A folder whose contents stay out of the analysis, counted in its warning.
+  void ilegivel(const std::string& pasta) {
+    if (ilegiveis_++ == 0) primeira_ = utf8_com_substituicao(pasta);
   }
 
   Resultado<std::uint32_t, ErroEs> stat(const std::string& caminho) {
@@ -151,6 +172,10 @@ class Percurso {
                                   int profundidade) {
     if (profundidade >= PROFUNDIDADE_MAXIMA || esgotado_) return {};
     if (cancelado_.load()) return Erro::Cancelado{};
+    if (calado_) {
+      ilegivel(pasta);
+      return {};
+    }
     lendo_(utf8_com_substituicao(pasta));
     auto lista = listar(pasta);
     if (!lista.ok()) return perdida(pasta, lista.erro());  // this folder gives nothing
@@ -225,6 +250,8 @@ class Percurso {
   std::string primeira_;         // the first of them, as text
   std::size_t lidas_do_percurso_ = 0, caminhos_ = 0;  // entries read by the walk, bytes of their paths
   bool esgotado_ = false;        // the walk stopped at those bounds
+  bool calado_ = false;          // the phone stopped answering (invariant 2)
+  bool abriu_ = false;           // the first session was opened
   std::string onde_esgotou_;     // in this folder, as text
 };
 
@@ -270,9 +297,12 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
   for (const RaizAndroid& r : RAIZES_ANDROID) TENTAR(percurso.raiz(r));
   percurso.avisar();
 
-  const IndiceContatos indice = TENTAR(extrair_contatos_android(analise, endereco, serial, lendo, parar));
-  TENTAR(extrair_mensagens_android(analise, endereco, serial, lendo, indice, parar));
-  TENTAR(extrair_chamadas_android(analise, endereco, serial, lendo, parar));
+  // From the first request that waited out its read time-out on, the phone is taken as gone:
+  // the steps left get their warnings without asking it, and what was found is answered.
+  bool calado = percurso.calado();
+  const IndiceContatos indice = TENTAR(extrair_contatos_android(analise, endereco, serial, lendo, calado, parar));
+  TENTAR(extrair_mensagens_android(analise, endereco, serial, lendo, indice, calado, parar));
+  TENTAR(extrair_chamadas_android(analise, endereco, serial, lendo, calado, parar));
   for (const Arquivo& a : analise.arquivos) {
     if (a.categoria == Categoria::Whatsapp) {
       analise.avisos.push_back({"whatsapp", traduzir("aviso-android-whatsapp")});
@@ -281,10 +311,12 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
   }
   percurso.encerrar();
 
-  const auto sha = adb_executar(endereco, serial, "command -v sha256sum", parar);
-  if (!sha.ok() && cancelada(sha.erro())) return Erro::Cancelado{};
-  if (!sha.ok() && tempo_esgotado(sha.erro())) return Erro::Adb{sha.erro().texto()};
-  const bool tem_sha256sum = sha.ok() && !e_branco(sha.valor());
+  bool tem_sha256sum = false;
+  if (!calado) {
+    const auto sha = adb_executar(endereco, serial, "command -v sha256sum", parar);
+    if (!sha.ok() && cancelada(sha.erro())) return Erro::Cancelado{};
+    tem_sha256sum = sha.ok() && !e_branco(sha.valor());
+  }
   return FonteAberta{std::move(analise), std::make_unique<FonteAndroid>(serial, endereco, tem_sha256sum)};
 }
 

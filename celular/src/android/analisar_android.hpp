@@ -69,7 +69,7 @@ bool e_documento_whatsapp(std::string_view nome);
 //     bytes of names) ends that session; a new one is opened at once and the walk goes on
 //     without that folder, which counts in one Aviso (AVISO_ANDROID_PASTA_ILEGIVEL, after
 //     the walk); when no session can be opened, or the first cannot, the analysis fails
-//     with Erro::Adb carrying the adb text;
+//     with Erro::Adb carrying the adb text (unless the phone stopped answering, below);
 //  4. the whole walk reads at most the address's maior_percurso entries and maior_caminhos
 //     bytes of their paths: the entry that would pass either ends the walk in the middle of
 //     its listing; the files found so far are kept, the roots left are not walked, and one
@@ -77,12 +77,16 @@ bool e_documento_whatsapp(std::string_view nome);
 //  5. contacts, SMS and calls (their warnings), then the WhatsApp notice when any WhatsApp
 //     file was found, the session ended with QUIT, and "command -v sha256sum" tells whether
 //     the phone can hash its files.
-// A request of any step that waits out the read time-out (the phone stopped answering)
-// fails the analysis with Erro::Adb carrying the system's time-out text, whatever step it
-// was (a property, the walk, a content query, the last test). Every read that waits for the
-// phone reads the cancel flag at least every FATIA_DA_ESPERA_ADB (set: Erro::Cancelado),
-// and a shell answer not whole within the address's prazo_resposta counts as a failed
-// request of its step (a property none, a content query its Aviso, no sha256sum).
+// A request that waits out the read time-out means the phone stopped answering. Before the
+// walk (a property, the first session) that fails the analysis with Erro::Adb carrying the
+// system's time-out text. From the walk on, the phone is taken as gone and never asked
+// anything more: the folder being read, the folders listed but not yet walked and the roots
+// left count in the AVISO_ANDROID_PASTA_ILEGIVEL warning, the content steps left add their
+// warnings at once, no sha256sum is assumed, and the analysis answers what was found.
+// Every read that waits for the phone reads the cancel flag at least every
+// FATIA_DA_ESPERA_ADB (set: Erro::Cancelado), and a shell answer not whole within the
+// address's prazo_resposta counts as a failed request of its step (a property none, a
+// content query its Aviso, no sha256sum), the phone not taken as gone.
 // Phone names that are not valid UTF-8 keep their raw bytes in Arquivo::origem; the shown
 // names and folders carry U+FFFD instead. Nothing is written to the phone.
 Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const std::string& serial,

@@ -49,16 +49,32 @@ unsigned valor_hex(char c) {
 
 }  // namespace
 
-std::uint16_t porta_adb_do_ambiente() {
-  const char* v = std::getenv("ANDROID_ADB_SERVER_PORT");
-  if (!v || !*v) return PORTA_ADB_PADRAO;
+namespace {
+
+// The environment variable `nome` as a number from 1 to `maior` (decimal digits only), or none.
+std::optional<unsigned long> numero_do_ambiente(const char* nome, unsigned long maior) {
+  const char* v = std::getenv(nome);
+  if (!v || !*v) return std::nullopt;
   unsigned long n = 0;
   for (const char* p = v; *p; ++p) {
-    if (*p < '0' || *p > '9') return PORTA_ADB_PADRAO;
+    if (*p < '0' || *p > '9') return std::nullopt;
     n = n * 10 + static_cast<unsigned long>(*p - '0');
-    if (n > 65535) return PORTA_ADB_PADRAO;
+    if (n > maior) return std::nullopt;
   }
-  return n == 0 ? PORTA_ADB_PADRAO : static_cast<std::uint16_t>(n);
+  if (n == 0) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::uint16_t porta_adb_do_ambiente() {
+  const auto n = numero_do_ambiente("ANDROID_ADB_SERVER_PORT", 65535);
+  return n ? static_cast<std::uint16_t>(*n) : PORTA_ADB_PADRAO;
+}
+
+std::chrono::milliseconds tempo_leitura_do_ambiente() {
+  const auto n = numero_do_ambiente("PELORIN_ADB_TEMPO_LEITURA_MS", static_cast<unsigned long>(TEMPO_LEITURA_ADB.count()));
+  return n ? std::chrono::milliseconds(*n) : TEMPO_LEITURA_ADB;
 }
 
 Resultado<ConexaoAdb, ErroEs> ConexaoAdb::abrir(const EnderecoAdb& endereco, DeveParar parar) {

@@ -33,6 +33,8 @@ inline constexpr std::chrono::milliseconds PRAZO_RESPOSTA_ADB = std::chrono::min
 // millions of files is far below them; a tree that never ends stops there.
 inline constexpr std::size_t MAIOR_PERCURSO_ADB = 2'000'000;
 inline constexpr std::size_t MAIOR_CAMINHOS_ADB = std::size_t{256} << 20;
+// No byte within it fails a read: the phone (or the server) stopped answering.
+inline constexpr std::chrono::milliseconds TEMPO_LEITURA_ADB{120000};
 // How often a read that waits for the phone looks at whether its job must stop.
 inline constexpr std::chrono::milliseconds FATIA_DA_ESPERA_ADB{250};
 
@@ -41,7 +43,7 @@ inline constexpr std::chrono::milliseconds FATIA_DA_ESPERA_ADB{250};
 struct EnderecoAdb {
   std::uint16_t porta = PORTA_ADB_PADRAO;
   std::chrono::milliseconds tempo_conexao{3000};    // the connect attempt is abandoned after it
-  std::chrono::milliseconds tempo_leitura{120000};  // no byte within it fails any read
+  std::chrono::milliseconds tempo_leitura = TEMPO_LEITURA_ADB;  // no byte within it fails any read
   std::size_t maior_resposta = MAIOR_RESPOSTA_ADB;  // bytes of one shell output or listing's names
   std::size_t maior_listagem = MAIOR_LISTAGEM_ADB;  // entries of one folder listing
   std::chrono::milliseconds prazo_resposta = PRAZO_RESPOSTA_ADB;  // one shell output, whole
@@ -53,6 +55,10 @@ struct EnderecoAdb {
 // adb's own convention: ANDROID_ADB_SERVER_PORT when it holds a port number (1 to 65535,
 // decimal digits only), else 5037.
 std::uint16_t porta_adb_do_ambiente();
+// PELORIN_ADB_TEMPO_LEITURA_MS when it holds a number of milliseconds from 1 to
+// TEMPO_LEITURA_ADB (decimal digits only), else TEMPO_LEITURA_ADB: the program's tests make
+// a silent phone give up within seconds with it.
+std::chrono::milliseconds tempo_leitura_do_ambiente();
 
 // One TCP connection to the adb server, owned; closed when destroyed.
 // Invariants: the socket is close-on-exec, TCP no-delay is on, every read is bounded by the

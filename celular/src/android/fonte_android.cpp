@@ -1,6 +1,7 @@
 #include "celular/src/android/fonte_android.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -78,11 +79,16 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const
   std::uint64_t total = 0;
   std::uint64_t limite = arquivo.tamanho;
   bool perguntou = false;  // the real size was asked for
+  // Only the file's bytes are progress: the replies around them (a DATA block of length 0
+  // among them) must bring the next byte within the read time-out of the last one.
+  const auto sem_progresso = [&] { sessao.prazo(std::chrono::steady_clock::now() + endereco_.tempo_leitura); };
+  sem_progresso();
   for (;;) {
     if (deve_parar()) return ErroEs::do_sistema(ECANCELED);
     const IdSync id = TENTAR(sessao.ler_id());
     if (id == SYNC_DATA) {
       std::uint32_t n = TENTAR(sessao.ler_u32());
+      if (n == 0) continue;
       if (n > limite - total) {
         // Past the listed size: a file of 4 GiB or more, listed by its low 32 bits, or a
         // phone whose stream does not end where its listing said.
@@ -93,6 +99,7 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const
         if (!real || !tamanho_cabe_na_listagem(*real, arquivo.tamanho) || n > *real - total) return erro_origem_mudou();
         limite = *real;
       }
+      sessao.prazo(std::nullopt);  // within the block, the read time-out alone
       while (n > 0) {
         const std::size_t k = std::min<std::size_t>(n, PEDACO);
         TENTAR(sessao.ler_exato(pedaco.get(), k));
@@ -101,6 +108,7 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const
         n -= static_cast<std::uint32_t>(k);
         if (n > 0 && deve_parar()) return ErroEs::do_sistema(ECANCELED);
       }
+      sem_progresso();
     } else if (id == SYNC_DONE) {
       TENTAR(sessao.pular(4));
       if (total != limite) return erro_origem_mudou();  // the stream ended short of the size
@@ -118,6 +126,7 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::copiar(const Arquivo& arquivo, Es
   sessao_->vigiar(parar_);
   auto r = receber(*sessao_, arquivo, destino);
   if (!r.ok()) sessao_.reset();  // QUIT and close: the stream may stand inside a reply
+  else sessao_->prazo(std::nullopt);
   return r;
 }
 

@@ -26,7 +26,10 @@ class FonteAndroid final : public Fonte {
   // once for the file's real size (tamanho_real), since a listing holds only its lowest 32
   // bits: a real size that the listed one is the low 32 bits of takes its place.
   // The watcher (vigiar) is asked at every block and while waiting for the phone: a stop
-  // fails the copy with ECANCELED within FATIA_DA_ESPERA_ADB.
+  // fails the copy with ECANCELED within FATIA_DA_ESPERA_ADB. Only the file's bytes are
+  // progress: a copy that gets none for the address's read time-out (a phone that sends DATA
+  // blocks of length 0 without end, as much as one that sends nothing) fails with ETIMEDOUT,
+  // the failure of a phone that stopped answering.
   // After any failure the connection is dropped (QUIT, close), since the stream may stand
   // inside a reply; the next copy opens a new one. Bytes already written stay with destino.
   Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) override;

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 ConfigAdb config_adb_padrao() {
   ConfigAdb c;
   c.endereco.porta = porta_adb_do_ambiente();
+  c.endereco.tempo_leitura = tempo_leitura_do_ambiente();
   c.pasta_ferramentas = pasta_ferramentas();
   return c;
 }

@@ -32,7 +32,8 @@ struct ConfigAdb {
   std::chrono::milliseconds tempo_inicio{60000};  // the longest `adb start-server` may take
 };
 
-// 127.0.0.1, the port of porta_adb_do_ambiente(), the tools folder in the data folder.
+// 127.0.0.1, the port of porta_adb_do_ambiente(), the read time-out of
+// tempo_leitura_do_ambiente(), the tools folder in the data folder.
 ConfigAdb config_adb_padrao();
 
 // How one run of `adb start-server` ended.

@@ -1,6 +1,7 @@
 #include "celular/src/android/sessao_sync.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -26,6 +27,7 @@ SessaoSync& SessaoSync::operator=(SessaoSync&& o) noexcept {
     buffer_ = std::move(o.buffer_);
     inicio_ = std::exchange(o.inicio_, 0);
     fim_ = std::exchange(o.fim_, 0);
+    prazo_ = std::exchange(o.prazo_, std::nullopt);
   }
   return *this;
 }
@@ -57,16 +59,24 @@ Resultado<void, ErroEs> SessaoSync::ler_exato(void* destino, std::size_t n) {
       continue;
     }
     // Large reads go straight to the caller; small ones fill the buffer, keeping what follows.
-    if (n >= TAMANHO_BUFFER) {
-      TENTAR(conexao_.ler_exato(p, n));
-      return {};
-    }
-    const std::size_t r = TENTAR(conexao_.ler(buffer_.get(), TAMANHO_BUFFER));
+    const bool direto = n >= TAMANHO_BUFFER;
+    const std::size_t r = TENTAR(ler(direto ? p : buffer_.get(), direto ? n : TAMANHO_BUFFER));
     if (r == 0) return ErroEs::de_tipo(TipoErroEs::FimInesperado);
-    inicio_ = 0;
-    fim_ = r;
+    if (direto) {
+      p += r;
+      n -= r;
+    } else {
+      inicio_ = 0;
+      fim_ = r;
+    }
   }
   return {};
+}
+
+Resultado<std::size_t, ErroEs> SessaoSync::ler(void* destino, std::size_t n) {
+  auto r = conexao_.ler(destino, n, prazo_);
+  if (!r.ok() && r.erro().codigo_do_sistema() == ETIME) return ErroEs::do_sistema(ETIMEDOUT);
+  return r;
 }
 
 Resultado<void, ErroEs> SessaoSync::pular(std::size_t n) {

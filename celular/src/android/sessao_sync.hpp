@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "celular/src/android/cliente_adb.hpp"
@@ -41,6 +42,11 @@ class SessaoSync {
                                              DeveParar parar = {});
   // The watcher of the reads from now on.
   void vigiar(DeveParar parar) { conexao_.vigiar(std::move(parar)); }
+  // From now on a read that would wait past `ate` fails with ETIMEDOUT, as one that waited
+  // out the whole read time-out does (none: only the read time-out bounds each read). A
+  // copy sets it to when its phone will have sent no byte of the file for that long, so
+  // that replies which carry none (DATA blocks of length 0) cannot hold it for ever.
+  void prazo(std::optional<ConexaoAdb::Instante> ate) { prazo_ = ate; }
 
   SessaoSync(SessaoSync&&) noexcept = default;
   SessaoSync& operator=(SessaoSync&& o) noexcept;
@@ -68,9 +74,12 @@ class SessaoSync {
 
  private:
   explicit SessaoSync(ConexaoAdb c);
+  // One read of the connection, held to prazo_.
+  Resultado<std::size_t, ErroEs> ler(void* destino, std::size_t n);
   ConexaoAdb conexao_;
   std::unique_ptr<char[]> buffer_;
   std::size_t inicio_ = 0, fim_ = 0;  // the unread bytes of buffer_
+  std::optional<ConexaoAdb::Instante> prazo_;
 };
 
 }  // namespace pelorin

@@ -106,6 +106,7 @@ struct Fluxo {
   std::optional<std::string> trocado;  // bytes given instead of the file's
   std::size_t trocado_pos = 0;
   bool recv_sem_fim = false;  // DATA without end
+  bool recv_vazio = false;    // DATA of length 0 without end
   std::string gotas;    // output still to trickle, one byte at `proxima_gota`, then every `intervalo`
   std::chrono::milliseconds intervalo{0};
   std::chrono::steady_clock::time_point proxima_gota{};
@@ -156,6 +157,8 @@ class Conexao {
           f->sync = destino == "sync:";  // its requests are logged, never answered
         } else if (destino == "sync:") {
           f->sync = true;
+        } else if (destino.starts_with("shell:") && celular_.shell_calado(destino.substr(6))) {
+          // Opened, then silent: nothing sent, never closed.
         } else if (destino.starts_with("shell:")) {
           std::string saida = shell(destino.substr(6));
           if (const auto intervalo = celular_.gotejamento(destino.substr(6))) {
@@ -298,6 +301,10 @@ class Conexao {
           return false;
         }
         if (const long ms = celular_.atraso_ms(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (celular_.list_calada(caminho)) {
+          f.sem_pedidos = true;
+          continue;
+        }
         if (celular_.list_deve_falhar(caminho)) {
           falhar(f, "opendir failed: Permission denied");
           continue;
@@ -344,6 +351,10 @@ class Conexao {
           f.recv_sem_fim = f.recebendo = true;
           continue;
         }
+        if (celular_.recv_vazio_infinito(caminho)) {
+          f.recv_vazio = f.recebendo = true;
+          continue;
+        }
         if (auto bytes = celular_.recv_trocado(caminho)) {
           f.trocado = std::move(bytes);
           f.trocado_pos = 0;
@@ -385,7 +396,12 @@ class Conexao {
   void encher(Fluxo& f) {
     while (f.lista_sem_fim && f.saida.size() - f.pos < maior_)
       f.saida += dent("f" + std::to_string(f.proxima++) + ".jpg", 0100644, 1, 1700000000);
-    while (f.recebendo && f.saida.size() - f.pos < maior_) {
+    while (f.recv_vazio && f.saida.size() - f.pos < maior_) {
+      f.saida += "DATA";
+      por_u32(f.saida, 0);
+      celular_.contar_vazio();
+    }
+    while (f.recebendo && !f.recv_vazio && f.saida.size() - f.pos < maior_) {
       char b[BLOCO_SYNC];
       ssize_t r = 0;
       if (f.recv_sem_fim) {
@@ -556,25 +572,23 @@ std::vector<std::string> CelularFalso::pedidos_que_nao_leem() const {
   return outros;
 }
 
-void CelularFalso::falhar_list_em(std::string caminho) {
+void CelularFalso::marcar(std::set<std::string>& caminhos, std::string caminho) {
   std::lock_guard t(m_);
-  falhar_list_.insert(std::move(caminho));
+  caminhos.insert(std::move(caminho));
 }
 
-bool CelularFalso::list_deve_falhar(const std::string& caminho) const {
+bool CelularFalso::marcado(const std::set<std::string>& caminhos, const std::string& caminho) const {
   std::lock_guard t(m_);
-  return falhar_list_.count(caminho) > 0;
+  return caminhos.count(caminho) > 0;
 }
 
-void CelularFalso::cortar_list_em(std::string caminho) {
-  std::lock_guard t(m_);
-  cortar_list_.insert(std::move(caminho));
-}
+void CelularFalso::falhar_list_em(std::string caminho) { marcar(falhar_list_, std::move(caminho)); }
 
-void CelularFalso::list_sem_fim_em(std::string caminho) {
-  std::lock_guard t(m_);
-  list_sem_fim_.insert(std::move(caminho));
-}
+bool CelularFalso::list_deve_falhar(const std::string& caminho) const { return marcado(falhar_list_, caminho); }
+
+void CelularFalso::cortar_list_em(std::string caminho) { marcar(cortar_list_, std::move(caminho)); }
+
+void CelularFalso::list_sem_fim_em(std::string caminho) { marcar(list_sem_fim_, std::move(caminho)); }
 
 void CelularFalso::acrescentar_na_list(std::string caminho, std::string nome, std::uint32_t modo,
                                        std::uint32_t tamanho) {
@@ -582,10 +596,7 @@ void CelularFalso::acrescentar_na_list(std::string caminho, std::string nome, st
   extras_[std::move(caminho)].push_back({std::move(nome), modo, tamanho});
 }
 
-void CelularFalso::arvore_sem_fim_em(std::string caminho) {
-  std::lock_guard t(m_);
-  arvores_sem_fim_.insert(std::move(caminho));
-}
+void CelularFalso::arvore_sem_fim_em(std::string caminho) { marcar(arvores_sem_fim_, std::move(caminho)); }
 
 bool CelularFalso::na_arvore_sem_fim(const std::string& caminho) const {
   std::lock_guard t(m_);
@@ -594,14 +605,28 @@ bool CelularFalso::na_arvore_sem_fim(const std::string& caminho) const {
   return false;
 }
 
-void CelularFalso::recv_sem_fim_em(std::string caminho) {
+void CelularFalso::recv_sem_fim_em(std::string caminho) { marcar(recv_sem_fim_, std::move(caminho)); }
+
+bool CelularFalso::recv_infinito(const std::string& caminho) const { return marcado(recv_sem_fim_, caminho); }
+
+void CelularFalso::recv_vazio_sem_fim_em(std::string caminho) { marcar(recv_vazio_, std::move(caminho)); }
+
+bool CelularFalso::recv_vazio_infinito(const std::string& caminho) const { return marcado(recv_vazio_, caminho); }
+
+void CelularFalso::calar_list_em(std::string caminho) { marcar(list_calada_, std::move(caminho)); }
+
+bool CelularFalso::list_calada(const std::string& caminho) const { return marcado(list_calada_, caminho); }
+
+void CelularFalso::calar_shell(std::string prefixo) {
   std::lock_guard t(m_);
-  recv_sem_fim_.insert(std::move(caminho));
+  shell_calado_.push_back(std::move(prefixo));
 }
 
-bool CelularFalso::recv_infinito(const std::string& caminho) const {
+bool CelularFalso::shell_calado(const std::string& comando) const {
   std::lock_guard t(m_);
-  return recv_sem_fim_.count(caminho) > 0;
+  for (const std::string& p : shell_calado_)
+    if (comando.starts_with(p)) return true;
+  return false;
 }
 
 void CelularFalso::trocar_recv_em(std::string caminho, std::string bytes) {
@@ -642,15 +667,9 @@ std::optional<std::chrono::milliseconds> CelularFalso::gotejamento(const std::st
   return std::nullopt;
 }
 
-bool CelularFalso::list_cortada(const std::string& caminho) const {
-  std::lock_guard t(m_);
-  return cortar_list_.count(caminho) > 0;
-}
+bool CelularFalso::list_cortada(const std::string& caminho) const { return marcado(cortar_list_, caminho); }
 
-bool CelularFalso::list_infinita(const std::string& caminho) const {
-  std::lock_guard t(m_);
-  return list_sem_fim_.count(caminho) > 0;
-}
+bool CelularFalso::list_infinita(const std::string& caminho) const { return marcado(list_sem_fim_, caminho); }
 
 std::vector<CelularFalso::Extra> CelularFalso::extras_da_list(const std::string& caminho) const {
   std::lock_guard t(m_);

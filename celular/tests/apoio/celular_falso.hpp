@@ -5,8 +5,9 @@
 // What it answers:
 //  - CNXN with a banner carrying the product, model and device names (no AUTH asked);
 //  - OPEN "shell:<command>": output of getprop, "command -v sha256sum", "sha256sum '<p>'",
-//    "stat -c %s '<p>'", "content query --uri U --projection P" (texts set by the test),
-//    merged into one stream and closed; any other command prints the shell's "not found";
+//    "stat -c %s '<p>'", "content query --uri U --projection P" (texts set by the test, any
+//    bytes, NUL included), merged into one stream and closed; any other command prints the
+//    shell's "not found";
 //  - OPEN "sync:": STAT (lstat: mode 0 for a missing path), LIST (with "." and ".."),
 //    RECV (DATA blocks of at most 64 KiB, then DONE; a failed RECV answers FAIL and closes
 //    the stream, as adbd does), QUIT (closes the stream); any other request is logged,
@@ -86,12 +87,21 @@ class CelularFalso {
   // A folder tree that never ends below `caminho` (a real folder): every folder at or below
   // it lists 10 folders and 100 files whose names are 200 bytes long, made up on the spot.
   void arvore_sem_fim_em(std::string caminho);
-  // Faults of a RECV of `caminho` (whether or not the file exists): DATA without end; or
-  // these bytes, in blocks of at most 64 KiB, then DONE, instead of the file's.
+  // Faults of a RECV of `caminho` (whether or not the file exists): DATA without end; DATA
+  // blocks of length 0 without end (as fast as they are taken); or these bytes, in blocks of
+  // at most 64 KiB, then DONE, instead of the file's.
   void recv_sem_fim_em(std::string caminho);
+  void recv_vazio_sem_fim_em(std::string caminho);
   void trocar_recv_em(std::string caminho, std::string bytes);
-  // The bytes sent so far by RECVs without end (counted as they are handed to the server).
+  // The bytes sent so far by RECVs without end (counted as they are handed to the server),
+  // and the DATA blocks of length 0.
   std::uint64_t enviados_sem_fim() const { return enviados_sem_fim_; }
+  std::uint64_t blocos_vazios() const { return blocos_vazios_; }
+  // Faults of a request that is accepted and never answered (the rest of the phone goes on
+  // answering): a LIST of `caminho` (that sync stream answers nothing more); a shell command
+  // beginning with `prefixo` (its stream is opened, and then nothing is sent or closed).
+  void calar_list_em(std::string caminho);
+  void calar_shell(std::string prefixo);
   // What "stat -c %s" prints as the size of `caminho` (else its real size).
   void dizer_tamanho_em(std::string caminho, std::uint64_t tamanho);
   // Shell commands beginning with `prefixo` print their output one byte every `intervalo`.
@@ -109,6 +119,9 @@ class CelularFalso {
   void aceitar();
   void servir(int fd);
   void anotar(std::string linha);
+  // A path added to one of the sets of faults below, and whether it is there (under m_).
+  void marcar(std::set<std::string>& caminhos, std::string caminho);
+  bool marcado(const std::set<std::string>& caminhos, const std::string& caminho) const;
 
   Config config_;
   int escuta_ = -1;
@@ -121,9 +134,12 @@ class CelularFalso {
   std::atomic<bool> desligado_{false};
   std::atomic<bool> mudo_{false};
   std::atomic<std::uint64_t> enviados_sem_fim_{0};
+  std::atomic<std::uint64_t> blocos_vazios_{0};
   mutable std::mutex m_;
   std::vector<std::string> registro_;
-  std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_, arvores_sem_fim_, recv_sem_fim_;
+  std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_, arvores_sem_fim_, recv_sem_fim_, recv_vazio_,
+      list_calada_;
+  std::vector<std::string> shell_calado_;
   std::map<std::string, std::string> recv_trocado_;
   std::map<std::string, std::uint64_t> tamanhos_ditos_;
   std::vector<std::pair<std::string, std::chrono::milliseconds>> gotejar_;
@@ -141,7 +157,11 @@ class CelularFalso {
   bool na_arvore_sem_fim(const std::string& caminho) const;
   std::vector<Extra> extras_da_list(const std::string& caminho) const;
   bool recv_infinito(const std::string& caminho) const;
+  bool recv_vazio_infinito(const std::string& caminho) const;
+  bool list_calada(const std::string& caminho) const;
+  bool shell_calado(const std::string& comando) const;
   void contar_sem_fim(std::uint64_t n) { enviados_sem_fim_ += n; }
+  void contar_vazio() { ++blocos_vazios_; }
   std::optional<std::string> recv_trocado(const std::string& caminho) const;
   std::optional<std::uint64_t> tamanho_dito(const std::string& caminho) const;
   std::optional<std::chrono::milliseconds> gotejamento(const std::string& comando) const;

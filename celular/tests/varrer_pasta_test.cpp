@@ -9,7 +9,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "celular/src/comum/midia.hpp"
@@ -382,6 +385,88 @@ TEST_F(VarrerPasta, FalhaDoEscritorVolta) {
   ASSERT_EQ(::mkfifo(a.origem.c_str(), 0600), 0);
   Memoria m;
   EXPECT_FALSE(pelorin::FontePasta(raiz_.string() + "/").copiar(a, m).ok());  // refused at once, no waiting
+}
+
+// Hands what it is given to a Memoria, and runs `mudar` once, with the first bytes: the file
+// is then changed while its copy reads it.
+class MudaNoMeio : public Memoria {
+ public:
+  explicit MudaNoMeio(std::function<void()> mudar) : mudar_(std::move(mudar)) {}
+  pelorin::Resultado<std::size_t, pelorin::ErroEs> escrever(std::string_view b) override {
+    if (mudar_) std::exchange(mudar_, nullptr)();
+    return Memoria::escrever(b);
+  }
+
+ private:
+  std::function<void()> mudar_;
+};
+
+// The change time of a file, to the nanosecond.
+std::pair<std::int64_t, long> mudanca_de(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0);
+  return {st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+// A file changed while its copy reads it (cut short, grown, written over with the same size)
+// gives OrigemMudou, not a copy that is neither the file analysed nor the file as it is now. A
+// file changed after the analysis but before its copy is copied as it is then.
+TEST_F(VarrerPasta, ArquivoQueMudaDuranteACopia) {
+  constexpr std::size_t TAMANHO = 300000;  // several reads of 65,536 bytes
+  const std::string original(TAMANHO, 'o');
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path&)> mudar;  // none: the file stays as it is
+  } const casos[] = {
+      {"inteiro", nullptr},
+      {"encolhido", [](const fs::path& p) { fs::resize_file(p, 1000); }},
+      {"crescido", [](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::app) << "mais"; }},
+      {"reescrito",
+       [](const fs::path& p) {
+         // The same size and bytes of other content; written again until the change time has
+         // moved on from the one of the opening (a clock tick may hold several writes).
+         const auto antes = mudanca_de(p);
+         for (int i = 0; i < 2000 && mudanca_de(p) == antes; ++i) {
+           const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+           ASSERT_GE(fd, 0);
+           ASSERT_EQ(::pwrite(fd, "novo", 4, 0), 4);
+           ::close(fd);
+           if (mudanca_de(p) == antes) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }
+         ASSERT_NE(mudanca_de(p), antes);
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const fs::path p = criar(std::string(c.nome) + ".pdf", original);
+    auto r = varrer(raiz_.string());
+    ASSERT_TRUE(r.ok());
+    const Arquivo item = por_nome(r.valor().analise)[std::string(c.nome) + ".pdf"];
+    MudaNoMeio m([&] {
+      if (c.mudar) c.mudar(p);
+    });
+    const auto copia = r.valor().fonte->copiar(item, m);
+    if (!c.mudar) {
+      ASSERT_TRUE(copia.ok()) << copia.erro().texto();
+      EXPECT_EQ(m.bytes, original);
+    } else {
+      EXPECT_FALSE(copia.ok());
+      if (!copia.ok()) EXPECT_EQ(copia.erro().tipo(), pelorin::TipoErroEs::OrigemMudou);
+    }
+    fs::remove(p);
+  }
+
+  // Changed between the analysis and the copy: copied as it is now.
+  const fs::path p = criar("antes.pdf", original);
+  auto r = varrer(raiz_.string());
+  ASSERT_TRUE(r.ok());
+  const Arquivo item = por_nome(r.valor().analise)["antes.pdf"];
+  ASSERT_EQ(item.tamanho, TAMANHO);
+  criar("antes.pdf", "menor agora");
+  Memoria m;
+  const auto copia = r.valor().fonte->copiar(item, m);
+  ASSERT_TRUE(copia.ok()) << copia.erro().texto();
+  EXPECT_EQ(m.bytes, "menor agora");
 }
 
 // Scans `raiz_` as a user would meet closed files and folders (also when run as root).

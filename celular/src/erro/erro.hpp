@@ -22,7 +22,8 @@ enum class TipoErroEs {
   PermissaoNegada, // EACCES, EPERM
   FimInesperado,   // the data ended early
   Rede,            // a download that could not be made (no connection, a refusing or stalling server)
-  OrigemMudou,     // an item's bytes at its origin are not as many as the analysis listed
+  OrigemMudou,     // an item's bytes at its origin are not as many as the analysis listed,
+                   // or its file changed while it was read
 };
 
 // An input/output failure: an operating-system error (errno) or a failure the program made,

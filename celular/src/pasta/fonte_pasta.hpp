@@ -20,9 +20,13 @@ class FontePasta final : public Fonte {
   // analysis gives ELOOP, never a file from elsewhere), and something that is not a regular
   // file, such as a FIFO, is refused without waiting on it. Then hands every byte to destino
   // in chunks of 65,536 bytes; an interrupted read is retried. Answers the byte count.
+  // The file's size and change time are taken when it is opened and again after its last
+  // byte: a file that changed while it was read (cut short, grown, written over), or whose
+  // bytes were not as many as its size at the opening, fails with TipoErroEs::OrigemMudou.
+  // A file that changed before it was opened is copied as it is then.
   // Failures: an origem outside the folder, the ErroEs of the open, the read or the writer
-  // (typically a vanished file: kind NaoEncontrado); bytes already written stay written.
-  // Nothing stays open.
+  // (typically a vanished file: kind NaoEncontrado), OrigemMudou; bytes already written stay
+  // written. Nothing stays open.
   Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) override;
   // sha256_na_origem: the default, none.
 

@@ -29,8 +29,9 @@ namespace pelorin {
 // or flushing the copy failed (a full disk), "problema-origem-ilegivel" when the source gave
 // no byte at all (the file could not be opened or read there), "problema-leitura-parou" when
 // the source stopped halfway.
-// When the source's bytes are not as many as the item's listed size (TipoErroEs::OrigemMudou),
-// the reason is "problema-sha-origem", as for a file that changed on its way.
+// When the source's bytes are not as many as the item's listed size, or its file changed
+// while it was read (TipoErroEs::OrigemMudou), the reason is "problema-sha-origem", as for a
+// file that changed on its way.
 // When a read of the source waits out its whole time-out (ETIMEDOUT), the source is taken as
 // gone for the rest of the save (Salvamento::origem_calada): this copy and every later one
 // fail with "problema-origem-ilegivel" and that failure, the later ones at once, without

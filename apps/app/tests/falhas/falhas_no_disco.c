@@ -14,7 +14,13 @@
  *                              writing "falhas_no_disco: leitura presa: <path>" and a line feed
  *                              to standard error;
  *   $PELORIN_FALHA_ATRASAR     every read or write of it waits $PELORIN_FALHA_ATRASO_MS
- *                              milliseconds first, as a slow disk.
+ *                              milliseconds first, as a slow disk;
+ *   $PELORIN_FALHA_ENCOLHER    before the read of it that starts at byte
+ *                              $PELORIN_FALHA_MUDAR_DESDE (0 when unset), it is cut to 1 MiB,
+ *                              as by another program while it is copied;
+ *   $PELORIN_FALHA_CRESCER     likewise, 4 bytes are added at its end;
+ *   $PELORIN_FALHA_REESCREVER  likewise, its first byte is written over with "X" (the same
+ *                              size), again until its change time has moved on.
  * Everything else passes through untouched. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -24,6 +30,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -76,12 +83,53 @@ static void atrasar(int fd) {
   errno = salvo;
 }
 
-/* Before a read of `fd` from `posicao` on: a slow disk waits, a source that stopped answering
- * never comes back. */
+/* Whether two states of a file tell the same change time. */
+static int mesma_mudanca(const struct stat* a, const struct stat* b) {
+  return a->st_ctim.tv_sec == b->st_ctim.tv_sec && a->st_ctim.tv_nsec == b->st_ctim.tv_nsec;
+}
+
+/* Another program changing a chosen file while it is read: before the read of it that starts
+ * at byte $PELORIN_FALHA_MUDAR_DESDE. */
+static void mudar(int fd, long long posicao) {
+  char caminho[PATH_MAX];
+  if (posicao != numero_do_ambiente("PELORIN_FALHA_MUDAR_DESDE")) return;
+  if (escolhido_em(fd, "PELORIN_FALHA_ENCOLHER", caminho)) {
+    (void)!truncate(caminho, 1 << 20);
+  } else if (escolhido_em(fd, "PELORIN_FALHA_CRESCER", caminho)) {
+    const int w = open(caminho, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (w >= 0) {
+      (void)!write(w, "mais", 4);
+      close(w);
+    }
+  } else if (escolhido_em(fd, "PELORIN_FALHA_REESCREVER", caminho)) {
+    /* A clock tick may hold the opening of the copy and several writes. */
+    struct stat antes, agora;
+    if (fstat(fd, &antes) != 0) return;
+    for (int i = 0; i < 2000; ++i) {
+      const int w = open(caminho, O_WRONLY | O_CLOEXEC);
+      if (w < 0) return;
+      (void)!pwrite(w, "X", 1, 0);
+      close(w);
+      if (fstat(fd, &agora) != 0 || !mesma_mudanca(&antes, &agora)) return;
+      const struct timespec t = {0, 1000000L};
+      nanosleep(&t, NULL);
+    }
+  }
+}
+
+/* Whether a read's start matters to a chosen file (lseek is asked only then). */
+static int posicao_importa(void) {
+  return getenv("PELORIN_FALHA_PRENDER") || getenv("PELORIN_FALHA_ENCOLHER") || getenv("PELORIN_FALHA_CRESCER") ||
+         getenv("PELORIN_FALHA_REESCREVER");
+}
+
+/* Before a read of `fd` from `posicao` on: a slow disk waits, a file is changed by another
+ * program, a source that stopped answering never comes back. */
 static void antes_de_ler(int fd, long long posicao) {
   char caminho[PATH_MAX];
   atrasar(fd);
   const int salvo = errno;
+  mudar(fd, posicao);
   if (escolhido_em(fd, "PELORIN_FALHA_PRENDER", caminho) && posicao >= numero_do_ambiente("PELORIN_FALHA_PRENDER_DESDE")) {
     char aviso[PATH_MAX + 64];
     const int n = snprintf(aviso, sizeof aviso, "falhas_no_disco: leitura presa: %s\n", caminho);
@@ -99,7 +147,7 @@ ssize_t read(int fd, void* dados, size_t n) {
   static ssize_t (*real)(int, void*, size_t);
   if (!real) real = (ssize_t(*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
   off_t aqui = 0;
-  if (getenv("PELORIN_FALHA_PRENDER")) {  /* where the read starts: only when it matters */
+  if (posicao_importa()) {  /* where the read starts: only when it matters */
     const int salvo = errno;
     aqui = lseek(fd, 0, SEEK_CUR);
     errno = salvo;

@@ -7,7 +7,9 @@
 // names that lead back up, a provider failing half-way) is analysed as far as it can be,
 // with a warning for each loss, and the program goes on answering. Copies held to their
 // listed size, and a save that the phone holds (bytes without end, silence), are answered
-// within their bounds and leave nothing partial.
+// within their bounds and leave nothing partial; so are a thumbnail and a save of a file sent
+// as empty blocks without end, and an analysis whose contacts query is never answered keeps
+// all it found. A NUL in a contact's name or an SMS text reaches the saved files as U+FFFD.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,16 +58,26 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
     conectado_.reset();
     PastaTemporaria::TearDown();
   }
-  void iniciar() {
+  // The driver; with `leitura`, the adb read time-out it uses instead of 120 s.
+  void iniciar(std::optional<std::chrono::milliseconds> leitura = {}) {
     driver_ = std::make_unique<teste::Processo>(
         PELORIN_DRIVER, std::vector<std::string>{},
         std::map<std::string, std::optional<std::string>>{
             {"PELORIN_IDIOMA", "pt-BR"},
             {"ANDROID_ADB_SERVER_PORT", std::to_string(conectado_->servidor().porta())},
+            {"PELORIN_ADB_TEMPO_LEITURA_MS",
+             leitura ? std::optional<std::string>(std::to_string(leitura->count())) : std::nullopt},
             {"HOME", pasta_.string()},
             {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
             {"APPDATA", std::nullopt}});
     ASSERT_TRUE(driver_->iniciou());
+  }
+  // One command whose answer must come within `limite` (far above what it takes).
+  json comando_em(std::chrono::seconds limite, std::string_view cmd, const std::string& args = "{}") {
+    const auto inicio = std::chrono::steady_clock::now();
+    json j = comando(cmd, args);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, limite) << cmd;
+    return j;
   }
   // One command and its answer; events met on the way go to `eventos`.
   json comando(std::string_view cmd, const std::string& args = "{}", std::vector<json>* eventos = nullptr) {
@@ -124,6 +136,21 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
     }
     EXPECT_EQ(cancelar, json::parse(R"({"cmd":"cancelar","ok":null})"));
     return resposta;
+  }
+  // The end of a test: the program still answers, ends cleanly at the end of its input, and
+  // the phone is as it was (`antes`) and was only read.
+  void terminar(const std::map<std::string, std::string>& antes) {
+    EXPECT_TRUE(comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":1})").contains("ok"));
+    driver_->fechar_entrada();
+    EXPECT_EQ(driver_->esperar(60s), 0);
+    EXPECT_EQ(arvore(), antes);
+    EXPECT_EQ(conectado_->celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+  }
+  // The bytes of every file of the phone's tree `antes`.
+  static std::set<std::string> conteudos(const std::map<std::string, std::string>& antes) {
+    std::set<std::string> s;
+    for (const auto& [caminho, bytes] : antes) s.insert(bytes);
+    return s;
   }
   // Every file below `pasta`, relative, with its bytes.
   static std::map<std::string, std::string> arquivos_em(const fs::path& pasta) {
@@ -371,11 +398,7 @@ TEST_F(AndroidPeloDriver, CopiasQueNaoBatemComOTamanhoListado) {
     if (rel.find('/') != std::string::npos) copias[fs::path(rel).filename().string()] = bytes;
   EXPECT_EQ(copias, (std::map<std::string, std::string>{
                         {"IMG_0.jpg", teste::bytes_de("/sdcard/DCIM/Camera/.trashed-1700000000-IMG_0.jpg")}}));
-  EXPECT_TRUE(comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":1})").contains("ok"));
-  driver_->fechar_entrada();
-  EXPECT_EQ(driver_->esperar(60s), 0);
-  EXPECT_EQ(arvore(), antes);
-  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+  terminar(antes);
 }
 
 // A save held by the phone (a file listed at 4 GiB whose bytes never end; a phone silent after
@@ -411,14 +434,9 @@ TEST_F(AndroidPeloDriver, CancelarSalvamentoPresoNoCelular) {
     // What was in flight when cancelar was sent, not the 4 GiB listed.
     EXPECT_LT(celular.enviados_sem_fim() - ao_cancelar, std::uint64_t{256} << 20);
     // What was saved before is whole: every file is one of the phone's.
-    std::set<std::string> do_celular;
-    for (const auto& [caminho, bytes] : antes) do_celular.insert(bytes);
+    const std::set<std::string> do_celular = conteudos(antes);
     for (const auto& [rel, bytes] : arquivos_em(destino)) EXPECT_TRUE(do_celular.count(bytes)) << rel;
-    EXPECT_TRUE(comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":1})").contains("ok"));
-    driver_->fechar_entrada();
-    EXPECT_EQ(driver_->esperar(60s), 0);
-    EXPECT_EQ(arvore(), antes);
-    EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+    terminar(antes);
   }
 }
 
@@ -431,6 +449,134 @@ TEST_F(AndroidPeloDriver, CancelarAnaliseComRespostaQueGoteja) {
   const json analise = cancelar_apos("analisar", escolha(), "servico shell:content query --uri content://sms ");
   EXPECT_EQ(analise["erro"]["codigo"], "cancelado") << analise.dump();
   EXPECT_TRUE(comando("dispositivos").contains("ok"));
+  driver_->fechar_entrada();
+  EXPECT_EQ(driver_->esperar(60s), 0);
+  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+// A file whose RECV is answered by DATA blocks of length 0 without end (with the driver's
+// read time-out made 2 s): its thumbnail answers none, and the save answers with the file's
+// problem, the phone taken as gone for the files after it; each within its bound, nothing
+// partial or empty left, the program goes on answering and ends cleanly, the phone unchanged.
+TEST_F(AndroidPeloDriver, CopiaQueNaoAvanca) {
+  teste::CelularFalso& celular = conectado_->celular();
+  const std::string img1 = "/sdcard/DCIM/Camera/IMG_1.jpg";
+  celular.recv_vazio_sem_fim_em(img1);
+  const auto antes = arvore();
+  iniciar(2000ms);
+  ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+  const json fotos = comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":60})");
+  std::optional<std::uint64_t> indice;
+  for (const json& item : fotos["ok"]["itens"])
+    if (item["nome"] == "IMG_1.jpg") indice = item["indice"];
+  ASSERT_TRUE(indice) << fotos.dump();
+  ASSERT_EQ(comando_em(60s, "miniatura", "{\"indice\":" + std::to_string(*indice) + "}"),
+            json::parse(R"({"cmd":"miniatura","ok":null})"));
+  EXPECT_EQ(celular.contar("sync RECV " + img1), 1u);
+
+  const fs::path destino = pasta_ / "Salvos";
+  const json salvo = comando_em(60s, "salvar", pedido_salvar(destino, R"(["fotos"])"));
+  ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+  const std::string ilegivel =
+      traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
+  std::set<std::string> com_problema;
+  for (const json& p : salvo["ok"]["problemas"]) {
+    EXPECT_EQ(p["motivo"], ilegivel) << p.dump();
+    com_problema.insert(p["item"].get<std::string>());
+  }
+  EXPECT_TRUE(com_problema.count("IMG_1.jpg")) << salvo.dump();
+  // Whole copies of the phone's files, and those only; no file left empty.
+  const std::set<std::string> do_celular = conteudos(antes);
+  std::size_t copias = 0;
+  for (const auto& [rel, bytes] : arquivos_em(destino)) {
+    EXPECT_FALSE(bytes.empty()) << rel;
+    if (rel.ends_with(".json") || rel.ends_with(".html")) continue;
+    ++copias;
+    EXPECT_TRUE(do_celular.count(bytes)) << rel;
+    EXPECT_FALSE(com_problema.count(fs::path(rel).filename().string())) << rel;
+  }
+  EXPECT_EQ(copias + com_problema.size(), 4u);
+  EXPECT_EQ(celular.contar("sync RECV " + img1), 2u);
+
+  terminar(antes);
+}
+
+// The contacts query accepted and never answered (read time-out made 2 s): the analysis answers
+// within its bound with every file found and a warning for each of contacts, SMS and calls,
+// whose queries are not sent, as no sha256sum test is; the files it found are then saved whole.
+TEST_F(AndroidPeloDriver, ConsultaCaladaNaoPerdeAAnalise) {
+  teste::CelularFalso& celular = conectado_->celular();
+  celular.calar_shell("content query --uri content://com.android.contacts/data ");
+  const auto antes = arvore();
+  iniciar(2000ms);
+  const json analise = comando_em(60s, "analisar", escolha());
+  ASSERT_TRUE(analise.contains("ok")) << analise.dump();
+  std::map<std::string, std::uint64_t> itens;
+  for (const json& l : analise["ok"]["resumo"]) itens[l["categoria"].get<std::string>()] = l["itens"].get<std::uint64_t>();
+  // No contacts, messages or calls: their categories are not in the summary.
+  EXPECT_EQ(itens, (std::map<std::string, std::uint64_t>{{"fotos", 4}, {"whatsapp", 7}, {"gravacoes", 3}, {"arquivos", 4}}));
+  json avisos = json::array();
+  for (const char* chave : {"contatos", "mensagens", "chamadas", "whatsapp"})
+    avisos.push_back({{"chave", chave}, {"texto", traduzir(std::string("aviso-android-") + chave)}});
+  EXPECT_EQ(analise["ok"]["avisos"], avisos);
+  EXPECT_EQ(celular.contar("servico shell:content query --uri content://sms "), 0u);
+  EXPECT_EQ(celular.contar("servico shell:content query --uri content://call_log"), 0u);
+  EXPECT_EQ(celular.contar("servico shell:command -v sha256sum"), 0u);
+
+  const fs::path destino = pasta_ / "Salvos";
+  const json salvo = comando_em(60s, "salvar", pedido_salvar(destino, R"(["fotos","gravacoes"])"));
+  ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+  EXPECT_EQ(salvo["ok"]["problemas"], json::array()) << salvo.dump();
+  EXPECT_EQ(salvo["ok"]["arquivos"], 4 + 3) << salvo.dump();
+  const std::set<std::string> do_celular = conteudos(antes);
+  for (const auto& [rel, bytes] : arquivos_em(destino)) {
+    if (!rel.ends_with(".json") && !rel.ends_with(".html")) {
+      EXPECT_TRUE(do_celular.count(bytes)) << rel;
+    }
+  }
+  terminar(antes);
+}
+
+// A NUL inside a contact's name and an SMS text: the analysis keeps the text around it, and
+// the save's vCard, sheet and conversation page hold U+FFFD in its place, never a NUL byte.
+TEST_F(AndroidPeloDriver, NulNoContatoENoSms) {
+  teste::CelularFalso& celular = conectado_->celular();
+  using namespace std::string_literals;
+  const std::string nome = "Ana\0<b>negrito</b>"s;
+  const std::string corpo = "Oi\0<i>tudo</i> bem"s;
+  celular.mudar_consulta("content://com.android.contacts/data",
+                         "Row: 0 contact_id=1, mimetype=vnd.android.cursor.item/name, data1=" + nome + "\n"
+                         "Row: 1 contact_id=1, mimetype=vnd.android.cursor.item/phone_v2, data1=+55 11 98888-7777\n");
+  celular.mudar_consulta("content://sms", "Row: 0 thread_id=1, address=+5511988887777, date=1700000100000, type=1, body=" +
+                                              corpo + "\n");
+  iniciar();
+  ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+  const json contatos = comando("previa", R"({"categoria":"contatos","inicio":0,"quantos":60})");
+  ASSERT_EQ(contatos["ok"]["itens"].size(), 1u) << contatos.dump();
+  EXPECT_EQ(contatos["ok"]["itens"][0]["nome"], nome);
+  const json conversas = comando("previa", R"({"categoria":"mensagens","inicio":0,"quantos":60})");
+  ASSERT_EQ(conversas["ok"]["itens"].size(), 1u) << conversas.dump();
+  EXPECT_EQ(conversas["ok"]["itens"][0]["titulo"], nome);
+  EXPECT_EQ(conversas["ok"]["itens"][0]["trecho"], corpo);
+
+  const fs::path destino = pasta_ / "Salvos";
+  const json salvo = comando("salvar", pedido_salvar(destino, R"(["contatos","mensagens"])"));
+  ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+  EXPECT_EQ(salvo["ok"]["problemas"], json::array()) << salvo.dump();
+  const std::string F = "\xEF\xBF\xBD";  // U+FFFD
+  std::map<std::string, std::size_t> com_o_texto;  // files holding the text, by extension
+  for (const auto& [rel, bytes] : arquivos_em(destino)) {
+    EXPECT_EQ(bytes.find('\0'), std::string::npos) << rel;
+    const std::string ext = fs::path(rel).extension().string();
+    if (bytes.find("Ana" + F + "<b>negrito</b>") != std::string::npos ||
+        bytes.find("Ana" + F + "&lt;b&gt;negrito&lt;/b&gt;") != std::string::npos)
+      ++com_o_texto[ext + " nome"];
+    if (bytes.find("Oi" + F + "&lt;i&gt;tudo&lt;/i&gt; bem") != std::string::npos) ++com_o_texto[ext + " sms"];
+  }
+  EXPECT_EQ(com_o_texto[".vcf nome"], 1u);
+  EXPECT_EQ(com_o_texto[".csv nome"], 1u);
+  EXPECT_EQ(com_o_texto[".html nome"], 2u);  // the conversation's page and the index
+  EXPECT_EQ(com_o_texto[".html sms"], 1u);
   driver_->fechar_entrada();
   EXPECT_EQ(driver_->esperar(60s), 0);
   EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});

@@ -81,8 +81,8 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const
   bool perguntou = false;  // the real size was asked for
   // Only the file's bytes are progress: the replies around them (a DATA block of length 0
   // among them) must bring the next byte within the read time-out of the last one.
-  const auto sem_progresso = [&] { sessao.prazo(std::chrono::steady_clock::now() + endereco_.tempo_leitura); };
-  sem_progresso();
+  const auto prazo_do_proximo_byte = [&] { sessao.prazo(std::chrono::steady_clock::now() + endereco_.tempo_leitura); };
+  prazo_do_proximo_byte();
   for (;;) {
     if (deve_parar()) return ErroEs::do_sistema(ECANCELED);
     const IdSync id = TENTAR(sessao.ler_id());
@@ -108,7 +108,7 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const
         n -= static_cast<std::uint32_t>(k);
         if (n > 0 && deve_parar()) return ErroEs::do_sistema(ECANCELED);
       }
-      sem_progresso();
+      prazo_do_proximo_byte();
     } else if (id == SYNC_DONE) {
       TENTAR(sessao.pular(4));
       if (total != limite) return erro_origem_mudou();  // the stream ended short of the size

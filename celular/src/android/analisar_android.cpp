@@ -106,7 +106,8 @@ class Percurso {
 
  private:
   // A folder that gave no clean answer (invariants 1 to 3). The session broke in the middle
-  // of a reply, or was closed by the phone after its FAIL: it is dropped and another opened.
+  // of a reply, or was closed by the phone after its FAIL: it is dropped and another opened,
+  // unless the read ran out of time (the phone is then asked nothing more).
   Resultado<void, Erro> perdida(const std::string& pasta, const ErroEs& falha) {
     if (cancelado_.load()) return Erro::Cancelado{};
     ilegivel(pasta);

@@ -181,6 +181,36 @@ TEST_F(CelularHostil, CelularQueSeCalaNoSalvamento) {
   for (const auto& [nome, bytes] : salvos()) EXPECT_TRUE(nome == "relatorio.json" || nome.ends_with(".html")) << nome;
 }
 
+// A phone that copies its files but whose hashing never answers: the first file waits out the
+// read time-out for its hash, the phone is not asked to hash again, and every file is still
+// copied whole and checked against its own bytes, with no problem.
+TEST_F(CelularHostil, HashQueNaoResponde) {
+  auto config = teste::celular_de_exemplo(raiz_);
+  config.tem_sha256sum = true;
+  conectar(config);
+  const auto antes = arvore();
+  auto aberta = analisar(conectado_->endereco(2000ms));
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  celular().calar_shell("sha256sum ");
+  auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+  const bool a_tempo = salvando.wait_for(60s) == std::future_status::ready;
+  cancelado_ = true;  // so that the test fails instead of hanging
+  ASSERT_TRUE(a_tempo) << "the save did not answer";
+  auto r = salvando.get();
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  EXPECT_EQ(r.valor().problemas, std::vector<Problema>{});
+  std::size_t fotos = 0;
+  for (const auto& [nome, bytes] : salvos())
+    if (nome != "relatorio.json" && !nome.ends_with(".html")) {
+      ++fotos;
+      EXPECT_TRUE(bytes.starts_with("bytes de /sdcard/")) << nome;
+    }
+  EXPECT_EQ(fotos, 4u);
+  EXPECT_EQ(celular().contar("servico shell:sha256sum "), 1u);
+  EXPECT_EQ(arvore(), antes);
+  EXPECT_EQ(celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
 // A file whose RECV is answered by DATA blocks of length 0 without end gives no progress: its
 // copy fails like one from a silent phone once no byte has come for the read time-out, the
 // phone is taken as gone for the rest of the save (every file after it fails at once with that

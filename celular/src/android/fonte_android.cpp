@@ -133,7 +133,12 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::copiar(const Arquivo& arquivo, Es
 std::optional<std::string> FonteAndroid::sha256_na_origem(const Arquivo& arquivo) {
   if (!tem_sha256sum_) return std::nullopt;
   auto saida = adb_executar(endereco_, serial_, "sha256sum " + aspas_do_shell(arquivo.origem), parar_);
-  if (!saida.ok()) return std::nullopt;
+  if (!saida.ok()) {
+    // A phone whose hashing never answers would cost every later file the whole read
+    // time-out: it is not asked again, and each copy is still checked against its own bytes.
+    if (tempo_esgotado(saida.erro())) tem_sha256sum_ = false;
+    return std::nullopt;
+  }
   return hash_da_saida(saida.valor());
 }
 

@@ -43,16 +43,7 @@ class Extrair : public teste::PastaTemporaria {
   Analise analisar(const BackupDeTeste& b) {
     const fs::path pasta = pasta_ / std::to_string(n_++);
     b.escrever(pasta);
-    auto registro = std::make_shared<RegistroTemporarios>();
-    Analise a;
-    {
-      auto aberto = abrir_backup(pasta.string(), std::nullopt, [](std::string_view) {}, registro);
-      EXPECT_TRUE(aberto.ok()) << texto(aberto.erro());
-      if (!aberto.ok()) return a;
-      a = analisar_iphone(*aberto.valor());
-    }
-    EXPECT_TRUE(registro->registrados().empty());
-    return a;
+    return teste::analisar_pasta(pasta);
   }
   static Arquivo item(const char* dominio, const std::string& caminho, std::string nome, Data data, std::string pasta,
                       std::uint64_t tamanho, Categoria categoria, bool apagado = false, bool anexo = false) {
@@ -680,10 +671,11 @@ TEST_F(Extrair, MensagensNaOrdemDaDataEDaLinha) {
   EXPECT_EQ(a.conversas[1].titulo, "Dois");
 }
 
-// One page of a phone database overwritten, in each step that reads one: the step keeps the rows
-// it read before the page (its table's rows come in the table's order, the rows below the
-// page's first), and its warning names the database and SQLite's text.
-TEST_F(Extrair, PaginaDanificadaGuardaOQueVeioAntes) {
+// One page of a phone database overwritten, in each step that reads one, on tables without the
+// keys a phone gives them and with dates that run against the row order: the step keeps every
+// row but those on the page, in order, and its warning names the database and SQLite's text.
+// (iphone_paginas_danificadas_test.cpp damages every page of the databases a phone makes.)
+TEST_F(Extrair, PaginaDanificadaCustaSoSuasLinhas) {
   constexpr int LINHAS = 300;
   const std::string recheio(150, 'x');  // a few dozen rows a page
   // The rows of `tabela`, "(i, <marker of i>...)" by `linha` for i from 1 to LINHAS.
@@ -716,7 +708,7 @@ TEST_F(Extrair, PaginaDanificadaGuardaOQueVeioAntes) {
          return "(" + std::to_string(i) + ", " + m + ", NULL, NULL)";
        }),
        [](const Analise& a) { return a.contatos.size(); },
-       "Não consegui ler todos os contatos; os que li antes da falha foram mantidos: AddressBook.sqlitedb" + defeito},
+       "Não consegui ler todos os contatos; os que consegui ler foram mantidos: AddressBook.sqlitedb" + defeito},
       {"mensagens", HOME, "Library/SMS/sms.db",
        std::string(SMS) +
            "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, date INTEGER, is_from_me INTEGER, handle_id INTEGER);"
@@ -727,7 +719,7 @@ TEST_F(Extrair, PaginaDanificadaGuardaOQueVeioAntes) {
            linhas("chat_message_join",
                   [](int i, const std::string&) { return "(" + std::to_string(i % 3 + 1) + ", " + std::to_string(i) + ")"; }),
        [&](const Analise& a) { return mensagens(a, Categoria::Mensagens); },
-       "Não consegui ler todas as mensagens; as que li antes da falha foram mantidas: sms.db" + defeito},
+       "Não consegui ler todas as mensagens; as que consegui ler foram mantidas: sms.db" + defeito},
       {"whatsapp", ZAP, "ChatStorage.sqlite",
        std::string(CHAT_STORAGE) +
            "CREATE TABLE ZWAMESSAGE (ZCHATSESSION, ZISFROMME, ZTEXT, ZMESSAGEDATE);"
@@ -737,7 +729,7 @@ TEST_F(Extrair, PaginaDanificadaGuardaOQueVeioAntes) {
                     return "(" + std::to_string(i % 2 + 1) + ", 0, " + m + ", " + std::to_string(1000 - i) + ")";
                   }),
        [&](const Analise& a) { return mensagens(a, Categoria::Whatsapp); },
-       "Não consegui ler todas as conversas do WhatsApp; o que li antes da falha foi mantido: ChatStorage.sqlite" + defeito},
+       "Não consegui ler todas as conversas do WhatsApp; o que consegui ler foi mantido: ChatStorage.sqlite" + defeito},
       {"chamadas", HOME, "Library/CallHistoryDB/CallHistory.storedata",
        "CREATE TABLE ZCALLRECORD (ZADDRESS, ZDATE, ZDURATION, ZORIGINATED, ZANSWERED, ZNAME);" +
            linhas("ZCALLRECORD",
@@ -746,7 +738,7 @@ TEST_F(Extrair, PaginaDanificadaGuardaOQueVeioAntes) {
          for (std::size_t i = 1; i < a.chamadas.size(); ++i) EXPECT_GT(a.chamadas[i - 1].data, a.chamadas[i].data);
          return a.chamadas.size();
        },
-       "Não consegui ler todas as chamadas; as que li antes da falha foram mantidas: CallHistory.storedata" + defeito},
+       "Não consegui ler todas as chamadas; as que consegui ler foram mantidas: CallHistory.storedata" + defeito},
       {"fotos", CAMERA, "Media/PhotoData/Photos.sqlite",
        std::string(ZASSET) + linhas("ZASSET",
                                     [](int i, const std::string& m) {
@@ -758,7 +750,7 @@ TEST_F(Extrair, PaginaDanificadaGuardaOQueVeioAntes) {
          EXPECT_EQ(a.arquivos.size(), static_cast<std::size_t>(LINHAS));
          return n;
        },
-       "Não consegui ler a biblioteca de fotos até o fim (todas as fotos são salvas mesmo assim, algumas pela data do "
+       "Não consegui ler a biblioteca de fotos inteira (todas as fotos são salvas mesmo assim, algumas pela data do "
        "arquivo): Photos.sqlite" + defeito},
   };
   for (const Caso& c : casos) {
@@ -775,9 +767,10 @@ TEST_F(Extrair, PaginaDanificadaGuardaOQueVeioAntes) {
 
     const teste::PaginaZerada dano = teste::zerar_pagina_da_linha(inteiro, LINHAS / 2);
     ASSERT_GT(dano.primeira, 1);
+    ASSERT_GT(dano.perdidas, 0);
     b.arquivo(c.dominio, c.caminho, dano.banco);  // the later row of the path wins
     const Analise a = analisar(b);
-    EXPECT_EQ(c.lidas(a), static_cast<std::size_t>(dano.primeira - 1));
+    EXPECT_EQ(c.lidas(a), static_cast<std::size_t>(LINHAS - dano.perdidas));
     EXPECT_EQ(a.avisos, (std::vector<Aviso>{{c.chave, c.aviso}}));
   }
 }

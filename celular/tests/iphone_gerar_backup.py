@@ -135,6 +135,7 @@ class Backup:
         self.arquivos = []  # (fileID, domain, relativePath, flags, blob or None, bytes or None)
         self.wal_manifesto = False
         self.sql_manifesto = None  # run on Manifest.db after its rows are written
+        self.estragar_manifesto = None  # called with the path of the plain Manifest.db once written
 
     def arquivo(self, dominio, caminho, dados, modificado=1700000000, ausente=False, blob=None, id=None,
                 no_topo=False, especial=None):
@@ -184,6 +185,8 @@ class Backup:
 
         db = os.path.join(destino, "Manifest.db")
         criar_manifesto(db, linhas, self.wal_manifesto, self.sql_manifesto)
+        if self.estragar_manifesto:
+            self.estragar_manifesto(db)
         if cofre is not None:
             chave = a.bytes(32)
             with open(db, "rb") as e:
@@ -495,6 +498,39 @@ def caso_cifrado_files_visao(d):
     b.escrever(d, senha=SENHA)
 
 
+def caso_cifrado_manifesto_danificado(d):
+    """An encrypted backup of 300 photos whose manifest, before it was encrypted, had its middle
+    page of Files overwritten with zeros (the password is right). Beside the folder,
+    `<folder>.legiveis` lists the relative paths whose rows SQLite can still read, one a line."""
+    b = Backup(aparelho="iPhone Danificado")
+    for i in range(1, 301):
+        b.arquivo(CAMERA, f"Media/DCIM/100APPLE/IMG_{i:04d}_{'x' * 60}.JPG", b"foto %d" % i)
+
+    def zerar_folha_do_meio(db):
+        con = sqlite3.connect(db)
+        folhas = [p for (p,) in con.execute("SELECT pageno FROM dbstat WHERE name = 'Files' AND pagetype = 'leaf' ORDER BY path")]
+        tamanho = con.execute("PRAGMA page_size").fetchone()[0]
+        con.close()
+        pagina = folhas[len(folhas) // 2]
+        with open(db, "r+b") as f:
+            f.seek((pagina - 1) * tamanho)
+            f.write(bytes(tamanho))
+        con = sqlite3.connect(db)
+        legiveis = []
+        for rowid in range(1, len(b.arquivos) + 1):
+            try:
+                legiveis += [c for (c,) in con.execute("SELECT relativePath FROM Files WHERE rowid = ?", (rowid,))]
+            except sqlite3.DatabaseError:
+                pass
+        con.close()
+        assert 0 < len(legiveis) < len(b.arquivos)
+        with open(d + ".legiveis", "w") as s:
+            s.write("".join(c + "\n" for c in legiveis))
+
+    b.estragar_manifesto = zerar_folha_do_meio
+    b.escrever(d, senha=SENHA)
+
+
 def caso_so_info(d):
     os.makedirs(d)
     with open(os.path.join(d, "Info.plist"), "wb") as s:
@@ -657,6 +693,7 @@ CASOS = {
     "cifrado_sem_tabela": caso_cifrado_sem_tabela,
     "cifrado_hostil": caso_cifrado_hostil,
     "cifrado_files_visao": caso_cifrado_files_visao,
+    "cifrado_manifesto_danificado": caso_cifrado_manifesto_danificado,
     "descricao": casos_de_descricao,
 }
 

@@ -93,11 +93,12 @@ aviso-iphone-mensagens = تعذّرت قراءة الرسائل: { $detalhe }
 aviso-iphone-whatsapp = تعذّرت قراءة محادثات واتساب: { $detalhe }
 aviso-iphone-chamadas = تعذّرت قراءة المكالمات: { $detalhe }
 aviso-iphone-fotos = تعذّرت قراءة مكتبة الصور (تُحفظ الصور رغم ذلك، حسب تاريخ الملف): { $detalhe }
-aviso-iphone-contatos-incompleto = تعذّرت قراءة كل جهات الاتصال؛ احتُفظ بما قُرئ منها قبل الخطأ: { $detalhe }
-aviso-iphone-mensagens-incompleto = تعذّرت قراءة كل الرسائل؛ احتُفظ بما قُرئ منها قبل الخطأ: { $detalhe }
-aviso-iphone-whatsapp-incompleto = تعذّرت قراءة كل محادثات واتساب؛ احتُفظ بما قُرئ قبل الخطأ: { $detalhe }
-aviso-iphone-chamadas-incompleto = تعذّرت قراءة كل المكالمات؛ احتُفظ بما قُرئ منها قبل الخطأ: { $detalhe }
+aviso-iphone-contatos-incompleto = تعذّرت قراءة كل جهات الاتصال؛ احتُفظ بما أمكن قراءته منها: { $detalhe }
+aviso-iphone-mensagens-incompleto = تعذّرت قراءة كل الرسائل؛ احتُفظ بما أمكن قراءته منها: { $detalhe }
+aviso-iphone-whatsapp-incompleto = تعذّرت قراءة كل محادثات واتساب؛ احتُفظ بما أمكن قراءته: { $detalhe }
+aviso-iphone-chamadas-incompleto = تعذّرت قراءة كل المكالمات؛ احتُفظ بما أمكن قراءته منها: { $detalhe }
 aviso-iphone-fotos-incompleto = تعذّرت قراءة مكتبة الصور كاملةً (تُحفظ كل الصور رغم ذلك، وبعضها حسب تاريخ الملف): { $detalhe }
+aviso-iphone-manifesto-incompleto = تعذّرت قراءة قائمة ملفات النسخة الاحتياطية كاملةً؛ الملفات التي تعذّرت قراءة مدخلاتها لم تُدرج: { $detalhe }
 aviso-pasta-ilegivel = تعذّرت قراءة مجلدات أو ملفات (العدد: { $n }). أولها: { $pasta }
 
 ## Problemas de um salvamento

@@ -97,11 +97,12 @@ aviso-iphone-mensagens = Die Nachrichten konnten nicht gelesen werden: { $detalh
 aviso-iphone-whatsapp = Die WhatsApp-Chats konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-chamadas = Die Anrufe konnten nicht gelesen werden: { $detalhe }
 aviso-iphone-fotos = Die Fotomediathek konnte nicht gelesen werden (die Fotos werden trotzdem gesichert, nach dem Dateidatum): { $detalhe }
-aviso-iphone-contatos-incompleto = Nicht alle Kontakte konnten gelesen werden; die vor dem Fehler gelesenen bleiben erhalten: { $detalhe }
-aviso-iphone-mensagens-incompleto = Nicht alle Nachrichten konnten gelesen werden; die vor dem Fehler gelesenen bleiben erhalten: { $detalhe }
-aviso-iphone-whatsapp-incompleto = Nicht alle WhatsApp-Chats konnten gelesen werden; was vor dem Fehler gelesen wurde, bleibt erhalten: { $detalhe }
-aviso-iphone-chamadas-incompleto = Nicht alle Anrufe konnten gelesen werden; die vor dem Fehler gelesenen bleiben erhalten: { $detalhe }
+aviso-iphone-contatos-incompleto = Nicht alle Kontakte konnten gelesen werden; die gelesenen bleiben erhalten: { $detalhe }
+aviso-iphone-mensagens-incompleto = Nicht alle Nachrichten konnten gelesen werden; die gelesenen bleiben erhalten: { $detalhe }
+aviso-iphone-whatsapp-incompleto = Nicht alle WhatsApp-Chats konnten gelesen werden; was gelesen werden konnte, bleibt erhalten: { $detalhe }
+aviso-iphone-chamadas-incompleto = Nicht alle Anrufe konnten gelesen werden; die gelesenen bleiben erhalten: { $detalhe }
 aviso-iphone-fotos-incompleto = Die Fotomediathek konnte nicht vollständig gelesen werden (alle Fotos werden trotzdem gesichert, manche nach dem Dateidatum): { $detalhe }
+aviso-iphone-manifesto-incompleto = Die Dateiliste des Backups konnte nicht vollständig gelesen werden; Dateien, deren Eintrag nicht gelesen werden konnte, fehlen: { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
         [one] { $n } Ordner oder Datei konnte nicht gelesen werden: { $pasta }

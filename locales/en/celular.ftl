@@ -97,11 +97,12 @@ aviso-iphone-mensagens = Could not read the messages: { $detalhe }
 aviso-iphone-whatsapp = Could not read the WhatsApp chats: { $detalhe }
 aviso-iphone-chamadas = Could not read the calls: { $detalhe }
 aviso-iphone-fotos = Could not read the photo library (the photos are saved anyway, by the file date): { $detalhe }
-aviso-iphone-contatos-incompleto = Could not read all the contacts; those read before the failure were kept: { $detalhe }
-aviso-iphone-mensagens-incompleto = Could not read all the messages; those read before the failure were kept: { $detalhe }
-aviso-iphone-whatsapp-incompleto = Could not read all the WhatsApp chats; what was read before the failure was kept: { $detalhe }
-aviso-iphone-chamadas-incompleto = Could not read all the calls; those read before the failure were kept: { $detalhe }
+aviso-iphone-contatos-incompleto = Could not read all the contacts; those that could be read were kept: { $detalhe }
+aviso-iphone-mensagens-incompleto = Could not read all the messages; those that could be read were kept: { $detalhe }
+aviso-iphone-whatsapp-incompleto = Could not read all the WhatsApp chats; what could be read was kept: { $detalhe }
+aviso-iphone-chamadas-incompleto = Could not read all the calls; those that could be read were kept: { $detalhe }
 aviso-iphone-fotos-incompleto = Could not read the whole photo library (all the photos are saved anyway, some by the file date): { $detalhe }
+aviso-iphone-manifesto-incompleto = Could not read the backup's whole list of files; files whose entries could not be read are left out: { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
         [one] { $n } folder or file could not be read: { $pasta }

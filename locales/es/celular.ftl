@@ -97,11 +97,12 @@ aviso-iphone-mensagens = No se pudieron leer los mensajes: { $detalhe }
 aviso-iphone-whatsapp = No se pudieron leer las conversaciones de WhatsApp: { $detalhe }
 aviso-iphone-chamadas = No se pudieron leer las llamadas: { $detalhe }
 aviso-iphone-fotos = No se pudo leer la fototeca (las fotos se guardan de todos modos, por la fecha del archivo): { $detalhe }
-aviso-iphone-contatos-incompleto = No se pudieron leer todos los contactos; se conservaron los leídos antes del fallo: { $detalhe }
-aviso-iphone-mensagens-incompleto = No se pudieron leer todos los mensajes; se conservaron los leídos antes del fallo: { $detalhe }
-aviso-iphone-whatsapp-incompleto = No se pudieron leer todas las conversaciones de WhatsApp; se conservó lo leído antes del fallo: { $detalhe }
-aviso-iphone-chamadas-incompleto = No se pudieron leer todas las llamadas; se conservaron las leídas antes del fallo: { $detalhe }
+aviso-iphone-contatos-incompleto = No se pudieron leer todos los contactos; se conservaron los que se pudieron leer: { $detalhe }
+aviso-iphone-mensagens-incompleto = No se pudieron leer todos los mensajes; se conservaron los que se pudieron leer: { $detalhe }
+aviso-iphone-whatsapp-incompleto = No se pudieron leer todas las conversaciones de WhatsApp; se conservó lo que se pudo leer: { $detalhe }
+aviso-iphone-chamadas-incompleto = No se pudieron leer todas las llamadas; se conservaron las que se pudieron leer: { $detalhe }
 aviso-iphone-fotos-incompleto = No se pudo leer la fototeca completa (todas las fotos se guardan de todos modos, algunas por la fecha del archivo): { $detalhe }
+aviso-iphone-manifesto-incompleto = No se pudo leer la lista completa de archivos de la copia de seguridad; los archivos cuya entrada no se pudo leer quedaron fuera: { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
         [one] No se pudo leer { $n } carpeta o archivo: { $pasta }

@@ -97,11 +97,12 @@ aviso-iphone-mensagens = Impossible de lire les messages : { $detalhe }
 aviso-iphone-whatsapp = Impossible de lire les conversations WhatsApp : { $detalhe }
 aviso-iphone-chamadas = Impossible de lire les appels : { $detalhe }
 aviso-iphone-fotos = Impossible de lire la photothèque (les photos sont enregistrées quand même, d’après la date du fichier) : { $detalhe }
-aviso-iphone-contatos-incompleto = Impossible de lire tous les contacts ; ceux lus avant l’échec ont été conservés : { $detalhe }
-aviso-iphone-mensagens-incompleto = Impossible de lire tous les messages ; ceux lus avant l’échec ont été conservés : { $detalhe }
-aviso-iphone-whatsapp-incompleto = Impossible de lire toutes les conversations WhatsApp ; ce qui a été lu avant l’échec a été conservé : { $detalhe }
-aviso-iphone-chamadas-incompleto = Impossible de lire tous les appels ; ceux lus avant l’échec ont été conservés : { $detalhe }
+aviso-iphone-contatos-incompleto = Impossible de lire tous les contacts ; ceux qui ont pu être lus ont été conservés : { $detalhe }
+aviso-iphone-mensagens-incompleto = Impossible de lire tous les messages ; ceux qui ont pu être lus ont été conservés : { $detalhe }
+aviso-iphone-whatsapp-incompleto = Impossible de lire toutes les conversations WhatsApp ; ce qui a pu être lu a été conservé : { $detalhe }
+aviso-iphone-chamadas-incompleto = Impossible de lire tous les appels ; ceux qui ont pu être lus ont été conservés : { $detalhe }
 aviso-iphone-fotos-incompleto = Impossible de lire toute la photothèque (toutes les photos sont enregistrées quand même, certaines d’après la date du fichier) : { $detalhe }
+aviso-iphone-manifesto-incompleto = Impossible de lire toute la liste des fichiers de la sauvegarde ; les fichiers dont l’entrée n’a pas pu être lue sont laissés de côté : { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
         [one] Impossible de lire { $n } dossier ou fichier : { $pasta }

@@ -97,11 +97,12 @@ aviso-iphone-mensagens = Non è stato possibile leggere i messaggi: { $detalhe }
 aviso-iphone-whatsapp = Non è stato possibile leggere le chat di WhatsApp: { $detalhe }
 aviso-iphone-chamadas = Non è stato possibile leggere le chiamate: { $detalhe }
 aviso-iphone-fotos = Non è stato possibile leggere la libreria foto (le foto vengono salvate comunque, in base alla data del file): { $detalhe }
-aviso-iphone-contatos-incompleto = Non è stato possibile leggere tutti i contatti; quelli letti prima dell’errore sono stati mantenuti: { $detalhe }
-aviso-iphone-mensagens-incompleto = Non è stato possibile leggere tutti i messaggi; quelli letti prima dell’errore sono stati mantenuti: { $detalhe }
-aviso-iphone-whatsapp-incompleto = Non è stato possibile leggere tutte le chat di WhatsApp; quanto letto prima dell’errore è stato mantenuto: { $detalhe }
-aviso-iphone-chamadas-incompleto = Non è stato possibile leggere tutte le chiamate; quelle lette prima dell’errore sono state mantenute: { $detalhe }
+aviso-iphone-contatos-incompleto = Non è stato possibile leggere tutti i contatti; quelli letti sono stati mantenuti: { $detalhe }
+aviso-iphone-mensagens-incompleto = Non è stato possibile leggere tutti i messaggi; quelli letti sono stati mantenuti: { $detalhe }
+aviso-iphone-whatsapp-incompleto = Non è stato possibile leggere tutte le chat di WhatsApp; quanto letto è stato mantenuto: { $detalhe }
+aviso-iphone-chamadas-incompleto = Non è stato possibile leggere tutte le chiamate; quelle lette sono state mantenute: { $detalhe }
 aviso-iphone-fotos-incompleto = Non è stato possibile leggere tutta la libreria foto (tutte le foto vengono salvate comunque, alcune in base alla data del file): { $detalhe }
+aviso-iphone-manifesto-incompleto = Non è stato possibile leggere tutto l’elenco dei file del backup; i file la cui voce non è stata letta sono rimasti fuori: { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
         [one] Non è stato possibile leggere { $n } cartella o file: { $pasta }

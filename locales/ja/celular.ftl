@@ -93,11 +93,12 @@ aviso-iphone-mensagens = メッセージを読み込めませんでした: { $de
 aviso-iphone-whatsapp = WhatsApp の会話を読み込めませんでした: { $detalhe }
 aviso-iphone-chamadas = 通話履歴を読み込めませんでした: { $detalhe }
 aviso-iphone-fotos = 写真ライブラリを読み込めませんでした (写真はファイルの日付で保存されます): { $detalhe }
-aviso-iphone-contatos-incompleto = 連絡先をすべては読み込めませんでした。エラーの前に読み込んだ分は残してあります: { $detalhe }
-aviso-iphone-mensagens-incompleto = メッセージをすべては読み込めませんでした。エラーの前に読み込んだ分は残してあります: { $detalhe }
-aviso-iphone-whatsapp-incompleto = WhatsApp の会話をすべては読み込めませんでした。エラーの前に読み込んだ分は残してあります: { $detalhe }
-aviso-iphone-chamadas-incompleto = 通話履歴をすべては読み込めませんでした。エラーの前に読み込んだ分は残してあります: { $detalhe }
-aviso-iphone-fotos-incompleto = 写真ライブラリを最後まで読み込めませんでした (写真はすべて保存されます。一部はファイルの日付で保存されます): { $detalhe }
+aviso-iphone-contatos-incompleto = 連絡先をすべては読み込めませんでした。読み込めた分は残してあります: { $detalhe }
+aviso-iphone-mensagens-incompleto = メッセージをすべては読み込めませんでした。読み込めた分は残してあります: { $detalhe }
+aviso-iphone-whatsapp-incompleto = WhatsApp の会話をすべては読み込めませんでした。読み込めた分は残してあります: { $detalhe }
+aviso-iphone-chamadas-incompleto = 通話履歴をすべては読み込めませんでした。読み込めた分は残してあります: { $detalhe }
+aviso-iphone-fotos-incompleto = 写真ライブラリをすべては読み込めませんでした (写真はすべて保存されます。一部はファイルの日付で保存されます): { $detalhe }
+aviso-iphone-manifesto-incompleto = バックアップのファイル一覧をすべては読み込めませんでした。項目を読み込めなかったファイルは含まれていません: { $detalhe }
 aviso-pasta-ilegivel = 読み込めなかったフォルダーまたはファイルが { $n } 件あります。最初のもの: { $pasta }
 
 ## Problemas de um salvamento

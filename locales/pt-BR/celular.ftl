@@ -97,11 +97,12 @@ aviso-iphone-mensagens = Não consegui ler as mensagens: { $detalhe }
 aviso-iphone-whatsapp = Não consegui ler as conversas do WhatsApp: { $detalhe }
 aviso-iphone-chamadas = Não consegui ler as chamadas: { $detalhe }
 aviso-iphone-fotos = Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo assim, pela data do arquivo): { $detalhe }
-aviso-iphone-contatos-incompleto = Não consegui ler todos os contatos; os que li antes da falha foram mantidos: { $detalhe }
-aviso-iphone-mensagens-incompleto = Não consegui ler todas as mensagens; as que li antes da falha foram mantidas: { $detalhe }
-aviso-iphone-whatsapp-incompleto = Não consegui ler todas as conversas do WhatsApp; o que li antes da falha foi mantido: { $detalhe }
-aviso-iphone-chamadas-incompleto = Não consegui ler todas as chamadas; as que li antes da falha foram mantidas: { $detalhe }
-aviso-iphone-fotos-incompleto = Não consegui ler a biblioteca de fotos até o fim (todas as fotos são salvas mesmo assim, algumas pela data do arquivo): { $detalhe }
+aviso-iphone-contatos-incompleto = Não consegui ler todos os contatos; os que consegui ler foram mantidos: { $detalhe }
+aviso-iphone-mensagens-incompleto = Não consegui ler todas as mensagens; as que consegui ler foram mantidas: { $detalhe }
+aviso-iphone-whatsapp-incompleto = Não consegui ler todas as conversas do WhatsApp; o que consegui ler foi mantido: { $detalhe }
+aviso-iphone-chamadas-incompleto = Não consegui ler todas as chamadas; as que consegui ler foram mantidas: { $detalhe }
+aviso-iphone-fotos-incompleto = Não consegui ler a biblioteca de fotos inteira (todas as fotos são salvas mesmo assim, algumas pela data do arquivo): { $detalhe }
+aviso-iphone-manifesto-incompleto = Não consegui ler toda a lista de arquivos do backup; os arquivos cuja entrada não consegui ler ficaram de fora: { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
         [one] Não consegui ler { $n } pasta ou arquivo: { $pasta }

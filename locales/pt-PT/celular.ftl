@@ -97,11 +97,12 @@ aviso-iphone-mensagens = Não foi possível ler as mensagens: { $detalhe }
 aviso-iphone-whatsapp = Não foi possível ler as conversas do WhatsApp: { $detalhe }
 aviso-iphone-chamadas = Não foi possível ler as chamadas: { $detalhe }
 aviso-iphone-fotos = Não foi possível ler a biblioteca de fotografias (as fotografias são guardadas na mesma, pela data do ficheiro): { $detalhe }
-aviso-iphone-contatos-incompleto = Não foi possível ler todos os contactos; os que foram lidos antes da falha foram mantidos: { $detalhe }
-aviso-iphone-mensagens-incompleto = Não foi possível ler todas as mensagens; as que foram lidas antes da falha foram mantidas: { $detalhe }
-aviso-iphone-whatsapp-incompleto = Não foi possível ler todas as conversas do WhatsApp; o que foi lido antes da falha foi mantido: { $detalhe }
-aviso-iphone-chamadas-incompleto = Não foi possível ler todas as chamadas; as que foram lidas antes da falha foram mantidas: { $detalhe }
-aviso-iphone-fotos-incompleto = Não foi possível ler a biblioteca de fotografias até ao fim (todas as fotografias são guardadas na mesma, algumas pela data do ficheiro): { $detalhe }
+aviso-iphone-contatos-incompleto = Não foi possível ler todos os contactos; os que foi possível ler foram mantidos: { $detalhe }
+aviso-iphone-mensagens-incompleto = Não foi possível ler todas as mensagens; as que foi possível ler foram mantidas: { $detalhe }
+aviso-iphone-whatsapp-incompleto = Não foi possível ler todas as conversas do WhatsApp; o que foi possível ler foi mantido: { $detalhe }
+aviso-iphone-chamadas-incompleto = Não foi possível ler todas as chamadas; as que foi possível ler foram mantidas: { $detalhe }
+aviso-iphone-fotos-incompleto = Não foi possível ler a biblioteca de fotografias inteira (todas as fotografias são guardadas na mesma, algumas pela data do ficheiro): { $detalhe }
+aviso-iphone-manifesto-incompleto = Não foi possível ler toda a lista de ficheiros da cópia de segurança; os ficheiros cuja entrada não foi possível ler ficaram de fora: { $detalhe }
 aviso-pasta-ilegivel =
     { $n ->
         [one] Não foi possível ler { $n } pasta ou ficheiro: { $pasta }

@@ -97,16 +97,18 @@ TEST_F(Traduzir, TextosDoPtBr) {
       {"aviso-iphone-fotos", {{"detalhe", "x"}},
        "Não consegui ler a biblioteca de fotos (as fotos são salvas mesmo assim, pela data do arquivo): x"},
       {"aviso-iphone-contatos-incompleto", {{"detalhe", "x"}},
-       "Não consegui ler todos os contatos; os que li antes da falha foram mantidos: x"},
+       "Não consegui ler todos os contatos; os que consegui ler foram mantidos: x"},
       {"aviso-iphone-mensagens-incompleto", {{"detalhe", "x"}},
-       "Não consegui ler todas as mensagens; as que li antes da falha foram mantidas: x"},
+       "Não consegui ler todas as mensagens; as que consegui ler foram mantidas: x"},
       {"aviso-iphone-whatsapp-incompleto", {{"detalhe", "x"}},
-       "Não consegui ler todas as conversas do WhatsApp; o que li antes da falha foi mantido: x"},
+       "Não consegui ler todas as conversas do WhatsApp; o que consegui ler foi mantido: x"},
       {"aviso-iphone-chamadas-incompleto", {{"detalhe", "x"}},
-       "Não consegui ler todas as chamadas; as que li antes da falha foram mantidas: x"},
+       "Não consegui ler todas as chamadas; as que consegui ler foram mantidas: x"},
       {"aviso-iphone-fotos-incompleto", {{"detalhe", "x"}},
-       "Não consegui ler a biblioteca de fotos até o fim (todas as fotos são salvas mesmo assim, algumas pela data do "
+       "Não consegui ler a biblioteca de fotos inteira (todas as fotos são salvas mesmo assim, algumas pela data do "
        "arquivo): x"},
+      {"aviso-iphone-manifesto-incompleto", {{"detalhe", "x"}},
+       "Não consegui ler toda a lista de arquivos do backup; os arquivos cuja entrada não consegui ler ficaram de fora: x"},
       {"problema-nomes-repetidos", {}, "nomes demais repetidos"},
       {"problema-criar-arquivo", {{"detalhe", "x"}}, "não consegui criar o arquivo no destino: x"},
       {"problema-leitura-parou", {{"detalhe", "x"}}, "a leitura parou no meio: x"},
@@ -288,7 +290,7 @@ TEST(RecursosDoMotor, MesmasChavesEVariaveisEmTodos) {
   ASSERT_NE(pt, nullptr);
   std::set<std::string> chaves_pt;
   for (const auto& m : pt->mensagens()) chaves_pt.insert(m.id);
-  EXPECT_EQ(chaves_pt.size(), 99u);
+  EXPECT_EQ(chaves_pt.size(), 100u);
 
   const std::set<std::string> plurais = {"html-sub-conversa", "html-mensagens", "html-conversas", "rel-conferidos",
                                          "aviso-pasta-ilegivel", "aviso-android-pasta-ilegivel"};

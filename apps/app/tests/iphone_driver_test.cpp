@@ -395,7 +395,13 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
     std::string analise;  // how the answer of `analisar` begins
     std::size_t problemas = 0;  // of the save
     std::string avisos;  // what the answer of `analisar` holds as its warnings, when given
+    std::string resumo = {};  // a line of its summary, when given
+    std::optional<std::uint64_t> mensagens = {};  // the messages its preview shows, when given
   };
+  // One page of a phone's sms.db, or of the manifest's list of files, damaged: the analysis
+  // keeps every row but those on the page.
+  const t::PaginaZerada sms = t::sms_com_pagina_danificada(300);
+  std::optional<t::PaginaZerada> manifesto;
   const std::string ok = R"({"cmd":"analisar","ok":{"fonte":{"tipo":"iphone","aparelho":)";
   const Caso casos[] = {
       {"nul_no_info",
@@ -451,12 +457,19 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
        },
        std::nullopt, ok + R"("iPhone de Teste")", 1},
       {"sms_danificado",
+       [&](const fs::path& p) { simples(p, [&](t::BackupDeTeste& b) { b.arquivo("HomeDomain", "Library/SMS/sms.db", sms.banco); }); },
+       std::nullopt, ok + R"("iPhone de Teste")", 0,
+       R"("avisos":[{"chave":"mensagens","texto":"Não consegui ler todas as mensagens; as que consegui ler foram )"
+       R"(mantidas: sms.db: database disk image is malformed"}])",
+       R"({"categoria":"mensagens","nome":"Mensagens","itens":3,)", 300 - static_cast<std::uint64_t>(sms.perdidas)},
+      {"manifesto_danificado",
        [&](const fs::path& p) {
-         simples(p, [](t::BackupDeTeste& b) { b.arquivo("HomeDomain", "Library/SMS/sms.db", t::sms_com_pagina_danificada(300).banco); });
+         simples(p, [](t::BackupDeTeste& b) { t::fotos_marcadas(b, 300); });
+         manifesto = t::danificar_manifesto(p, 150);
        },
        std::nullopt, ok + R"("iPhone de Teste")", 0,
-       R"("avisos":[{"chave":"mensagens","texto":"Não consegui ler todas as mensagens; as que li antes da falha foram )"
-       R"(mantidas: sms.db: database disk image is malformed"}])"},
+       R"("avisos":[{"chave":"manifesto","texto":"Não consegui ler toda a lista de arquivos do backup; os arquivos cuja )"
+       R"(entrada não consegui ler ficaram de fora: Manifest.db: database disk image is malformed"}])"},
       {"linha_no_log",
        [&](const fs::path& p) {
          t::BackupDeTeste b;
@@ -522,9 +535,20 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
     backup_ = pasta;
     const std::string analise = comando(p, "analisar", escolha(c.senha));
     EXPECT_EQ(analise.substr(0, c.analise.size()), c.analise) << analise;
-    if (!c.avisos.empty()) {
-      EXPECT_NE(analise.find(c.avisos), std::string::npos) << analise;
-      EXPECT_NE(analise.find(R"({"categoria":"mensagens","nome":"Mensagens","itens":1,)"), std::string::npos) << analise;
+    if (!c.avisos.empty()) EXPECT_NE(analise.find(c.avisos), std::string::npos) << analise;
+    if (std::string(c.nome) == "manifesto_danificado") {
+      ASSERT_TRUE(manifesto.has_value());
+      ASSERT_GT(manifesto->perdidas, 0);
+      const std::string fotos = R"({"categoria":"fotos","nome":"Fotos e vídeos","itens":)" + std::to_string(301 - manifesto->perdidas) + ",";
+      EXPECT_NE(analise.find(fotos), std::string::npos) << fotos << "\n" << analise;
+    }
+    if (!c.resumo.empty()) EXPECT_NE(analise.find(c.resumo), std::string::npos) << analise;
+    if (c.mensagens) {
+      const auto conversas = pelorin::ler_json(comando(p, "previa", R"({"categoria":"mensagens","inicio":0,"quantos":60})"));
+      ASSERT_TRUE(conversas.ok());
+      std::uint64_t mensagens = 0;
+      for (const auto& item : conversas.valor().valor["ok"]["itens"]) mensagens += item["mensagens"].get<std::uint64_t>();
+      EXPECT_EQ(mensagens, *c.mensagens);
     }
     if (analise.rfind(ok, 0) == 0) {
       const auto fotos = pelorin::ler_json(comando(p, "previa", R"({"categoria":"fotos","inicio":0,"quantos":60})"));

@@ -1,7 +1,7 @@
 // Plain iPhone backups made to hurt their reader, for the tests of the reader and of the whole
 // program: property lists with a NUL or nested a million deep, a manifest blob nested 100,000
 // deep, views whose rows never end, a file shorter than its manifest size, a manifest row only
-// in the write-ahead log, a damaged page of sms.db, a link out of the backup. Each writer makes one backup folder.
+// in the write-ahead log, a damaged page of sms.db or of the manifest, a link out of the backup. Each writer makes one backup folder.
 #pragma once
 
 #include <sqlite3.h>
@@ -14,6 +14,7 @@
 
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/banco_danificado.hpp"
+#include "celular/tests/apoio/bancos_de_iphone.hpp"
 #include "celular/tests/apoio/bplist_a_mao.hpp"
 
 namespace pelorin::teste {
@@ -96,22 +97,35 @@ inline void escrever_com_linha_no_log(const BackupDeTeste& b, const std::filesys
   ASSERT_GT(fs::file_size(pasta / "Manifest.db-wal"), 0u);
 }
 
-// An sms.db of `n` messages in one chat, each text carrying its row's marker, with the page of
-// the middle message zeroed: the messages below `primeira` lie before the damage.
+// An sms.db laid out as a phone makes it (bancos_de_iphone.hpp) with `n` messages in 3 chats,
+// each text carrying its row's marker, with the page of the middle message zeroed.
 inline PaginaZerada sms_com_pagina_danificada(int n) {
-  std::string sql =
-      "CREATE TABLE chat (ROWID INTEGER PRIMARY KEY, chat_identifier TEXT, display_name TEXT);"
-      "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY, id TEXT);"
-      "CREATE TABLE chat_message_join (chat_id INTEGER, message_id INTEGER);"
-      "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, date INTEGER, is_from_me INTEGER, handle_id INTEGER);"
-      "INSERT INTO chat VALUES (1, '+5511987654321', 'Ana');";
+  std::string sql = std::string(ESQUEMA_SMS) +
+                    "INSERT INTO chat (ROWID, guid, chat_identifier, display_name) VALUES (1, 'a', '+5511987654321', 'Ana'),"
+                    " (2, 'b', '+5511987654322', 'Bia'), (3, 'c', '+5511987654323', 'Caio');";
   for (int i = 1; i <= n; ++i) {
     const std::string id = std::to_string(i);
-    sql += "INSERT INTO message VALUES (" + id + ", 'mensagem " + marca_da_linha(i) + std::string(150, '.') + "', " +
-           std::to_string(700000000 + i) + ", " + std::to_string(i % 2) + ", NULL);"
-           "INSERT INTO chat_message_join VALUES (1, " + id + ");";
+    sql += "INSERT INTO message (ROWID, guid, text, date, is_from_me) VALUES (" + id + ", 'g" + id + "', 'mensagem " +
+           marca_da_linha(i) + std::string(150, '.') + "', " + std::to_string(700000000 + i) + ", " + std::to_string(i % 2) +
+           ");"
+           "INSERT INTO chat_message_join (chat_id, message_id) VALUES (" + std::to_string(1 + i % 3) + ", " + id + ");";
   }
   return zerar_pagina_da_linha(bytes_de_banco(sql), n / 2);
+}
+
+// `n` more camera photos in `b`, each path carrying its row's marker (a few rows a page of the
+// manifest).
+inline void fotos_marcadas(BackupDeTeste& b, int n) {
+  for (int i = 1; i <= n; ++i)
+    b.arquivo(DOMINIO_FOTOS, "Media/DCIM/101APPLE/IMG_" + marca_da_linha(i) + std::string(60, '_') + ".JPG", "foto");
+}
+
+// Zeroes the page of the Manifest.db in `pasta` that lists the photo of fotos_marcadas marked
+// `linha`.
+inline PaginaZerada danificar_manifesto(const std::filesystem::path& pasta, int linha) {
+  PaginaZerada dano = zerar_pagina_da_linha(ler_arquivo(pasta / "Manifest.db"), linha);
+  gravar_arquivo(pasta / "Manifest.db", dano.banco);
+  return dano;
 }
 
 // A backup whose first photo is, in the folder, a link to `fora`.

@@ -22,6 +22,7 @@ inline std::string marca_da_linha(int n) {
 struct PaginaZerada {
   std::string banco;  // the database with the page zeroed
   int primeira = 0;   // the smallest row marker the page held: rows below it lie before it
+  int perdidas = 0;   // how many row markers the page held
 };
 
 // `banco` (the bytes of a database with the default page size of 4096 bytes) with the page that
@@ -42,6 +43,7 @@ inline PaginaZerada zerar_pagina_da_linha(std::string banco, int linha) {
     if (!std::all_of(digitos.begin(), digitos.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
     const int n = std::stoi(std::string(digitos));
     if (n < r.primeira) r.primeira = n;
+    ++r.perdidas;
   }
   banco.replace(inicio, PAGINA, PAGINA, '\0');
   r.banco = std::move(banco);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "celular/src/iphone/backup/backup_iphone.hpp"
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
@@ -29,6 +30,20 @@ class EscritorMemoria final : public Escritor {
   std::string bytes;
   std::optional<std::size_t> limite;
 };
+
+// Opens the plain backup in `pasta`, analyses it and closes it again; no copy may be left.
+inline Analise analisar_pasta(const std::filesystem::path& pasta) {
+  auto registro = std::make_shared<RegistroTemporarios>();
+  Analise a;
+  {
+    auto aberto = abrir_backup(pasta.string(), std::nullopt, [](std::string_view) {}, registro);
+    EXPECT_TRUE(aberto.ok()) << texto(aberto.erro());
+    if (!aberto.ok()) return a;
+    a = analisar_iphone(*aberto.valor());
+  }
+  EXPECT_TRUE(registro->registrados().empty());
+  return a;
+}
 
 class LeituraDeBackup : public EmPtBr {
  protected:

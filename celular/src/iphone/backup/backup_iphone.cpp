@@ -177,10 +177,12 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     // The schema was read at the opening: a database that cannot be read failed there, with
     // SQLite's text, whether plain or encrypted (the password was proven right by the unwrap
     // of the class keys, so what does not decrypt into a database is a damaged file). A query
-    // that does not prepare now names a table or column this readable database lacks.
-    auto preparada = preparar(banco.get(), "SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1");
+    // that does not prepare now names a table or column this readable database lacks. The rows
+    // are read in the table's own order, past a page SQLite cannot read (leitor_de_tabela.hpp):
+    // a damaged page of the manifest costs the files listed on it, not the backup.
+    auto preparada = LeitorDeTabela::preparar(banco.get(), {"Files", "fileID, domain, relativePath, file", "flags = 1"});
     if (!preparada) return Erro::NaoEBackup{traduzir("backup-manifesto-sem-tabela")};
-    const Consulta consulta = std::move(preparada).valor();
+    LeitorDeTabela leitor = std::move(preparada).valor();
     if (const auto linhas = linhas_do_manifesto(banco.get())) {
       b->arquivos_.reserve(std::min(*linhas, RESERVA_MAXIMA));
       em_paginas_grandes(b->arquivos_.data(), b->arquivos_.capacity() * sizeof(ArquivoManifesto));
@@ -188,13 +190,12 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     // Domains repeat on almost every row: each is kept once.
     std::unordered_set<std::string_view> dominios;
     std::uint64_t lidas = 0;
-    sqlite3_stmt* bruto = consulta.get();
     for (;;) {
-      const int rc = sqlite3_step(bruto);
-      if (rc == SQLITE_DONE) break;
+      auto proxima = leitor.proxima(b->falha_do_manifesto_);
       // A manifest whose rows take that much work is not one a phone wrote.
-      if (passou_do_orcamento(rc)) return Erro::Formato{"Manifest.db: " + std::string(sqlite3_errmsg(banco.get()))};
-      if (rc != SQLITE_ROW) return erro_do_banco(banco.get(), rc);
+      if (!proxima) return Erro::Formato{"Manifest.db: " + std::string(sqlite3_errmsg(banco.get()))};
+      if (!proxima.valor()) break;
+      sqlite3_stmt* bruto = leitor.linha();
       if (lidas++ == TabelaDePosicoes::MAXIMO) return Erro::Formato{"Manifest.db: too many rows"};
       ArquivoManifesto a;
       a.id = TENTAR(texto_da_coluna(bruto, 0, "fileID"));
@@ -224,6 +225,9 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
       a.caminho = b->textos_.guardar(a.caminho);
       b->arquivos_.push_back(a);
     }
+    // A manifest of which no file row could be read is no backup to analyse: the reading error
+    // names it.
+    if (lidas == 0 && b->falha_do_manifesto_.detalhe()) return Erro::Banco{*b->falha_do_manifesto_.detalhe()};
   }
   banco.reset();
   b->indexar();

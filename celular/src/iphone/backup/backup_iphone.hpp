@@ -17,6 +17,7 @@
 #include "celular/src/iphone/backup/arquivo_manifesto.hpp"
 #include "celular/src/iphone/backup/banco.hpp"
 #include "celular/src/iphone/backup/info_backup.hpp"
+#include "celular/src/iphone/backup/leitor_de_tabela.hpp"
 #include "celular/src/iphone/backup/tabela_de_posicoes.hpp"
 #include "celular/src/iphone/cripto/keybag.hpp"
 #include "celular/src/progresso/progresso.hpp"
@@ -47,6 +48,9 @@ class BackupIphone final : public Fonte {
   const std::optional<Keybag>& keybag() const noexcept { return keybag_; }
   // The temporary files, in the order they were made.
   const std::vector<ArquivoTemporario>& temporarios() const noexcept { return temporarios_; }
+  // What SQLite could not read of the manifest's rows (a damaged page): the files listed there
+  // are missing from arquivos().
+  const FalhaDeLeitura& falha_do_manifesto() const noexcept { return falha_do_manifesto_; }
 
   // The record of exactly this domain and relative path (the later one when two rows share
   // them), or null.
@@ -79,6 +83,7 @@ class BackupIphone final : public Fonte {
   InfoBackup info_;
   ArenaDeTextos textos_;  // every text of `arquivos_`
   std::vector<ArquivoManifesto> arquivos_;
+  FalhaDeLeitura falha_do_manifesto_{"Manifest.db"};
   std::vector<ArquivoTemporario> temporarios_;
   std::optional<Keybag> keybag_;
   TabelaDePosicoes por_caminho_;  // by domain and relative path
@@ -118,14 +123,16 @@ Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backu
 //     file (Erro::Io); a plain "Manifest.db" is read where it lies, read-only and taken as
 //     immutable (nothing is made beside it), unless it has a "Manifest.db-wal": then both are
 //     copied into a private temporary folder that goes once the rows are read (Erro::Io);
-//  5. reads every row of Files with flags 1 into the manifest, in SQLite's order: a manifest
-//     SQLite cannot open or read (no database, empty, a damaged first page, cut short; for an
-//     encrypted backup, whatever its decryption gives once the password unlocked the keybag)
-//     gives Erro::Banco "Manifest.db: <text>"; a readable one without the table Files (a view
-//     is none) gives Erro::NaoEBackup with the translation of "backup-manifesto-sem-tabela",
-//     plain or encrypted; a row that cannot be read gives
+//  5. reads every row of Files with flags 1 into the manifest, in the table's own order
+//     (LeitorDeTabela): a manifest SQLite cannot open or read (no database, empty, a damaged
+//     first page, cut short; for an encrypted backup, whatever its decryption gives once the
+//     password unlocked the keybag) gives Erro::Banco "Manifest.db: <text>"; a readable one
+//     without the table Files (a view is none) gives Erro::NaoEBackup with the translation of
+//     "backup-manifesto-sem-tabela", plain or encrypted; a row of an unexpected type gives
 //     Erro::Banco; rows that take more work than the file's budget (banco.hpp) give
-//     Erro::Formato "Manifest.db: interrupted";
+//     Erro::Formato "Manifest.db: interrupted". Rows SQLite cannot read (a damaged page) are
+//     gone past and noted in falha_do_manifesto(); when no row at all could be read that way,
+//     Erro::Banco "Manifest.db: <SQLite's text>";
 //  6. sends the translation of "app-lendo-backup".
 // With `guardar`, only the rows it accepts (by domain and relative path) are kept in the
 // manifest; every row is still read and checked as above, so a backup fails or opens exactly as

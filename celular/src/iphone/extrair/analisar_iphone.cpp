@@ -46,6 +46,8 @@ Analise analisar_iphone(BackupIphone& backup) {
   a.arquivos.reserve(backup.arquivos().size());
   em_paginas_grandes(a.arquivos.data(), a.arquivos.capacity() * sizeof(Arquivo));
 
+  // Files whose manifest rows could not be read are missing from every category below.
+  avisar_leitura_incompleta(a, "manifesto", backup.falha_do_manifesto());
   extrair_fotos(backup, a);
   extrair_gravacoes(backup, a);
   if (auto r = extrair_contatos(backup, a); !r) a.avisos.push_back(aviso_iphone("contatos", r.erro()));

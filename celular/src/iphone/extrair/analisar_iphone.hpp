@@ -25,10 +25,11 @@ std::optional<std::string> detalhe_do_backup(const std::optional<std::string>& m
 // translation of "aviso-iphone-<chave>" with the error's text as `detalhe`.
 Aviso aviso_iphone(std::string_view chave, const Erro& erro);
 
-// When `falha` noted a query of a category's database that SQLite could not read to its end,
-// adds the warning of a category read in part: `chave` the category key, `texto` the
-// translation of "aviso-iphone-<chave>-incompleto" with the failure ("sms.db: database disk
-// image is malformed") as `detalhe`. What was read before the failure stays in the analysis.
+// When `falha` noted rows of a database that SQLite could not read (a damaged page), adds the
+// warning of a reading in part: `chave` the category key (or "manifesto" for the backup's own
+// list of files), `texto` the translation of "aviso-iphone-<chave>-incompleto" with the first
+// failure ("sms.db: database disk image is malformed") as `detalhe`. What could be read stays
+// in the analysis.
 void avisar_leitura_incompleta(Analise& analise, std::string_view chave, const FalhaDeLeitura& falha);
 
 // Whether the analysis can read the manifest row of this domain and relative path, to open a
@@ -37,8 +38,8 @@ void avisar_leitura_incompleta(Analise& analise, std::string_view chave, const F
 // The analysis of a backup opened with it gives the same result as of one opened without.
 bool lido_pela_analise(std::string_view dominio, std::string_view caminho);
 
-// Describes the source (tipo iphone, the backup's name, detail, date and folder), then runs,
-// in this order: photos, recordings, contacts (then the contact index is built from them),
+// Describes the source (tipo iphone, the backup's name, detail, date and folder), warns
+// ("manifesto") when rows of the manifest could not be read, then runs, in this order: photos, recordings, contacts (then the contact index is built from them),
 // messages, WhatsApp (the regular app, then the business app), calls. A step that fails adds
 // its Aviso and the analysis goes on. Never fails, reports no progress, never reads the
 // cancel flag. The database copies it opens stay with the backup (its temporarios).

@@ -16,21 +16,22 @@ Resultado<void, Erro> extrair_chamadas(BackupIphone& backup, const IndiceContato
   const std::set<std::string> colunas = colunas_da_tabela(banco, "ZCALLRECORD");
   if (colunas.empty()) return {};
   FalhaDeLeitura falha(nome_do_arquivo(BANCO_CHAMADAS));
-  // The rows in the table's order, sorted below, so that a damaged page keeps those before it.
-  const Consulta consulta = TENTAR(preparar(
-      banco, "SELECT r.ZADDRESS, r.ZDATE, " + coluna_ou_null(colunas, "ZDURATION", "r") + ", " +
-                 coluna_ou_null(colunas, "ZORIGINATED", "r") + ", " + coluna_ou_null(colunas, "ZANSWERED", "r") + ", " +
-                 coluna_ou_null(colunas, "ZNAME", "r") + " FROM ZCALLRECORD r"));
+  // The rows in the table's order, sorted below, so that a damaged page costs the rows on it.
+  LeitorDeTabela consulta = TENTAR(LeitorDeTabela::preparar(
+      banco, {"ZCALLRECORD", "ZADDRESS, ZDATE, " + coluna_ou_null(colunas, "ZDURATION", "ZCALLRECORD") + ", " +
+                                 coluna_ou_null(colunas, "ZORIGINATED", "ZCALLRECORD") + ", " +
+                                 coluna_ou_null(colunas, "ZANSWERED", "ZCALLRECORD") + ", " +
+                                 coluna_ou_null(colunas, "ZNAME", "ZCALLRECORD")}));
   struct ChamadaLida {
     NumeroDoBanco data;  // ZDATE as stored
     Chamada chamada;
   };
   std::vector<ChamadaLida> lidas;
-  TENTAR(percorrer(consulta, falha, [&](Celulas& c) {
+  TENTAR(ler_tabela(consulta, falha, [&](Celulas& c) {
     Chamada ch;
     // ZADDRESS is text or, in some histories, a blob of the number with NUL bytes after it;
     // any other class gives an empty number.
-    const bool blob = sqlite3_column_type(consulta.get(), 0) == SQLITE_BLOB;
+    const bool blob = sqlite3_column_type(consulta.linha(), 0) == SQLITE_BLOB;
     ch.numero = utf8_com_substituicao(c.bytes(0).value_or(""));
     if (blob)
       while (!ch.numero.empty() && ch.numero.back() == '\0') ch.numero.pop_back();

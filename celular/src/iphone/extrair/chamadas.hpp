@@ -17,9 +17,9 @@ inline constexpr std::string_view BANCO_CHAMADAS = "Library/CallHistoryDB/CallHi
 // ("HomeDomain"), newest raw ZDATE first (NULL dates last): the number from ZADDRESS of any
 // storage class, the duration in whole seconds, the direction (ZORIGINATED 1: made; else
 // ZANSWERED 1: received; else missed) and the name stored with the call or found in the
-// contact index. The rows are read in the table's order and sorted here (equal dates in the
-// table's order), so that a query SQLite cannot read to its end (a damaged page) keeps the calls
-// before the failure; it adds the Aviso "chamadas" of a reading in part. No database or no
+// contact index. The rows are read in the table's order (LeitorDeTabela) and sorted here (equal
+// dates in the table's order), so that a damaged page costs the calls on it; it adds the Aviso
+// "chamadas" of a reading in part. No database or no
 // table: nothing, no failure. Fails with the Erro of the copy or the opening, or Erro::Banco when
 // the query cannot be prepared (ZADDRESS or ZDATE missing).
 Resultado<void, Erro> extrair_chamadas(BackupIphone& backup, const IndiceContatos& indice, Analise& analise);

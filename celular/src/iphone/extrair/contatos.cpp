@@ -41,11 +41,15 @@ Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
   sqlite3* banco = aberto->get();
   FalhaDeLeitura falha(nome_do_arquivo(BANCO_AGENDA));
 
+  // Each table read alone, in its own order: a damaged page costs the rows on it. Both queries are
+  // prepared before any row is read, so that an address book lacking one gives the warning alone.
+  LeitorDeTabela pessoas = TENTAR(LeitorDeTabela::preparar(banco, {"ABPerson", "ROWID, First, Last, Organization"}));
+  LeitorDeTabela valores =
+      TENTAR(LeitorDeTabela::preparar(banco, {"ABMultiValue", "record_id, property, value", "property IN (3, 4)"}));
   std::vector<Contato> contatos;
   std::unordered_map<std::int64_t, std::size_t> por_rowid;
   {
-    const Consulta pessoas = TENTAR(preparar(banco, "SELECT ROWID, First, Last, Organization FROM ABPerson"));
-    TENTAR(percorrer(pessoas, falha, [&](Celulas& c) {
+    TENTAR(ler_tabela(pessoas, falha, [&](Celulas& c) {
       const std::int64_t rowid = c.inteiro(0);
       auto primeiro = nao_branco(c.texto(1));
       auto ultimo = nao_branco(c.texto(2));
@@ -61,9 +65,7 @@ Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise) {
     }));
   }
   {
-    const Consulta valores =
-        TENTAR(preparar(banco, "SELECT record_id, property, value FROM ABMultiValue WHERE property IN (3, 4)"));
-    TENTAR(percorrer(valores, falha, [&](Celulas& c) {
+    TENTAR(ler_tabela(valores, falha, [&](Celulas& c) {
       const std::int64_t dono = c.inteiro(0);
       const std::int64_t propriedade = c.inteiro(1);
       auto valor = nao_branco(c.texto(2));

@@ -23,9 +23,9 @@ std::vector<Contato> nomear_contatos(std::vector<Contato> contatos, std::string_
 // (property 3) and e-mails (property 4) of ABMultiValue as stored, named by nomear_contatos
 // with the translation of "sem-nome" and sorted by ordenar_contatos. No address book: nothing,
 // no failure. Fails (leaving no contact) with the Erro of the copy or the opening, or
-// Erro::Banco when either query cannot be prepared. A query SQLite cannot read to its end (a
-// damaged page) keeps the rows before the failure and adds the Aviso "contatos" of a reading
-// in part (avisar_leitura_incompleta).
+// Erro::Banco when either query cannot be prepared. Each table is read in its own order
+// (LeitorDeTabela): a damaged page costs the rows on it and adds the Aviso "contatos" of a
+// reading in part (avisar_leitura_incompleta).
 Resultado<void, Erro> extrair_contatos(BackupIphone& backup, Analise& analise);
 
 }  // namespace pelorin

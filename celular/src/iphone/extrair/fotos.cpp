@@ -19,17 +19,18 @@ using Biblioteca = std::unordered_map<std::string, NaBiblioteca>;
 
 // Fails only when the library's query runs past the connection's work budget.
 Resultado<void, Erro> ler_biblioteca(sqlite3* banco, FalhaDeLeitura& falha, Biblioteca& biblioteca) {
-  std::string tabela = "ZASSET";
+  std::string_view tabela = "ZASSET";
   std::set<std::string> colunas = colunas_da_tabela(banco, tabela);
   if (colunas.empty()) {
     tabela = "ZGENERICASSET";
     colunas = colunas_da_tabela(banco, tabela);
   }
   if (colunas.empty()) return {};
-  auto consulta = preparar(banco, "SELECT a.ZDIRECTORY, a.ZFILENAME, " + coluna_ou_null(colunas, "ZDATECREATED", "a") +
-                                      ", " + coluna_ou_null(colunas, "ZTRASHEDSTATE", "a") + " FROM " + tabela + " a");
+  auto consulta = LeitorDeTabela::preparar(
+      banco, {tabela, "ZDIRECTORY, ZFILENAME, " + coluna_ou_null(colunas, "ZDATECREATED", tabela) + ", " +
+                          coluna_ou_null(colunas, "ZTRASHEDSTATE", tabela)});
   if (!consulta) return {};
-  return percorrer(consulta.valor(), falha, [&](Celulas& c) {
+  return ler_tabela(consulta.valor(), falha, [&](Celulas& c) {
     auto pasta = c.texto(0);
     auto arquivo = c.texto(1);
     auto data = c.numero(2);

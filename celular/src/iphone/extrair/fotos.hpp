@@ -20,8 +20,8 @@ inline constexpr std::string_view BIBLIOTECA_DE_FOTOS = "Media/PhotoData/Photos.
 // date (else the manifest's) and its trash mark (ZTRASHEDSTATE 1: folder "Apagadas
 // recentemente/<month>"). A library that cannot be copied or opened adds the Aviso "fotos" and
 // the photos are listed without it; a missing library or table, or a query that cannot be
-// prepared, is no warning. A library SQLite cannot read to its end (a damaged page) gives the
-// dates and marks of the rows before the failure and the Aviso "fotos" of a reading in part.
+// prepared, is no warning. The table is read in its own order (LeitorDeTabela), so a damaged page
+// costs the dates and marks of the rows on it, which adds the Aviso "fotos" of a reading in part.
 void extrair_fotos(BackupIphone& backup, Analise& analise);
 
 }  // namespace pelorin

@@ -16,11 +16,13 @@ using Rotulos = std::unordered_map<std::string, std::string>;  // file name -> l
 void ler_rotulos(sqlite3* banco, Rotulos& rotulos) {
   const std::set<std::string> colunas = colunas_da_tabela(banco, "ZCLOUDRECORDING");
   if (!colunas.contains("ZPATH")) return;
-  auto consulta =
-      preparar(banco, "SELECT r.ZPATH, " + coluna_ou_null(colunas, "ZCUSTOMLABEL", "r") + " FROM ZCLOUDRECORDING r");
+  auto consulta = LeitorDeTabela::preparar(
+      banco, {"ZCLOUDRECORDING", "ZPATH, " + coluna_ou_null(colunas, "ZCUSTOMLABEL", "ZCLOUDRECORDING")});
   if (!consulta) return;
-  // Recordings have no notice: a reading that runs past its budget keeps the labels read.
-  (void)percorrer(consulta.valor(), [&](Celulas& c) {
+  // Recordings have no notice: a reading that runs past its budget, or past a page SQLite cannot
+  // read, keeps the labels read.
+  FalhaDeLeitura ignorada("");
+  (void)ler_tabela(consulta.valor(), ignorada, [&](Celulas& c) {
     auto caminho = c.texto(0);
     auto rotulo = c.texto(1);
     if (c.pular() || !rotulo || e_branco(*rotulo) || !caminho) return;

@@ -1,5 +1,6 @@
 #include "celular/src/iphone/extrair/linhas.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -131,6 +132,11 @@ std::int64_t Celulas::inteiro(int i) {
   return sqlite3_column_int64(c_, i);
 }
 
+std::optional<std::int64_t> Celulas::referencia(int i) const {
+  if (tipo(i) != SQLITE_INTEGER) return std::nullopt;
+  return sqlite3_column_int64(c_, i);
+}
+
 std::optional<std::string_view> Celulas::blob(int i) {
   switch (tipo(i)) {
     case SQLITE_NULL: return std::nullopt;
@@ -151,20 +157,15 @@ std::optional<std::string> Celulas::bytes(int i) {
   }
 }
 
-void FalhaDeLeitura::anotar(sqlite3* conexao, int codigo) {
-  if (detalhe_) return;
-  const char* texto = conexao ? sqlite3_errmsg(conexao) : nullptr;
-  detalhe_ = banco_ + ": " + (texto ? texto : sqlite3_errstr(codigo));
-}
-
-Resultado<std::unordered_map<std::int64_t, std::string>, Erro> ler_titulos(const Consulta& consulta, FalhaDeLeitura& falha,
+Resultado<std::unordered_map<std::int64_t, std::string>, Erro> ler_titulos(LeitorDeTabela& leitor, FalhaDeLeitura& falha,
+                                                                           const std::vector<std::int64_t>& chats,
                                                                            const FazTitulo& titulo) {
   std::unordered_map<std::int64_t, std::string> r;
-  TENTAR(percorrer(consulta, falha, [&](Celulas& c) {
+  TENTAR(ler_tabela(leitor, falha, [&](Celulas& c) {
     const std::int64_t chave = c.inteiro(0);
-    const auto a = c.texto(1);
-    const auto b = c.texto(2);
-    if (!c.pular()) r[chave] = titulo(a, b);
+    const auto a = c.texto_visto(1);
+    const auto b = c.texto_visto(2);
+    if (!c.pular() && std::binary_search(chats.begin(), chats.end(), chave)) r[chave] = titulo(a, b);
   }));
   return r;
 }

@@ -1,56 +1,90 @@
-// The messages of a chats database (the messages, WhatsApp), read in the table's order and put
-// in conversation order in memory: by chat, then date, then row. Sorted by the query, SQLite
-// had to read every row before it gave the first, so one damaged page lost them all; read in the
-// table's order, the rows before the damage are kept.
+// The messages of a chats database (the messages, WhatsApp), read from their table in its own
+// order and put in conversation order in memory: by chat, then date, then the message's own
+// order. A query that joined and sorted the tables read them through an index and in another
+// table's order, so one damaged page ended it early; read table by table in their own order,
+// a damaged page costs the rows on it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/iphone/extrair/linhas.hpp"
+#include "nucleo/src/memoria/bloco_de_memoria.hpp"
 
 namespace pelorin {
 
-// The messages gathered by chat as their rows come, each with what orders it in its chat.
-class MensagensPorConversa {
+// The messages kept from a table, each placed into the chats that hold it, handed over as
+// conversations.
+//
+// Invariants:
+//  1. the memory grows with the messages kept and the places given them, never with a count a
+//     table claims: a message is kept only once its row was read, a place only for a kept
+//     message, and nothing is reserved ahead;
+//  2. the messages lie in blocks of 2 MiB (BlocoDeMemoria) in the order they were kept, with
+//     their date and order beside them; entregar() moves them into their conversations' order in
+//     place and then out into the conversations front to back, giving each block back once it is
+//     emptied, so the conversations and the blocks never hold all the messages twice over;
+//  3. a message placed more than once (a message of two chats) is copied to each place but its
+//     last, where it is moved.
+// Not copyable; entregar() empties it.
+class MensagensLidas {
  public:
-  // Room for the rows a chat is known to have (a count taken before the rows are read): a
-  // chat's list made at its size, where one that grew with its rows held up to twice them.
-  void reservar(std::int64_t chat, std::size_t linhas);
-  // The message of one row: its chat, its date column as stored (NULL first, numbers by value)
-  // and the last key `ordem` (the row id, or the row's place in the table).
-  void somar(std::int64_t chat, const NumeroDoBanco& data, std::int64_t ordem, Mensagem mensagem);
+  MensagensLidas() = default;
+  MensagensLidas(const MensagensLidas&) = delete;
+  MensagensLidas& operator=(const MensagensLidas&) = delete;
+  ~MensagensLidas();
+
+  // Keeps the message of one row with its date column as stored (NULL first, numbers by value)
+  // and `ordem`, what orders messages of equal dates (the row id, or the row's place in its
+  // table). Gives its number: 0, 1, 2... in the order they were kept.
+  std::size_t somar(const NumeroDoBanco& data, std::int64_t ordem, Mensagem mensagem);
+  std::size_t tamanho() const noexcept { return n_; }
+
+  // Places message `mensagem` (a number somar gave) into chat `chat`.
+  void colocar(std::int64_t chat, std::size_t mensagem);
+  // Places every kept message whose `ordem` is `ordem` (none, one, or more when a table
+  // repeats it) into chat `chat`.
+  void colocar_por_ordem(std::int64_t chat, std::int64_t ordem);
+
+  // The chats that have a message placed, ascending, each once.
+  std::vector<std::int64_t> chats();
+
   // Hands each chat that has a message over in ascending order, its messages in order of date,
-  // then `ordem`, with the `ordem` of each message in that order; `conversa` may take the
-  // messages. Empties this.
+  // then `ordem` (then the order they were kept), with the `ordem` of each message beside it;
+  // `conversa` may take the messages. Empties this.
   using Entrega = std::function<void(std::int64_t chat, std::vector<Mensagem>& mensagens,
                                      const std::vector<std::int64_t>& ordens)>;
   void entregar(const Entrega& conversa);
 
  private:
-  struct Chave {
+  struct Lida {
+    Mensagem mensagem;
     NumeroDoBanco data;
     std::int64_t ordem;
   };
-  struct DaConversa {
-    std::vector<Mensagem> mensagens;
-    std::vector<Chave> chaves;  // one per message, in the same place
+  struct Colocacao {
+    std::int64_t chat;
+    std::size_t mensagem;
   };
-  std::unordered_map<std::int64_t, DaConversa> por_chat_;
+  static constexpr std::size_t POR_BLOCO = BlocoDeMemoria::TAMANHO / sizeof(Lida);
+
+  Lida& em(std::size_t i) noexcept {
+    return static_cast<Lida*>(blocos_[i / POR_BLOCO].dados())[i % POR_BLOCO];
+  }
+  void ordenar_por_chat();
+  void liberar_blocos_ate(std::size_t bloco);
+  void esvaziar();
+
+  std::vector<BlocoDeMemoria> blocos_;
+  std::size_t liberados_ = 0;  // blocks given back, from the first
+  std::size_t n_ = 0;
+  bool crescente_ = true;   // every ordem kept is above the one before
+  std::size_t cursor_ = 0;  // where the last colocar_por_ordem found its message
+  std::vector<std::size_t> por_ordem_;  // the messages by ordem, made when ordem is not crescente_
+  std::vector<Colocacao> colocacoes_;
+  bool por_chat_ = false;  // colocacoes_ sorted by chat, then message
 };
-
-// At most this many rows are reserved from a count, which also counts rows the reading skips (a
-// join row without its message): a phone holds a few million messages, and reserved room that
-// is never written takes no memory.
-inline constexpr std::size_t RESERVA_MAXIMA_DE_MENSAGENS = std::size_t{1} << 23;
-
-// Reserves room in `mensagens` for each chat's rows as `consulta` counts them, a row a chat:
-// (chat: integer, count: integer), up to RESERVA_MAXIMA_DE_MENSAGENS rows in all. A count that
-// cannot be had leaves the room to grow: the rows themselves decide what is read, and what
-// stops this count stops them too. Fails only past the connection's work budget.
-Resultado<void, Erro> reservar_por_contagem(const Consulta& consulta, MensagensPorConversa& mensagens);
 
 }  // namespace pelorin

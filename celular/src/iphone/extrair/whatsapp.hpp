@@ -11,8 +11,9 @@ namespace pelorin {
 
 // Reads "ChatStorage.sqlite" of `dominio` and appends one Conversa (category whatsapp) per
 // chat that keeps a message, in chat-key order, each message oldest first (by date as SQLite
-// orders it, NULL first, then in the table's order; the rows are read in the table's order and
-// sorted here):
+// orders it, NULL first, then in the table's order). Each table (ZWAMESSAGE, ZWACHATSESSION,
+// ZWAMEDIAITEM, ZWAGROUPMEMBER) is read alone in its own order (LeitorDeTabela) and joined and
+// sorted here (MensagensLidas):
 //  - titles: ZPARTNERNAME when not blank, else "+" and the number of ZCONTACTJID, else
 //    "conversa-sem-titulo";
 //  - media: the file "Message/<path>" of the domain, else "<path>" (leading "/" removed); a
@@ -22,8 +23,8 @@ namespace pelorin {
 //  - dates: seconds since 2001 as stored, cut toward zero (no nanosecond rule).
 // No database: nothing, no failure. Fails with the Erro of the copy or the opening, or
 // Erro::Banco when a query cannot be prepared (missing ZWACHATSESSION or ZWAMESSAGE), before
-// anything of this domain is added. A query SQLite cannot read to its end (a damaged page)
-// keeps the rows before the failure and adds the Aviso "whatsapp" of a reading in part.
+// anything of this domain is added. A damaged page costs the rows on it and adds the Aviso
+// "whatsapp" of a reading in part.
 Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::string_view dominio);
 
 }  // namespace pelorin

@@ -1,0 +1,98 @@
+// Reading one table of a backup's database (the manifest, or a phone database) in the order its
+// rows lie in the file, going on past a page SQLite cannot read, so that a damaged page costs the
+// rows on it and no more.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "celular/src/iphone/backup/banco.hpp"
+
+namespace pelorin {
+
+// The failures SQLite met while the queries of one database were read (a damaged page, a read
+// error), for the warning that names the database: the first failure's text is kept.
+class FalhaDeLeitura {
+ public:
+  // `banco`: the database's file name, as the warning shows it ("sms.db").
+  explicit FalhaDeLeitura(std::string_view banco) : banco_(banco) {}
+  // Notes the failure `codigo` of a step on `conexao`, unless one was noted before.
+  void anotar(sqlite3* conexao, int codigo);
+  // "<banco>: <SQLite's text>" of the first failure; none while every row could be read.
+  const std::optional<std::string>& detalhe() const noexcept { return detalhe_; }
+
+ private:
+  std::string banco_;
+  std::optional<std::string> detalhe_;
+};
+
+// What one table's reading selects: `colunas`, a SELECT list over the table alone (its columns
+// named bare, or after the table's name), of the rows for which `filtro` holds (an SQL condition
+// over the same columns; empty: every row).
+struct ConsultaDeTabela {
+  std::string_view tabela;  // one of the program's fixed names
+  std::string colunas;
+  std::string filtro = {};
+};
+
+// Steps through the rows of one table in the order of their row ids, which is the order of the
+// table's own pages in the file, and reads no index.
+//
+// Invariants:
+//  1. each query reads one table, by its row id and NOT INDEXED: the rows come from the
+//     table's own pages in order, never through an index, never sorted (so the first row comes
+//     at once), and a damaged page of an index costs nothing;
+//  2. `proximo_` is the lowest row id not yet read nor given up: every row below it was handed
+//     over or lies where SQLite could not read;
+//  3. after a failure the reading goes on at the lowest start above the last row read from
+//     which SQLite can read again: starts `proximo_` + 1, + 2, + 4 ... are tried (at most 64,
+//     never past the table's largest row id when that can be read) until one reads, then the
+//     lowest start that reads is searched between the last that failed and it (at most 64
+//     tries). A damaged page costs the rows on it; where two damaged pages lie close together,
+//     rows between them may be lost too;
+//  4. every retry starts above the last row read, which a successful try has just moved up, so
+//     the tries after failures are bounded by the rows of the table (and every try by the
+//     connection's work budget, banco.hpp);
+//  5. a table without a row id to read by (WITHOUT ROWID, or whose columns are named rowid,
+//     _rowid_ and oid) is read in its own order as well, and its reading ends at the first
+//     failure.
+// Move-only; its statement lives inside the life of the connection it was prepared on.
+class LeitorDeTabela {
+ public:
+  // Prepares the reading of `consulta` on `banco`. Fails with Erro::Banco carrying SQLite's text
+  // when the query cannot be prepared (no such table or column, a view).
+  static Resultado<LeitorDeTabela, Erro> preparar(sqlite3* banco, const ConsultaDeTabela& consulta);
+
+  // Steps to the next row that can be read: true with a row (its columns, in the order of
+  // `colunas`, on linha()), false once the table is over. A failure of SQLite is noted in
+  // `falha` and read past (3); fails only when the connection's work budget runs out, with
+  // Erro::Banco carrying SQLite's text.
+  Resultado<bool, Erro> proxima(FalhaDeLeitura& falha);
+
+  // The statement positioned on the row proxima() gave.
+  sqlite3_stmt* linha() const noexcept { return consulta_.get(); }
+
+ private:
+  LeitorDeTabela(sqlite3* banco, Consulta consulta, std::string_view tabela, std::string_view id_da_linha, int colunas)
+      : banco_(banco), consulta_(std::move(consulta)), tabela_(tabela), id_da_linha_(id_da_linha), colunas_(colunas) {}
+  int executar_desde(std::int64_t inicio);
+  Resultado<std::optional<std::int64_t>, Erro> retomada();
+  std::optional<std::int64_t> maior_id();
+
+  sqlite3* banco_;
+  Consulta consulta_;
+  std::string tabela_;
+  std::string id_da_linha_;  // "rowid", "_rowid_" or "oid"; empty: read without one (5)
+  int colunas_;  // the caller's columns; the row id follows them
+  bool comecou_ = false;
+  bool acabou_ = false;
+  std::int64_t proximo_ = INT64_MIN;
+  bool depois_do_ultimo_ = false;  // the row id INT64_MAX was read: nothing can follow
+  std::optional<std::optional<std::int64_t>> maior_;  // the largest row id, once asked for
+};
+
+}  // namespace pelorin

@@ -1,0 +1,228 @@
+// Phone databases laid out as an iPhone makes them (their tables' keys, unique columns and
+// indexes), and what SQLite can still read of one whose page was damaged: each table's rows
+// looked up one by one by row id, which needs no other page of the table than the row's own and
+// the pages above it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelorin::teste {
+
+// The tables of sms.db that the analysis reads, with the keys and indexes of a phone's.
+inline constexpr const char* ESQUEMA_SMS =
+    "CREATE TABLE _SqliteDatabaseProperties (key TEXT, value TEXT, UNIQUE(key));"
+    "CREATE TABLE chat (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL, style INTEGER,"
+    " state INTEGER, account_id TEXT, properties BLOB, chat_identifier TEXT, service_name TEXT, room_name TEXT,"
+    " account_login TEXT, is_archived INTEGER DEFAULT 0, last_addressed_handle TEXT, display_name TEXT,"
+    " group_id TEXT, is_filtered INTEGER DEFAULT 0, successful_query INTEGER);"
+    "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE, id TEXT NOT NULL, country TEXT,"
+    " service TEXT NOT NULL, uncanonicalized_id TEXT, person_centric_id TEXT, UNIQUE (id, service));"
+    "CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL, text TEXT,"
+    " replace INTEGER DEFAULT 0, service_center TEXT, handle_id INTEGER DEFAULT 0, subject TEXT, country TEXT,"
+    " attributedBody BLOB, version INTEGER DEFAULT 0, type INTEGER DEFAULT 0, service TEXT, account TEXT,"
+    " account_guid TEXT, error INTEGER DEFAULT 0, date INTEGER, date_read INTEGER, date_delivered INTEGER,"
+    " is_delivered INTEGER DEFAULT 0, is_finished INTEGER DEFAULT 0, is_emote INTEGER DEFAULT 0,"
+    " is_from_me INTEGER DEFAULT 0, is_empty INTEGER DEFAULT 0, is_read INTEGER DEFAULT 0, cache_roomnames TEXT);"
+    "CREATE TABLE chat_message_join (chat_id INTEGER REFERENCES chat (ROWID) ON DELETE CASCADE, message_id INTEGER"
+    " REFERENCES message (ROWID) ON DELETE CASCADE, message_date INTEGER DEFAULT 0, PRIMARY KEY (chat_id, message_id));"
+    "CREATE TABLE chat_handle_join (chat_id INTEGER REFERENCES chat (ROWID) ON DELETE CASCADE, handle_id INTEGER"
+    " REFERENCES handle (ROWID) ON DELETE CASCADE, UNIQUE(chat_id, handle_id));"
+    "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL,"
+    " created_date INTEGER DEFAULT 0, start_date INTEGER DEFAULT 0, filename TEXT, uti TEXT, mime_type TEXT,"
+    " transfer_state INTEGER DEFAULT 0, is_outgoing INTEGER DEFAULT 0, user_info BLOB, transfer_name TEXT,"
+    " total_bytes INTEGER DEFAULT 0);"
+    "CREATE TABLE message_attachment_join (message_id INTEGER REFERENCES message (ROWID) ON DELETE CASCADE,"
+    " attachment_id INTEGER REFERENCES attachment (ROWID) ON DELETE CASCADE, UNIQUE(message_id, attachment_id));"
+    "CREATE INDEX message_idx_handle ON message(handle_id, date);"
+    "CREATE INDEX message_idx_date ON message(date);"
+    "CREATE INDEX message_idx_is_read ON message(is_read, is_from_me, is_finished);"
+    "CREATE INDEX chat_message_join_idx_message_id_only ON chat_message_join(message_id);"
+    "CREATE INDEX chat_message_join_idx_message_date_id_chat_id ON chat_message_join(chat_id, message_date, message_id);"
+    "CREATE INDEX chat_handle_join_idx_handle_id ON chat_handle_join(handle_id);"
+    "CREATE INDEX message_attachment_join_idx_message_id ON message_attachment_join(message_id);"
+    "CREATE INDEX message_attachment_join_idx_attachment_id ON message_attachment_join(attachment_id);"
+    "CREATE INDEX chat_idx_chat_identifier ON chat(chat_identifier);";
+
+// ChatStorage.sqlite of WhatsApp: Core Data tables, each keyed by Z_PK.
+inline constexpr const char* ESQUEMA_WHATSAPP =
+    "CREATE TABLE ZWACHATSESSION (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZARCHIVED INTEGER,"
+    " ZSESSIONTYPE INTEGER, ZLASTMESSAGE INTEGER, ZLASTMESSAGEDATE TIMESTAMP, ZCONTACTJID VARCHAR,"
+    " ZPARTNERNAME VARCHAR, ZLASTMESSAGETEXT VARCHAR);"
+    "CREATE TABLE ZWAMESSAGE (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZISFROMME INTEGER,"
+    " ZMESSAGESTATUS INTEGER, ZMESSAGETYPE INTEGER, ZCHATSESSION INTEGER, ZGROUPMEMBER INTEGER, ZMEDIAITEM INTEGER,"
+    " ZMESSAGEDATE TIMESTAMP, ZSENTDATE TIMESTAMP, ZFROMJID VARCHAR, ZPUSHNAME VARCHAR, ZSTANZAID VARCHAR,"
+    " ZTEXT VARCHAR, ZTOJID VARCHAR);"
+    "CREATE TABLE ZWAMEDIAITEM (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZMESSAGE INTEGER,"
+    " ZFILESIZE INTEGER, ZMEDIALOCALPATH VARCHAR, ZMEDIAURL VARCHAR, ZTITLE VARCHAR);"
+    "CREATE TABLE ZWAGROUPMEMBER (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZISACTIVE INTEGER,"
+    " ZCHATSESSION INTEGER, ZCONTACTNAME VARCHAR, ZMEMBERJID VARCHAR);"
+    "CREATE INDEX ZWAMESSAGE_ZCHATSESSION_INDEX ON ZWAMESSAGE (ZCHATSESSION);"
+    "CREATE INDEX ZWAMESSAGE_ZGROUPMEMBER_INDEX ON ZWAMESSAGE (ZGROUPMEMBER);"
+    "CREATE INDEX ZWAMESSAGE_ZMEDIAITEM_INDEX ON ZWAMESSAGE (ZMEDIAITEM);"
+    "CREATE INDEX Z_WAMessage_chatSessionAndDate ON ZWAMESSAGE (ZCHATSESSION, ZMESSAGEDATE);"
+    "CREATE INDEX Z_WAMessage_stanzaID ON ZWAMESSAGE (ZSTANZAID);"
+    "CREATE INDEX ZWAMEDIAITEM_ZMESSAGE_INDEX ON ZWAMEDIAITEM (ZMESSAGE);"
+    "CREATE INDEX ZWAGROUPMEMBER_ZCHATSESSION_INDEX ON ZWAGROUPMEMBER (ZCHATSESSION);"
+    "CREATE INDEX Z_WAChatSession_contactJID ON ZWACHATSESSION (ZCONTACTJID);";
+
+// CallHistory.storedata: one Core Data table of calls.
+inline constexpr const char* ESQUEMA_CHAMADAS =
+    "CREATE TABLE ZCALLRECORD (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZANSWERED INTEGER,"
+    " ZCALLTYPE INTEGER, ZDISCONNECTED_CAUSE INTEGER, ZFACE_TIME_DATA BLOB, ZNUMBER_AVAILABILITY INTEGER,"
+    " ZORIGINATED INTEGER, ZREAD INTEGER, ZDATE TIMESTAMP, ZDURATION FLOAT, ZADDRESS VARCHAR, ZDEVICE_ID VARCHAR,"
+    " ZISO_COUNTRY_CODE VARCHAR, ZLOCATION VARCHAR, ZNAME VARCHAR, ZSERVICE_PROVIDER VARCHAR, ZUNIQUE_ID VARCHAR);"
+    "CREATE INDEX ZCALLRECORD_ZDATE_INDEX ON ZCALLRECORD (ZDATE);"
+    "CREATE INDEX ZCALLRECORD_ZADDRESS_INDEX ON ZCALLRECORD (ZADDRESS);"
+    "CREATE UNIQUE INDEX ZCALLRECORD_ZUNIQUE_ID_INDEX ON ZCALLRECORD (ZUNIQUE_ID);";
+
+// AddressBook.sqlitedb: people and their phones and e-mails.
+inline constexpr const char* ESQUEMA_AGENDA =
+    "CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, First TEXT, Last TEXT, Middle TEXT,"
+    " FirstPhonetic TEXT, MiddlePhonetic TEXT, LastPhonetic TEXT, Organization TEXT, Department TEXT, Note TEXT,"
+    " Kind INTEGER, Birthday TEXT, JobTitle TEXT, Nickname TEXT, Prefix TEXT, Suffix TEXT, FirstSort TEXT,"
+    " LastSort TEXT, CreationDate INTEGER, ModificationDate INTEGER, CompositeNameFallback TEXT);"
+    "CREATE TABLE ABMultiValue (UID INTEGER PRIMARY KEY, record_id INTEGER, property INTEGER, identifier INTEGER,"
+    " label INTEGER, value TEXT, guid TEXT);"
+    "CREATE INDEX ABPersonFirstSortIndex ON ABPerson (FirstSort);"
+    "CREATE INDEX ABPersonLastSortIndex ON ABPerson (LastSort);"
+    "CREATE INDEX ABMultiValueRecordIDIndex ON ABMultiValue (record_id);"
+    "CREATE INDEX ABMultiValueLabelIndex ON ABMultiValue (label);"
+    "CREATE INDEX ABMultiValueValueIndex ON ABMultiValue (value);";
+
+// Photos.sqlite: the assets of the camera roll.
+inline constexpr const char* ESQUEMA_FOTOS =
+    "CREATE TABLE ZASSET (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER, ZFAVORITE INTEGER, ZHIDDEN INTEGER,"
+    " ZKIND INTEGER, ZTRASHEDSTATE INTEGER, ZADDEDDATE TIMESTAMP, ZDATECREATED TIMESTAMP, ZMODIFICATIONDATE TIMESTAMP,"
+    " ZDIRECTORY VARCHAR, ZFILENAME VARCHAR, ZUUID VARCHAR);"
+    "CREATE INDEX ZASSET_ZDATECREATED_INDEX ON ZASSET (ZDATECREATED);"
+    "CREATE INDEX ZASSET_ZTRASHEDSTATE_INDEX ON ZASSET (ZTRASHEDSTATE);"
+    "CREATE INDEX Z_Asset_directoryAndFilename ON ZASSET (ZDIRECTORY, ZFILENAME);"
+    "CREATE UNIQUE INDEX Z_Asset_uuid ON ZASSET (ZUUID);";
+
+// A database image held in memory, opened read-only.
+class ImagemDeBanco {
+ public:
+  explicit ImagemDeBanco(const std::string& bytes) {
+    EXPECT_EQ(sqlite3_open(":memory:", &banco_), SQLITE_OK);
+    auto* copia = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    std::memcpy(copia, bytes.data(), bytes.size());
+    EXPECT_EQ(sqlite3_deserialize(banco_, "main", copia, static_cast<sqlite3_int64>(bytes.size()),
+                                  static_cast<sqlite3_int64>(bytes.size()),
+                                  SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY),
+              SQLITE_OK);
+  }
+  ImagemDeBanco(const ImagemDeBanco&) = delete;
+  ImagemDeBanco& operator=(const ImagemDeBanco&) = delete;
+  ~ImagemDeBanco() { sqlite3_close(banco_); }
+  sqlite3* get() const { return banco_; }
+
+ private:
+  sqlite3* banco_ = nullptr;
+};
+
+// One page of a database and the b-tree (table or index) it belongs to.
+struct PaginaDeArvore {
+  std::string arvore;
+  int numero;
+  std::string tipo;  // "root", "leaf", "internal"
+  bool tabela;        // the b-tree is a table (not an index)
+};
+
+// Pages worth damaging in each b-tree of `imagem` but the schema: the root, the first, middle
+// and last leaf, and one page between the root and the leaves when there is one.
+inline std::vector<PaginaDeArvore> paginas_a_danificar(const std::string& imagem) {
+  ImagemDeBanco b(imagem);
+  std::map<std::string, bool> tabelas;
+  {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(b.get(), "SELECT name, type FROM sqlite_schema WHERE rootpage > 0", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      tabelas[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+          std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) == "table";
+    sqlite3_finalize(s);
+  }
+  struct Visto {
+    std::vector<int> folhas;
+    std::vector<int> meio;
+    int raiz = 0;
+  };
+  std::map<std::string, Visto> por_arvore;
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(b.get(), "SELECT name, pageno, pagetype, path FROM dbstat ORDER BY name, path", -1, &s, nullptr),
+            SQLITE_OK);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const std::string nome = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const int pagina = sqlite3_column_int(s, 1);
+    const std::string tipo = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+    const std::string caminho = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+    if (nome == "sqlite_schema" || nome == "sqlite_master") continue;
+    Visto& v = por_arvore[nome];
+    if (caminho == "/") v.raiz = pagina;
+    else if (tipo == "leaf") v.folhas.push_back(pagina);
+    else if (tipo == "internal") v.meio.push_back(pagina);
+  }
+  sqlite3_finalize(s);
+  std::vector<PaginaDeArvore> r;
+  for (const auto& [nome, v] : por_arvore) {
+    const bool tabela = tabelas[nome];
+    r.push_back({nome, v.raiz, "root", tabela});
+    if (!v.folhas.empty()) {
+      for (std::size_t i : {std::size_t{0}, v.folhas.size() / 2, v.folhas.size() - 1})
+        if (std::none_of(r.begin(), r.end(), [&](const PaginaDeArvore& p) { return p.numero == v.folhas[i]; }))
+          r.push_back({nome, v.folhas[i], "leaf", tabela});
+    }
+    if (!v.meio.empty()) r.push_back({nome, v.meio.front(), "internal", tabela});
+  }
+  return r;
+}
+
+// `imagem` with page `numero` (of 4096 bytes, from 1) overwritten with zeros.
+inline std::string zerar_pagina(std::string imagem, int numero) {
+  constexpr std::size_t PAGINA = 4096;
+  const std::size_t inicio = static_cast<std::size_t>(numero - 1) * PAGINA;
+  EXPECT_LE(inicio + PAGINA, imagem.size());
+  imagem.replace(inicio, PAGINA, PAGINA, '\0');
+  return imagem;
+}
+
+// A row as text: NULL as none, every other value as SQLite writes it as text.
+using LinhaLida = std::vector<std::optional<std::string>>;
+
+// The rows of `tabela` in `danificada` that SQLite can read, by row id: every row of the intact
+// image looked up by its row id (columns `colunas`), those whose lookup fails left out.
+inline std::map<std::int64_t, LinhaLida> linhas_legiveis(const ImagemDeBanco& intacta, const ImagemDeBanco& danificada,
+                                                         const std::string& tabela, const std::string& colunas) {
+  std::vector<std::int64_t> ids;
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(intacta.get(), ("SELECT rowid FROM " + tabela).c_str(), -1, &s, nullptr), SQLITE_OK);
+  while (sqlite3_step(s) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(s, 0));
+  sqlite3_finalize(s);
+  std::map<std::int64_t, LinhaLida> r;
+  EXPECT_EQ(sqlite3_prepare_v2(danificada.get(), ("SELECT " + colunas + " FROM " + tabela + " WHERE rowid = ?").c_str(), -1,
+                               &s, nullptr),
+            SQLITE_OK);
+  for (const std::int64_t id : ids) {
+    sqlite3_reset(s);
+    sqlite3_bind_int64(s, 1, id);
+    if (sqlite3_step(s) != SQLITE_ROW) continue;
+    LinhaLida l;
+    for (int i = 0; i < sqlite3_column_count(s); ++i) {
+      const unsigned char* t = sqlite3_column_text(s, i);
+      l.push_back(t ? std::optional<std::string>(reinterpret_cast<const char*>(t)) : std::nullopt);
+    }
+    r[id] = std::move(l);
+  }
+  sqlite3_finalize(s);
+  return r;
+}
+
+}  // namespace pelorin::teste

@@ -1,0 +1,180 @@
+// The reading of one table in its own order past damaged pages: row ids anywhere in the 64-bit
+// range, the first, last or several pages damaged, tables without a row id to read by, a filter,
+// and the work budget.
+#include "celular/src/iphone/backup/leitor_de_tabela.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/bancos_de_iphone.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+
+namespace {
+
+using namespace pelorin;
+using teste::ImagemDeBanco;
+
+constexpr std::int64_t MENOR = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t MAIOR = std::numeric_limits<std::int64_t>::max();
+
+struct Lido {
+  std::vector<std::string> linhas;  // the first column of each row, in the order read
+  std::optional<std::string> falha;
+};
+
+Lido ler(sqlite3* banco, const ConsultaDeTabela& consulta) {
+  Lido r;
+  auto leitor = LeitorDeTabela::preparar(banco, consulta);
+  EXPECT_TRUE(leitor.ok()) << texto(leitor.erro());
+  if (!leitor.ok()) return r;
+  FalhaDeLeitura falha("t.db");
+  for (int i = 0; i < 100000; ++i) {
+    auto proxima = leitor.valor().proxima(falha);
+    EXPECT_TRUE(proxima.ok());
+    if (!proxima.ok() || !proxima.valor()) break;
+    r.linhas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(leitor.valor().linha(), 0)));
+  }
+  r.falha = falha.detalhe();
+  return r;
+}
+
+// The rows of `tabela` that SQLite can read one by one, in order of row id: what the reading
+// must give.
+std::vector<std::string> legiveis(const std::string& intacta, const std::string& danificada, const std::string& tabela) {
+  const ImagemDeBanco i(intacta), d(danificada);
+  std::vector<std::string> r;
+  for (const auto& [id, l] : teste::linhas_legiveis(i, d, tabela, "x")) r.push_back(*l[0]);
+  return r;
+}
+
+// 400 rows of 150 bytes (a few dozen a page) whose row ids are spread over the whole 64-bit
+// range, the first and the last of it included.
+std::string espalhada() {
+  std::string sql = "CREATE TABLE t (x TEXT); BEGIN;";
+  for (int i = 0; i < 400; ++i) {
+    const std::int64_t id = i == 399 ? MAIOR
+                                      : static_cast<std::int64_t>(static_cast<std::uint64_t>(MENOR) +
+                                                                  static_cast<std::uint64_t>(i) * 46116860184273879u);
+    sql += "INSERT INTO t (rowid, x) VALUES (" + std::to_string(id) + ", 'linha " + std::to_string(1000 + i) +
+           std::string(140, '.') + "');";
+  }
+  return teste::bytes_de_banco(sql + "COMMIT;");
+}
+
+std::vector<int> folhas(const std::string& imagem, const std::string& arvore) {
+  std::vector<int> r;
+  for (const teste::PaginaDeArvore& p : teste::paginas_a_danificar(imagem))
+    if (p.arvore == arvore && p.tipo == "leaf") r.push_back(p.numero);
+  return r;
+}
+
+TEST(LeitorDeTabela, DanoEmCadaLugarCustaSoSuasLinhas) {
+  const std::string inteira = espalhada();
+  {
+    const ImagemDeBanco b(inteira);
+    const Lido l = ler(b.get(), {"t", "x"});
+    EXPECT_EQ(l.linhas, legiveis(inteira, inteira, "t"));
+    EXPECT_EQ(l.linhas.size(), 400u);
+    EXPECT_EQ(l.falha, std::nullopt);
+  }
+  std::vector<int> todas;  // every page of the table but its root
+  for (const teste::PaginaDeArvore& p : teste::paginas_a_danificar(inteira))
+    if (p.arvore == "t" && p.tipo != "root") todas.push_back(p.numero);
+  const std::vector<int> f = folhas(inteira, "t");
+  ASSERT_GE(f.size(), 3u);
+  struct Caso {
+    const char* nome;
+    std::vector<int> paginas;
+  };
+  const Caso casos[] = {
+      {"first leaf (the row of INT64_MIN)", {f.front()}},
+      {"middle leaf", {f[f.size() / 2]}},
+      {"last leaf (the row of INT64_MAX; the largest row id unreadable)", {f.back()}},
+      {"two leaves in a row", {f[1], f[2]}},
+      {"the first and the last", {f.front(), f.back()}},
+      {"every page below the root", todas},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string danificada = inteira;
+    for (const int p : c.paginas) danificada = teste::zerar_pagina(danificada, p);
+    const ImagemDeBanco b(danificada);
+    const Lido l = ler(b.get(), {"t", "x"});
+    EXPECT_EQ(l.linhas, legiveis(inteira, danificada, "t"));
+    EXPECT_LT(l.linhas.size(), 400u);
+    EXPECT_EQ(l.falha, "t.db: database disk image is malformed");
+  }
+}
+
+// A filter holds past the damage; a table whose three names of the row id are columns, or that
+// has no row id, is read in its own order up to the damage.
+TEST(LeitorDeTabela, FiltroEOrdemSemIdDeLinha) {
+  const std::string filtrada = teste::bytes_de_banco([] {
+    std::string sql = "CREATE TABLE t (x TEXT, flags INTEGER); BEGIN;";
+    for (int i = 1; i <= 300; ++i)
+      sql += "INSERT INTO t VALUES ('linha " + std::to_string(1000 + i) + std::string(140, '.') + "', " + std::to_string(i % 2) + ");";
+    return sql + "COMMIT;";
+  }());
+  const std::string danificada = teste::zerar_pagina(filtrada, folhas(filtrada, "t")[2]);
+  const ImagemDeBanco b(danificada);
+  const Lido l = ler(b.get(), {"t", "x", "flags = 1"});
+  std::vector<std::string> impares;
+  for (const std::string& x : legiveis(filtrada, danificada, "t"))
+    if (std::stoi(x.substr(6, 4)) % 2 == 1) impares.push_back(x);
+  EXPECT_EQ(l.linhas, impares);
+  EXPECT_TRUE(l.falha.has_value());
+
+  for (const char* tabela : {"CREATE TABLE t (x TEXT PRIMARY KEY, y) WITHOUT ROWID;",
+                             "CREATE TABLE t (x TEXT, rowid, _rowid_, oid);"}) {
+    SCOPED_TRACE(tabela);
+    std::string sql = std::string(tabela) + "BEGIN;";
+    for (int i = 1; i <= 300; ++i) sql += "INSERT INTO t (x) VALUES ('linha " + std::to_string(1000 + i) + std::string(140, '.') + "');";
+    const std::string inteira = teste::bytes_de_banco(sql + "COMMIT;");
+    const ImagemDeBanco b(inteira);
+    const Lido todas = ler(b.get(), {"t", "x"});
+    ASSERT_EQ(todas.linhas.size(), 300u);
+    EXPECT_TRUE(std::is_sorted(todas.linhas.begin(), todas.linhas.end()));
+    const std::vector<int> f = folhas(inteira, "t");
+    ASSERT_GE(f.size(), 3u);
+    const ImagemDeBanco d(teste::zerar_pagina(inteira, f[f.size() / 2]));
+    const Lido parte = ler(d.get(), {"t", "x"});
+    EXPECT_TRUE(parte.falha.has_value());
+    ASSERT_LT(parte.linhas.size(), 300u);
+    EXPECT_GT(parte.linhas.size(), 0u);
+    EXPECT_TRUE(std::equal(parte.linhas.begin(), parte.linhas.end(), todas.linhas.begin()));  // the rows before the damage
+  }
+}
+
+// What cannot be prepared is SQLite's error; past the connection's work budget the reading fails.
+class LeitorDeTabelaEmArquivo : public teste::PastaTemporaria {};
+
+TEST_F(LeitorDeTabelaEmArquivo, ErrosEOrcamento) {
+  const ImagemDeBanco vazia(teste::bytes_de_banco("CREATE TABLE t (x);"));
+  auto sem_tabela = LeitorDeTabela::preparar(vazia.get(), {"outra", "x"});
+  ASSERT_FALSE(sem_tabela.ok());
+  EXPECT_EQ(texto(sem_tabela.erro()), "Não consegui ler um banco de dados do celular: no such table: outra");
+  auto sem_coluna = LeitorDeTabela::preparar(vazia.get(), {"t", "y"});
+  ASSERT_FALSE(sem_coluna.ok());
+  EXPECT_EQ(texto(sem_coluna.erro()), "Não consegui ler um banco de dados do celular: no such column: y");
+
+  // Past the budget the reading fails, where a damaged page is gone past.
+  teste::gravar_arquivo(pasta_ / "t.db", teste::bytes_de_banco("CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                                                               " SELECT i + 1 FROM n WHERE i < 100000)"
+                                                               " INSERT INTO t SELECT 'linha ' || i FROM n;"));
+  auto banco = abrir_banco_leitura(pasta_ / "t.db", 10000);
+  ASSERT_TRUE(banco.ok());
+  auto leitor = LeitorDeTabela::preparar(banco.valor().get(), {"t", "x"});
+  ASSERT_TRUE(leitor.ok()) << texto(leitor.erro());
+  FalhaDeLeitura falha("t.db");
+  Resultado<bool, Erro> r = true;
+  for (int i = 0; i < 100000 && r.ok() && r.valor(); ++i) r = leitor.valor().proxima(falha);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(texto(r.erro()), "Não consegui ler um banco de dados do celular: interrupted");
+}
+
+}  // namespace

@@ -1,0 +1,538 @@
+// Phone databases laid out as an iPhone makes them, one page of each table and of each index
+// overwritten in turn: what the analysis keeps of each category must be what SQLite can read of
+// each table, joined as the category joins them, and the category's warning must come exactly
+// when a table it reads lost rows. Also: every query of the analysis reads one table in its own
+// order, and a join that names millions of chats without messages costs no memory.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "celular/src/comum/ordem_contatos.hpp"
+#include "celular/src/iphone/extrair/analisar_iphone.hpp"
+#include "celular/src/iphone/extrair/fotos.hpp"
+#include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/bancos_de_iphone.hpp"
+#include "celular/tests/apoio/leitura_de_backup.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pelorin;
+using teste::BackupDeTeste;
+using teste::ImagemDeBanco;
+using teste::LinhaLida;
+using teste::linhas_legiveis;
+
+constexpr const char* HOME = "HomeDomain";
+constexpr const char* MEDIA = "MediaDomain";
+const std::string CAMERA(DOMINIO_CAMERA);
+const std::string ZAP(DOMINIO_WHATSAPP);
+
+std::string zeros(int n, int largura) {
+  std::string r = std::to_string(n);
+  return std::string(r.size() < static_cast<std::size_t>(largura) ? largura - r.size() : 0, '0') + r;
+}
+std::int64_t inteiro(const std::optional<std::string>& t) { return t ? std::stoll(*t) : 0; }
+
+// ---- sms.db: 3,000 messages in 30 chats of two senders and the owner, every 40th with a picture ----
+
+constexpr int CHATS_SMS = 30;
+constexpr int MENSAGENS_SMS = 3000;
+int chat_da_mensagem(int m) { return 1 + (m * 7) % CHATS_SMS; }
+std::string anexo_sms(int a) {
+  return "Library/SMS/Attachments/" + std::to_string(a % 10) + "/" + std::to_string(a) + "/IMG_" + std::to_string(a) + ".jpeg";
+}
+
+std::string sql_sms() {
+  std::string s = std::string(teste::ESQUEMA_SMS) + "BEGIN;";
+  for (int c = 1; c <= CHATS_SMS; ++c) {
+    s += "INSERT INTO chat (ROWID, guid, style, chat_identifier, display_name) VALUES (" + std::to_string(c) + ", 'chat-" +
+         std::to_string(c) + "', 43, '+55119000" + zeros(c, 4) + "', " +
+         (c % 5 == 0 ? std::string("NULL") : "'Grupo " + std::to_string(c) + "'") + ");";
+    for (int h : {2 * c - 1, 2 * c}) {
+      s += "INSERT INTO handle (ROWID, id, service) VALUES (" + std::to_string(h) + ", '+5511988" + zeros(h, 5) + "', 'SMS');";
+      s += "INSERT INTO chat_handle_join VALUES (" + std::to_string(c) + ", " + std::to_string(h) + ");";
+    }
+  }
+  for (int m = 1; m <= MENSAGENS_SMS; ++m) {
+    const int c = chat_da_mensagem(m);
+    const std::string data = std::to_string(700000000 + m) + "000000000";
+    s += "INSERT INTO message (ROWID, guid, text, handle_id, date, is_from_me, service) VALUES (" + std::to_string(m) +
+         ", 'msg-" + std::to_string(m) + "', 'mensagem " + zeros(m, 4) + " " + std::string(80, 'x') + "', " +
+         std::to_string(2 * c - m / CHATS_SMS % 2) + ", " + data + ", " + std::to_string(m / CHATS_SMS % 3 == 0) + ", 'SMS');";
+    s += "INSERT INTO chat_message_join VALUES (" + std::to_string(c) + ", " + std::to_string(m) + ", " + data + ");";
+    if (m % 40 == 0) {
+      const int a = m / 40;
+      s += "INSERT INTO attachment (ROWID, guid, filename, transfer_name) VALUES (" + std::to_string(a) + ", 'at-" +
+           std::to_string(a) + "', '~/" + anexo_sms(a) + "', 'IMG_" + std::to_string(a) + ".jpeg');";
+      s += "INSERT INTO message_attachment_join VALUES (" + std::to_string(m) + ", " + std::to_string(a) + ");";
+    }
+  }
+  return s + "COMMIT;";
+}
+
+// The conversations of one category, a line a message: text, then "eu", its author or "-",
+// then the names of its attachments.
+std::string conversas(const Analise& a, Categoria categoria) {
+  std::string r;
+  for (const Conversa& c : a.conversas) {
+    if (c.categoria != categoria) continue;
+    r += "# " + c.titulo + "\n";
+    for (const Mensagem& m : c.mensagens) {
+      r += m.texto + " | " + (m.eu ? std::string("eu") : m.autor.value_or("-")) + " |";
+      for (const std::uint64_t i : m.anexos) r += " " + a.arquivos.at(i).nome;
+      r += "\n";
+    }
+  }
+  return r;
+}
+
+// One message of the expected conversations.
+struct Esperada {
+  std::string texto;
+  bool eu;
+  std::optional<std::string> autor;
+  std::vector<std::string> anexos;
+};
+
+// Renders conversations as conversas() does; authors only where two or more people wrote.
+std::string conversas_esperadas(const std::map<std::int64_t, std::pair<std::string, std::vector<Esperada>>>& por_chat) {
+  std::string r;
+  for (const auto& [chat, conversa] : por_chat) {
+    const auto& [titulo, mensagens] = conversa;
+    std::set<std::string> autores;
+    for (const Esperada& m : mensagens)
+      if (!m.eu && m.autor) autores.insert(*m.autor);
+    r += "# " + titulo + "\n";
+    for (const Esperada& m : mensagens) {
+      r += m.texto + " | " + (m.eu ? std::string("eu") : autores.size() >= 2 && m.autor ? *m.autor : "-") + " |";
+      for (const std::string& n : m.anexos) r += " " + n;
+      r += "\n";
+    }
+  }
+  return r;
+}
+
+std::string sms_esperado(const ImagemDeBanco& i, const ImagemDeBanco& d) {
+  const auto mensagens = linhas_legiveis(i, d, "message", "text, handle_id, is_from_me");
+  const auto juncao = linhas_legiveis(i, d, "chat_message_join", "chat_id, message_id");
+  const auto handles = linhas_legiveis(i, d, "handle", "id");
+  const auto chats = linhas_legiveis(i, d, "chat", "chat_identifier, display_name");
+  const auto anexos = linhas_legiveis(i, d, "attachment", "transfer_name");
+  const auto anexos_juncao = linhas_legiveis(i, d, "message_attachment_join", "message_id, attachment_id");
+  std::map<std::int64_t, std::vector<std::int64_t>> por_chat;  // message row ids; dates follow them
+  for (const auto& [id, j] : juncao)
+    if (mensagens.contains(inteiro(j[1]))) por_chat[inteiro(j[0])].push_back(inteiro(j[1]));
+  std::map<std::int64_t, std::pair<std::string, std::vector<Esperada>>> r;
+  for (auto& [chat, ids] : por_chat) {
+    std::sort(ids.begin(), ids.end());
+    const auto c = chats.find(chat);
+    std::string titulo = c == chats.end() ? "Conversa" : c->second[1] ? *c->second[1] : *c->second[0];
+    std::vector<Esperada> lista;
+    for (const std::int64_t id : ids) {
+      const LinhaLida& m = mensagens.at(id);
+      Esperada e{m[0]->substr(0, m[0]->find_last_not_of(' ') + 1), inteiro(m[2]) == 1, std::nullopt, {}};
+      if (const auto h = handles.find(inteiro(m[1])); h != handles.end()) e.autor = h->second[0];
+      for (const auto& [aid, aj] : anexos_juncao)
+        if (inteiro(aj[0]) == id && anexos.contains(inteiro(aj[1]))) e.anexos.push_back(*anexos.at(inteiro(aj[1]))[0]);
+      lista.push_back(std::move(e));
+    }
+    r[chat] = {titulo, std::move(lista)};
+  }
+  return conversas_esperadas(r);
+}
+
+// ---- ChatStorage.sqlite: 2,000 messages in 20 chats, every fourth a group with two members ----
+
+constexpr int CHATS_ZAP = 20;
+constexpr int MENSAGENS_ZAP = 2000;
+int sessao_da_mensagem(int i) { return 1 + (i * 3) % CHATS_ZAP; }
+std::string jid_da_sessao(int s) {
+  return s % 4 == 0 ? "1203630000" + zeros(s, 3) + "@g.us" : "5511977" + zeros(s, 4) + "@s.whatsapp.net";
+}
+
+std::string sql_whatsapp() {
+  std::string s = std::string(teste::ESQUEMA_WHATSAPP) + "BEGIN;";
+  for (int c = 1; c <= CHATS_ZAP; ++c) {
+    s += "INSERT INTO ZWACHATSESSION (Z_PK, Z_ENT, ZCONTACTJID, ZPARTNERNAME) VALUES (" + std::to_string(c) + ", 4, '" +
+         jid_da_sessao(c) + "', " + (c % 3 == 0 ? std::string("NULL") : "'Contato " + std::to_string(c) + "'") + ");";
+    if (c % 4 == 0)
+      for (int k : {1, 2})
+        s += "INSERT INTO ZWAGROUPMEMBER (Z_PK, ZCHATSESSION, ZCONTACTNAME, ZMEMBERJID) VALUES (" +
+             std::to_string(100 * c + k) + ", " + std::to_string(c) + ", 'Membro " + std::to_string(c) + "-" +
+             std::to_string(k) + "', '5511' || " + std::to_string(k) + " || '@s.whatsapp.net');";
+  }
+  for (int i = 1; i <= MENSAGENS_ZAP; ++i) {
+    const int c = sessao_da_mensagem(i);
+    const bool grupo = c % 4 == 0;
+    const std::string midia = i % 25 == 0 ? std::to_string(i) : "NULL";
+    if (i % 25 == 0)
+      s += "INSERT INTO ZWAMEDIAITEM (Z_PK, ZMESSAGE, ZMEDIALOCALPATH) VALUES (" + midia + ", " + std::to_string(i) +
+           ", 'Media/" + std::to_string(c) + "/" + std::to_string(i) + ".jpg');";
+    s += "INSERT INTO ZWAMESSAGE (Z_PK, Z_ENT, ZISFROMME, ZCHATSESSION, ZGROUPMEMBER, ZMEDIAITEM, ZMESSAGEDATE, ZFROMJID,"
+         " ZPUSHNAME, ZSTANZAID, ZTEXT) VALUES (" +
+         std::to_string(i) + ", 9, " + std::to_string(i / CHATS_ZAP % 4 == 0) + ", " + std::to_string(c) + ", " +
+         (grupo ? std::to_string(100 * c + 1 + i / CHATS_ZAP % 2) : "NULL") + ", " + midia + ", " + std::to_string(700000000 + i) +
+         ".5, '" + jid_da_sessao(c) + "', " + (grupo ? "'Apelido " + std::to_string(1 + i / CHATS_ZAP % 2) + "'" : std::string("NULL")) +
+         ", 'stanza-" + std::to_string(i) + "', 'zap " + zeros(i, 4) + " " + std::string(60, 'y') + "');";
+  }
+  return s + "COMMIT;";
+}
+
+std::string whatsapp_esperado(const ImagemDeBanco& i, const ImagemDeBanco& d) {
+  const auto mensagens = linhas_legiveis(i, d, "ZWAMESSAGE", "ZCHATSESSION, ZISFROMME, ZTEXT, ZMEDIAITEM, ZFROMJID, ZPUSHNAME, ZGROUPMEMBER");
+  const auto sessoes = linhas_legiveis(i, d, "ZWACHATSESSION", "ZCONTACTJID, ZPARTNERNAME");
+  const auto membros = linhas_legiveis(i, d, "ZWAGROUPMEMBER", "ZCONTACTNAME");
+  const auto midias = linhas_legiveis(i, d, "ZWAMEDIAITEM", "ZMEDIALOCALPATH");
+  std::map<std::int64_t, std::pair<std::string, std::vector<Esperada>>> r;
+  for (const auto& [id, m] : mensagens) {  // by Z_PK: dates follow it
+    const std::int64_t chat = inteiro(m[0]);
+    auto& [titulo, lista] = r[chat];
+    if (lista.empty()) {
+      const auto s = sessoes.find(chat);
+      titulo = s == sessoes.end() ? "Conversa" : s->second[1] ? *s->second[1] : "+" + s->second[0]->substr(0, s->second[0]->find('@'));
+    }
+    Esperada e{m[2]->substr(0, m[2]->find_last_not_of(' ') + 1), inteiro(m[1]) == 1, std::nullopt, {}};
+    const bool grupo = m[4]->find("@g.us") != std::string::npos;
+    if (grupo) {
+      const auto membro = m[6] ? membros.find(inteiro(m[6])) : membros.end();
+      e.autor = membro != membros.end() ? *membro->second[0] : m[5] ? *m[5] : m[4]->substr(0, m[4]->find('@'));
+    }
+    if (m[3] && midias.contains(inteiro(m[3]))) e.anexos.push_back(std::to_string(id) + ".jpg");
+    lista.push_back(std::move(e));
+  }
+  // WhatsApp shows authors in every group message, not only where two people wrote.
+  std::string t;
+  for (const auto& [chat, conversa] : r) {
+    t += "# " + conversa.first + "\n";
+    for (const Esperada& m : conversa.second) {
+      t += m.texto + " | " + (m.eu ? std::string("eu") : m.autor.value_or("-")) + " |";
+      for (const std::string& n : m.anexos) t += " " + n;
+      t += "\n";
+    }
+  }
+  return t;
+}
+
+// ---- CallHistory.storedata: 1,500 calls ----
+
+std::string sql_chamadas() {
+  std::string s = std::string(teste::ESQUEMA_CHAMADAS) + "BEGIN;";
+  for (int i = 1; i <= 1500; ++i)
+    s += "INSERT INTO ZCALLRECORD (Z_PK, Z_ENT, ZANSWERED, ZORIGINATED, ZDATE, ZDURATION, ZADDRESS, ZLOCATION, ZUNIQUE_ID)"
+         " VALUES (" + std::to_string(i) + ", 2, " + std::to_string(i % 3 != 0) + ", " + std::to_string(i % 2) + ", " +
+         std::to_string(700000000 + (i * 37) % 1500 * 100) + ".0, " + std::to_string(i % 60) + ", '+5511955" + zeros(i, 4) +
+         "', 'Cidade " + std::string(40, 'z') + "', 'uuid-" + std::to_string(i) + "');";
+  return s + "COMMIT;";
+}
+
+std::string chamadas(const Analise& a) {
+  std::string r;
+  for (const Chamada& c : a.chamadas) r += c.numero + " " + std::to_string(c.data.value_or(0)) + "\n";
+  return r;
+}
+
+std::string chamadas_esperadas(const ImagemDeBanco& i, const ImagemDeBanco& d) {
+  std::vector<std::pair<double, std::string>> r;
+  for (const auto& [id, l] : linhas_legiveis(i, d, "ZCALLRECORD", "ZDATE, ZADDRESS")) r.emplace_back(std::stod(*l[0]), *l[1]);
+  std::sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::string t;
+  for (const auto& [data, numero] : r) t += numero + " " + std::to_string(static_cast<std::int64_t>(data) + 978307200) + "\n";
+  return t;
+}
+
+// ---- AddressBook.sqlitedb: 800 people with a phone and an e-mail each ----
+
+std::string sql_agenda() {
+  std::string s = std::string(teste::ESQUEMA_AGENDA) + "BEGIN;";
+  for (int p = 1; p <= 800; ++p) {
+    s += "INSERT INTO ABPerson (ROWID, First, Last, FirstSort, Note) VALUES (" + std::to_string(p) + ", 'Nome " + zeros(p, 4) +
+         "', 'Sobrenome', 'nome " + zeros(p, 4) + "', '" + std::string(60, 'n') + "');";
+    s += "INSERT INTO ABMultiValue (UID, record_id, property, identifier, label, value) VALUES (" + std::to_string(2 * p - 1) +
+         ", " + std::to_string(p) + ", 3, 0, 1, '+5511966" + zeros(p, 4) + "'), (" + std::to_string(2 * p) + ", " +
+         std::to_string(p) + ", 4, 0, 2, 'pessoa" + std::to_string(p) + "@exemplo.com');";
+  }
+  return s + "COMMIT;";
+}
+
+std::string contatos(std::vector<Contato> c) {
+  std::sort(c.begin(), c.end(), [](const Contato& a, const Contato& b) { return a.nome < b.nome; });
+  std::string r;
+  for (const Contato& p : c) {
+    r += p.nome + " |";
+    for (const std::string& t : p.telefones) r += " " + t;
+    r += " |";
+    for (const std::string& e : p.emails) r += " " + e;
+    r += "\n";
+  }
+  return r;
+}
+
+std::string contatos_esperados(const ImagemDeBanco& i, const ImagemDeBanco& d) {
+  const auto pessoas = linhas_legiveis(i, d, "ABPerson", "First, Last");
+  std::map<std::int64_t, Contato> r;
+  for (const auto& [id, p] : pessoas) r[id].nome = *p[0] + " " + *p[1];
+  for (const auto& [id, v] : linhas_legiveis(i, d, "ABMultiValue", "record_id, property, value")) {
+    const auto p = r.find(inteiro(v[0]));
+    if (p != r.end()) (inteiro(v[1]) == 3 ? p->second.telefones : p->second.emails).push_back(*v[2]);
+  }
+  std::vector<Contato> lista;
+  for (auto& [id, c] : r) lista.push_back(std::move(c));
+  return contatos(std::move(lista));
+}
+
+// ---- Photos.sqlite: 800 photos, every tenth in the trash ----
+
+std::string nome_da_foto(int i) { return "IMG_" + zeros(i, 4) + ".JPG"; }
+
+std::string sql_fotos() {
+  std::string s = std::string(teste::ESQUEMA_FOTOS) + "BEGIN;";
+  for (int i = 1; i <= 800; ++i)
+    s += "INSERT INTO ZASSET (Z_PK, Z_ENT, ZKIND, ZTRASHEDSTATE, ZDATECREATED, ZDIRECTORY, ZFILENAME, ZUUID) VALUES (" +
+         std::to_string(i) + ", 3, 0, " + std::to_string(i % 10 == 0) + ", " + std::to_string(700000000 + i) +
+         ", 'DCIM/100APPLE', '" + nome_da_foto(i) + "', 'uuid-" + std::to_string(i) + std::string(60, '-') + "');";
+  return s + "COMMIT;";
+}
+
+std::string fotos(const Analise& a) {
+  std::string r;
+  for (const Arquivo& f : a.arquivos)
+    if (f.categoria == Categoria::Fotos) r += f.nome + " " + std::to_string(f.data.value_or(0)) + (f.apagado ? " apagada" : "") + "\n";
+  return r;
+}
+
+std::string fotos_esperadas(const ImagemDeBanco& i, const ImagemDeBanco& d) {
+  const auto ativos = linhas_legiveis(i, d, "ZASSET", "ZDATECREATED, ZTRASHEDSTATE");
+  std::string r;
+  for (int f = 1; f <= 800; ++f) {
+    const auto a = ativos.find(f);
+    if (a == ativos.end()) r += nome_da_foto(f) + " 1600000000\n";
+    else r += nome_da_foto(f) + " " + std::to_string(inteiro(a->second[0]) + 978307200) + (inteiro(a->second[1]) == 1 ? " apagada" : "") + "\n";
+  }
+  return r;
+}
+
+struct Caso {
+  const char* chave;
+  std::string dominio;
+  std::string caminho;
+  std::string sql;
+  std::set<std::string> tabelas;  // the tables the step reads
+  std::string aviso;               // the warning up to SQLite's text
+  std::function<void(BackupDeTeste&)> arquivos;
+  std::function<std::string(const ImagemDeBanco&, const ImagemDeBanco&)> esperado;
+  std::function<std::string(const Analise&)> obtido;
+};
+
+std::vector<Caso> casos() {
+  const std::string defeito = ": database disk image is malformed";
+  return {
+      {"mensagens", HOME, "Library/SMS/sms.db", sql_sms(),
+       {"message", "chat_message_join", "handle", "chat", "attachment", "message_attachment_join"},
+       "Não consegui ler todas as mensagens; as que consegui ler foram mantidas: sms.db" + defeito,
+       [](BackupDeTeste& b) {
+         for (int a = 1; a <= MENSAGENS_SMS / 40; ++a) b.arquivo(MEDIA, anexo_sms(a), "jpeg " + std::to_string(a));
+       },
+       sms_esperado, [](const Analise& a) { return conversas(a, Categoria::Mensagens); }},
+      {"whatsapp", ZAP, "ChatStorage.sqlite", sql_whatsapp(), {"ZWAMESSAGE", "ZWACHATSESSION", "ZWAGROUPMEMBER", "ZWAMEDIAITEM"},
+       "Não consegui ler todas as conversas do WhatsApp; o que consegui ler foi mantido: ChatStorage.sqlite" + defeito,
+       [](BackupDeTeste& b) {
+         for (int i = 25; i <= MENSAGENS_ZAP; i += 25)
+           b.arquivo(ZAP, "Message/Media/" + std::to_string(sessao_da_mensagem(i)) + "/" + std::to_string(i) + ".jpg", "jpeg");
+       },
+       whatsapp_esperado, [](const Analise& a) { return conversas(a, Categoria::Whatsapp); }},
+      {"chamadas", HOME, "Library/CallHistoryDB/CallHistory.storedata", sql_chamadas(), {"ZCALLRECORD"},
+       "Não consegui ler todas as chamadas; as que consegui ler foram mantidas: CallHistory.storedata" + defeito,
+       [](BackupDeTeste&) {}, chamadas_esperadas, chamadas},
+      {"contatos", HOME, "Library/AddressBook/AddressBook.sqlitedb", sql_agenda(), {"ABPerson", "ABMultiValue"},
+       "Não consegui ler todos os contatos; os que consegui ler foram mantidos: AddressBook.sqlitedb" + defeito,
+       [](BackupDeTeste&) {}, contatos_esperados, [](const Analise& a) { return contatos(a.contatos); }},
+      {"fotos", CAMERA, "Media/PhotoData/Photos.sqlite", sql_fotos(), {"ZASSET"},
+       "Não consegui ler a biblioteca de fotos inteira (todas as fotos são salvas mesmo assim, algumas pela data do "
+       "arquivo): Photos.sqlite" + defeito,
+       [](BackupDeTeste& b) {
+         for (int i = 1; i <= 800; ++i) b.arquivo(CAMERA, "Media/DCIM/100APPLE/" + nome_da_foto(i), "f", 1600000000);
+       },
+       fotos_esperadas, fotos},
+  };
+}
+
+class PaginasDanificadas : public teste::PastaTemporaria {
+ protected:
+  teste::IdiomaGuardado idioma_{"pt-BR"};
+};
+using teste::analisar_pasta;
+
+TEST_F(PaginasDanificadas, CadaPaginaCustaSoAsLinhasQueGuarda) {
+  for (const Caso& c : casos()) {
+    SCOPED_TRACE(c.chave);
+    const std::string inteiro = teste::bytes_de_banco(c.sql);
+    BackupDeTeste b;
+    c.arquivos(b);
+    b.arquivo(c.dominio, c.caminho, inteiro);
+    const fs::path pasta = pasta_ / c.chave;
+    b.escrever(pasta);
+    const std::string id = teste::id_de(c.dominio, c.caminho);
+    const fs::path arquivo = pasta / id.substr(0, 2) / id;
+    const ImagemDeBanco intacta(inteiro);
+    const std::string tudo = c.esperado(intacta, intacta);
+    {
+      const Analise a = analisar_pasta(pasta);
+      EXPECT_EQ(c.obtido(a), tudo);
+      EXPECT_TRUE(a.avisos.empty());
+    }
+    for (const teste::PaginaDeArvore& p : teste::paginas_a_danificar(inteiro)) {
+      SCOPED_TRACE(p.arvore + ", page " + std::to_string(p.numero) + " (" + p.tipo + ")");
+      const std::string danificado = teste::zerar_pagina(inteiro, p.numero);
+      teste::gravar_arquivo(arquivo, danificado);
+      const ImagemDeBanco danificada(danificado);
+      const Analise a = analisar_pasta(pasta);
+      const std::string esperado = c.esperado(intacta, danificada);
+      EXPECT_EQ(c.obtido(a), esperado);
+      if (p.tabela && c.tabelas.contains(p.arvore)) {
+        EXPECT_NE(esperado, tudo);  // the page held rows the step reads
+        EXPECT_EQ(a.avisos, (std::vector<Aviso>{{c.chave, c.aviso}}));
+      } else {
+        EXPECT_EQ(esperado, tudo);
+        EXPECT_TRUE(a.avisos.empty());
+      }
+    }
+  }
+}
+
+// The statements run on every connection opened while a Rastreio lives (through SQLite's
+// automatic extensions, which every new connection runs): the test's window on the queries.
+std::vector<std::string>* consultas_vistas = nullptr;
+
+int ao_executar(unsigned, void*, void* consulta, void*) {
+  if (consultas_vistas) consultas_vistas->push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(consulta)));
+  return 0;
+}
+
+int ao_abrir(sqlite3* banco, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(banco, SQLITE_TRACE_STMT, ao_executar, nullptr);
+  return SQLITE_OK;
+}
+
+class Rastreio {
+ public:
+  Rastreio() {
+    consultas_vistas = &consultas;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(ao_abrir));
+  }
+  ~Rastreio() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(ao_abrir));
+    consultas_vistas = nullptr;
+  }
+  std::vector<std::string> consultas;
+};
+
+// The plan SQLite makes for `sql` on `banco`, a line a step.
+std::vector<std::string> plano(sqlite3* banco, const std::string& sql) {
+  std::vector<std::string> r;
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(banco, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+  while (sqlite3_step(s) == SQLITE_ROW) r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
+  sqlite3_finalize(s);
+  return r;
+}
+
+// Every query of the analysis (the manifest's rows and each step's) reads one table, in the
+// order of its row ids, through no index, sorting nothing: on the databases as a phone lays
+// them out, where the joins of before scanned an index and looked the rows up elsewhere.
+TEST_F(PaginasDanificadas, CadaConsultaLeUmaTabelaNaSuaOrdem) {
+  std::vector<std::unique_ptr<ImagemDeBanco>> imagens;
+  BackupDeTeste b;
+  for (const Caso& c : casos()) {
+    c.arquivos(b);
+    const std::string bytes = teste::bytes_de_banco(c.sql);
+    b.arquivo(c.dominio, c.caminho, bytes);
+    imagens.push_back(std::make_unique<ImagemDeBanco>(bytes));
+  }
+  const std::string gravacoes =
+      "CREATE TABLE ZCLOUDRECORDING (Z_PK INTEGER PRIMARY KEY, ZDATE TIMESTAMP, ZPATH VARCHAR, ZCUSTOMLABEL VARCHAR);"
+      "CREATE INDEX ZCLOUDRECORDING_ZPATH_INDEX ON ZCLOUDRECORDING (ZPATH);"
+      "INSERT INTO ZCLOUDRECORDING VALUES (1, 1, 'a.m4a', 'Reunião');";
+  b.banco("AppDomainGroup-group.com.apple.VoiceMemos.shared", "Recordings/CloudRecordings.db", gravacoes);
+  imagens.push_back(std::make_unique<ImagemDeBanco>(teste::bytes_de_banco(gravacoes)));
+  // The manifest's table as a phone makes it, with its indexes (one of them on flags).
+  imagens.push_back(std::make_unique<ImagemDeBanco>(teste::bytes_de_banco(
+      "CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB);"
+      "CREATE INDEX FilesDomainIdx ON Files(domain); CREATE INDEX FilesRelativePathIdx ON Files(relativePath);"
+      "CREATE INDEX FilesFlagsIdx ON Files(flags);")));
+  b.escrever(pasta_ / "todos");
+
+  Rastreio rastreio;
+  const Analise a = analisar_pasta(pasta_ / "todos");
+  EXPECT_TRUE(a.avisos.empty());
+  EXPECT_FALSE(a.conversas.empty());
+  std::set<std::string> lidas;
+  for (const std::string& sql : rastreio.consultas) {
+    if (sql.starts_with("PRAGMA") || sql.find("count(*)") != std::string::npos) continue;  // a size hint only
+    SCOPED_TRACE(sql);
+    const std::size_t de = sql.find(" FROM ");
+    ASSERT_NE(de, std::string::npos);
+    const std::string tabela = sql.substr(de + 6, sql.find(' ', de + 6) - de - 6);
+    lidas.insert(tabela);
+    const auto imagem = std::find_if(imagens.begin(), imagens.end(), [&](const auto& i) {
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(i->get(), "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?", -1, &s, nullptr);
+      sqlite3_bind_text(s, 1, tabela.c_str(), -1, SQLITE_TRANSIENT);
+      const bool tem = sqlite3_step(s) == SQLITE_ROW;
+      sqlite3_finalize(s);
+      return tem;
+    });
+    ASSERT_NE(imagem, imagens.end());
+    EXPECT_EQ(plano((*imagem)->get(), sql), std::vector<std::string>{"SEARCH " + tabela + " USING INTEGER PRIMARY KEY (rowid>?)"});
+  }
+  EXPECT_EQ(lidas, (std::set<std::string>{"ABMultiValue", "ABPerson", "Files", "ZASSET", "ZCALLRECORD", "ZCLOUDRECORDING",
+                                          "ZWACHATSESSION", "ZWAGROUPMEMBER", "ZWAMEDIAITEM", "ZWAMESSAGE", "attachment",
+                                          "chat", "chat_message_join", "handle", "message", "message_attachment_join"}));
+}
+
+// A join that names half a million chats, each of a message the table does not hold, beside one
+// real message: the analysis keeps the one conversation, and its memory does not grow with the
+// chats claimed (a place was kept, or reserved from a count, for each of them).
+TEST_F(PaginasDanificadas, JuncaoQueNomeiaConversasSemMensagensNaoCustaMemoria) {
+  constexpr int CHATS = 500'000;
+  BackupDeTeste b;
+  b.banco(HOME, "Library/SMS/sms.db",
+          std::string(teste::ESQUEMA_SMS) +
+              "INSERT INTO chat (ROWID, guid, chat_identifier, display_name) VALUES (1, 'c', '+5511', 'Única');"
+              "INSERT INTO message (ROWID, guid, text, date) VALUES (1, 'm', 'a única mensagem', 1);"
+              "INSERT INTO chat_message_join (chat_id, message_id) VALUES (1, 1);"
+              "WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(CHATS) + ")"
+              " INSERT INTO chat_message_join (chat_id, message_id) SELECT x, 1000000 + x FROM n;");
+  b.escrever(pasta_ / "juncao");
+  // In a child of its own, so that its peak memory is its own: the growth of its peak over what
+  // it held when it began.
+  const auto memoria_kib = [](const char* campo) {
+    std::ifstream status("/proc/self/status");
+    for (std::string linha; std::getline(status, linha);)
+      if (linha.starts_with(campo)) return std::stol(linha.substr(std::strlen(campo)));
+    return 0L;
+  };
+  const std::string r = teste::no_filho([&]() -> std::string {
+    const long antes = memoria_kib("VmRSS:");
+    const Analise a = analisar_pasta(pasta_ / "juncao");
+    const long pico = memoria_kib("VmHWM:");
+    if (conversas(a, Categoria::Mensagens) != "# Única\na única mensagem | - |\n") return "wrong: " + conversas(a, Categoria::Mensagens);
+    if (!a.avisos.empty()) return "warning: " + a.avisos[0].texto;
+    return std::to_string((pico - antes) / 1024);
+  });
+  ASSERT_FALSE(r.empty());
+  ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(r[0]))) << r;
+  EXPECT_LT(std::stol(r), 24) << "MiB over the start";
+}
+
+}  // namespace

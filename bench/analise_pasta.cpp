@@ -133,8 +133,7 @@ int main() {
     std::atomic<bool> cancelado{false};
     auto r = pelorin::varrer_pasta(raiz.string(), cancelado, [](std::string_view) {});
     if (!r.ok()) return 1;
-    auto g = estado.aberta->travar();
-    **g = std::move(r).valor();
+    if (!estado.aberta->trocar(std::make_shared<pelorin::FonteCompartilhada>(std::move(r).valor())).ok()) return 1;
   }
   std::vector<double> t_previa;
   std::uint64_t total = 0;

@@ -4,6 +4,7 @@
 // entries of every category.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "celular/src/analise/previa.hpp"
@@ -48,8 +49,7 @@ pelorin::Estado& estado_com(std::size_t n) {
   if (!feito) {
     pelorin::FonteAberta f;
     f.analise = analise_de(n);
-    f.entradas = pelorin::entradas_por_categoria(f.analise);
-    **e.aberta->travar() = std::move(f);
+    if (!e.aberta->trocar(std::make_shared<pelorin::FonteCompartilhada>(std::move(f))).ok()) std::abort();
     feito = true;
   }
   return e;

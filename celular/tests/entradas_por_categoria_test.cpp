@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "celular/src/analise/previa.hpp"
+#include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 
 namespace {
@@ -79,35 +80,31 @@ std::vector<std::string> entradas_da_pagina(const pelorin::RespostaPrevia& p) {
 class PaginasPelasEntradas : public pelorin::teste::EmPtBr {};
 
 TEST_F(PaginasPelasEntradas, IguaisAUmaVoltaPorTudo) {
-  // Pages of every category, from every start, with entries made by the analysis job (ahead)
-  // and without them (the first page makes them).
-  for (const bool adiantadas : {true, false}) {
-    for (unsigned semente = 1; semente <= 3; ++semente) {
-      SCOPED_TRACE(std::string(adiantadas ? "ahead" : "on first page") + ", seed " + std::to_string(semente));
-      const Analise a = analise_mista(semente, 60 * semente, 7 * (semente - 1));
-      pelorin::Estado estado;
-      {
-        pelorin::FonteAberta f;
-        f.analise = a;
-        if (adiantadas) f.entradas = pelorin::entradas_por_categoria(f.analise);
-        **estado.aberta->travar() = std::move(f);
-      }
-      for (Categoria c : {Categoria::Fotos, Categoria::Mensagens, Categoria::Whatsapp, Categoria::Gravacoes,
-                          Categoria::Arquivos}) {
-        const std::vector<std::string> todas = entradas_esperadas(a, c);
-        for (std::uint64_t inicio = 0; inicio <= todas.size() + 1; ++inicio) {
-          for (std::uint64_t quantos : {0u, 1u, 3u, 10u, 600u}) {
-            SCOPED_TRACE("category " + std::string(pelorin::chave(c)) + " from " + std::to_string(inicio) + ", " +
-                         std::to_string(quantos));
-            const auto p = pelorin::pagina_de_previa(*estado.aberta, c, inicio, quantos);
-            ASSERT_TRUE(p.ok());
-            EXPECT_EQ(p.valor().total, todas.size());
-            const std::size_t de = std::min<std::size_t>(inicio, todas.size());
-            const std::size_t ate = std::min<std::size_t>(de + std::min<std::uint64_t>(quantos, 500), todas.size());
-            EXPECT_EQ(entradas_da_pagina(p.valor()),
-                      std::vector<std::string>(todas.begin() + static_cast<std::ptrdiff_t>(de),
-                                               todas.begin() + static_cast<std::ptrdiff_t>(ate)));
-          }
+  // Pages of every category, from every start, with the entries made as the source is stored.
+  for (unsigned semente = 1; semente <= 3; ++semente) {
+    SCOPED_TRACE("seed " + std::to_string(semente));
+    const Analise a = analise_mista(semente, 60 * semente, 7 * (semente - 1));
+    pelorin::Estado estado;
+    {
+      pelorin::FonteAberta f;
+      f.analise = a;
+      ASSERT_TRUE(pelorin::guardar_fonte_aberta(*estado.aberta, std::move(f)).ok());
+    }
+    for (Categoria c : {Categoria::Fotos, Categoria::Mensagens, Categoria::Whatsapp, Categoria::Gravacoes,
+                        Categoria::Arquivos}) {
+      const std::vector<std::string> todas = entradas_esperadas(a, c);
+      for (std::uint64_t inicio = 0; inicio <= todas.size() + 1; ++inicio) {
+        for (std::uint64_t quantos : {0u, 1u, 3u, 10u, 600u}) {
+          SCOPED_TRACE("category " + std::string(pelorin::chave(c)) + " from " + std::to_string(inicio) + ", " +
+                       std::to_string(quantos));
+          const auto p = pelorin::pagina_de_previa(*estado.aberta, c, inicio, quantos);
+          ASSERT_TRUE(p.ok());
+          EXPECT_EQ(p.valor().total, todas.size());
+          const std::size_t de = std::min<std::size_t>(inicio, todas.size());
+          const std::size_t ate = std::min<std::size_t>(de + std::min<std::uint64_t>(quantos, 500), todas.size());
+          EXPECT_EQ(entradas_da_pagina(p.valor()),
+                    std::vector<std::string>(todas.begin() + static_cast<std::ptrdiff_t>(de),
+                                             todas.begin() + static_cast<std::ptrdiff_t>(ate)));
         }
       }
     }

@@ -2,25 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST(TravaMarcada, ExcecaoComATravaPresaDeixaAMarca) {
-  pelorin::Estado estado;
+  pelorin::TravaMarcada<int> t;
   {
-    auto g = estado.aberta->travar();
+    auto g = t.travar();
     ASSERT_TRUE(g.has_value());
-    EXPECT_FALSE((**g).has_value());
+    EXPECT_EQ(**g, 0);
   }
-  EXPECT_FALSE(estado.aberta->quebrada());
+  EXPECT_FALSE(t.quebrada());
   try {
-    auto g = estado.aberta->travar();
+    auto g = t.travar();
     throw std::runtime_error("falhou");
   } catch (const std::exception&) {
   }
-  EXPECT_TRUE(estado.aberta->quebrada());
-  EXPECT_FALSE(estado.aberta->travar().has_value());
+  EXPECT_TRUE(t.quebrada());
+  EXPECT_FALSE(t.travar().has_value());
 }
 
 TEST(TravaMarcada, GuardaFeitaDuranteUmaExcecaoNaoMarca) {
@@ -31,6 +36,99 @@ TEST(TravaMarcada, GuardaFeitaDuranteUmaExcecaoNaoMarca) {
     auto g = t.travar();  // inside a handler, no unwinding in progress
   }
   EXPECT_FALSE(t.quebrada());
+}
+
+// Waiting for a lock held elsewhere: given up once the stop check says so (asked before the
+// first try too), taken once it is let go.
+TEST(TravaMarcada, EsperaQueParaQuandoPedido) {
+  pelorin::TravaMarcada<int> t(7);
+  EXPECT_FALSE(t.travar([] { return true; }, 10ms).has_value());  // asked first, even when free
+  auto g = t.travar();
+  std::atomic<bool> parar{false};
+  auto outro = std::async(std::launch::async, [&] { return t.travar([&] { return parar.load(); }, 10ms).has_value(); });
+  EXPECT_EQ(outro.wait_for(100ms), std::future_status::timeout);
+  parar = true;
+  ASSERT_EQ(outro.wait_for(30s), std::future_status::ready) << "the wait did not stop";
+  EXPECT_FALSE(outro.get());
+  EXPECT_FALSE(t.quebrada());
+  parar = false;
+  auto depois = std::async(std::launch::async, [&] { return t.travar([&] { return parar.load(); }, 10ms).has_value(); });
+  g.reset();
+  EXPECT_TRUE(depois.get());
+}
+
+// A cancel reaches the jobs of its moment and no later one; a flag let go is forgotten; the
+// program's end raises them all, and those made after it.
+TEST(Cancelamentos, CadaTarefaComSuaBandeira) {
+  pelorin::Cancelamentos c;
+  auto antes = c.nova();
+  auto solta = c.nova();
+  EXPECT_FALSE(antes->load());
+  solta.reset();
+  c.cancelar();
+  EXPECT_TRUE(antes->load());
+  auto depois = c.nova();
+  EXPECT_FALSE(depois->load());  // a command after the cancel clears nothing and is not cancelled
+  EXPECT_TRUE(antes->load());
+  std::vector<pelorin::Cancelamentos::Bandeira> muitas;
+  for (int i = 0; i < 1000; ++i) muitas.push_back(c.nova());
+  muitas.resize(10);
+  c.cancelar();
+  for (const auto& b : muitas) EXPECT_TRUE(b->load());
+  EXPECT_TRUE(depois->load());
+
+  pelorin::Cancelamentos fim;
+  auto viva = fim.nova();
+  fim.encerrar();
+  EXPECT_TRUE(viva->load());
+  EXPECT_TRUE(fim.nova()->load());  // born raised
+}
+
+TEST(Encerramento, PedirLevantaTodasAsBandeiras) {
+  pelorin::Estado estado;
+  auto b = estado.cancelamentos->nova();
+  estado.encerramento->pedir(*estado.cancelamentos);
+  EXPECT_TRUE(estado.encerramento->pedido().load());
+  EXPECT_TRUE(b->load());
+  EXPECT_TRUE(estado.cancelamentos->nova()->load());
+}
+
+// The slot swaps shares and closes what it lets go; a source lives while a share of it does.
+TEST(SlotAberta, TrocaFechaESoltaSemEsperarAFonte) {
+  struct Contada : pelorin::Fonte {
+    explicit Contada(std::atomic<int>& vivas) : vivas(vivas) { ++vivas; }
+    ~Contada() override { --vivas; }
+    pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const pelorin::Arquivo&, pelorin::Escritor&) override {
+      return 0;
+    }
+    std::atomic<int>& vivas;
+  };
+  std::atomic<int> vivas{0};
+  pelorin::SlotAberta slot;
+  EXPECT_EQ(slot.compartilhar().valor(), nullptr);
+  pelorin::FonteAberta f;
+  f.fonte = std::make_unique<Contada>(vivas);
+  auto primeira = std::make_shared<pelorin::FonteCompartilhada>(std::move(f));
+  EXPECT_EQ(slot.trocar(primeira).valor(), nullptr);
+  // A reading in progress holds neither the slot nor a swap.
+  auto leitura = primeira->ler([] { return false; });
+  ASSERT_TRUE(leitura.has_value());
+  EXPECT_EQ(slot.compartilhar().valor(), primeira);
+  {
+    auto tirada = slot.trocar(nullptr);
+    ASSERT_TRUE(tirada.ok());
+    EXPECT_EQ(tirada.valor(), primeira);
+    EXPECT_TRUE(primeira->fechada());
+  }
+  EXPECT_EQ(slot.compartilhar().valor(), nullptr);
+  EXPECT_EQ(vivas, 1);
+  leitura.reset();
+  primeira.reset();  // the last share: destroyed here
+  EXPECT_EQ(vivas, 0);
+  slot.quebrar();
+  EXPECT_TRUE(slot.quebrada());
+  EXPECT_FALSE(slot.compartilhar().ok());
+  EXPECT_FALSE(slot.trocar(nullptr).ok());
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(Celular, SoAsLinhasLidasDaoAMesmaAnalise) {
 class RoteiroIphone : public Celular {
  protected:
   Resultado<RespostaAnalise, ErroComCodigo> analisar(Escolha e) {
-    return tarefa_analisar(AmbienteAnalise{progresso_, estado_.aberta, estado_.cancelado, registro_, relogio_.relogio()},
+    return tarefa_analisar(AmbienteAnalise{progresso_, estado_.aberta, cancelado_, registro_, relogio_.relogio()},
                            std::move(e));
   }
   Escolha iphone(const char* caso, std::optional<std::string> senha = std::nullopt) {
@@ -187,6 +187,7 @@ class RoteiroIphone : public Celular {
   std::shared_ptr<teste::ProgressoGravado> progresso_ = std::make_shared<teste::ProgressoGravado>();
   teste::RelogioManual relogio_;
   Estado estado_;
+  std::shared_ptr<std::atomic<bool>> cancelado_ = estado_.cancelamentos->nova();
 };
 
 TEST_F(RoteiroIphone, CodigosDeErroELendo) {
@@ -216,18 +217,18 @@ TEST_F(RoteiroIphone, CodigosDeErroELendo) {
     if (c.mensagem) {
       EXPECT_EQ(r.erro().mensagem, c.mensagem);
     }
-    EXPECT_FALSE((*estado_.aberta->travar())->has_value());
+    EXPECT_EQ(estado_.aberta->compartilhar().valor(), nullptr);
   }
 }
 
 TEST_F(RoteiroIphone, GuardaOBackupIgnoraOCancelamentoEApagaAsCopias) {
-  estado_.cancelado->store(true);  // the iPhone road never looks at it
+  cancelado_->store(true);  // the iPhone road never looks at it
   // Every reading text goes out: the clock moves 200 ms at each look.
   auto relogio = [this] {
     relogio_.avancar(std::chrono::milliseconds(200));
     return relogio_.agora;
   };
-  const auto r = tarefa_analisar(AmbienteAnalise{progresso_, estado_.aberta, estado_.cancelado, registro_, relogio},
+  const auto r = tarefa_analisar(AmbienteAnalise{progresso_, estado_.aberta, cancelado_, registro_, relogio},
                                  iphone("celular_cifrado", SENHA_DE_TESTE));
   ASSERT_TRUE(r.ok()) << r.erro().mensagem;
   using Evento = std::pair<std::string, teste::ProgressoGravado::Valor>;
@@ -252,11 +253,12 @@ TEST_F(RoteiroIphone, GuardaOBackupIgnoraOCancelamentoEApagaAsCopias) {
   const auto copias = registro_->registrados();
   EXPECT_EQ(copias.size(), 8u);
   {
-    auto guarda = estado_.aberta->travar();
-    ASSERT_TRUE(guarda && (*guarda)->has_value());
-    FonteAberta& aberta = **(*guarda);
+    const auto aberta = estado_.aberta->compartilhar().valor();
+    ASSERT_TRUE(aberta);
+    auto leitura = aberta->ler([] { return false; });
+    ASSERT_TRUE(leitura);
     EscritorMemoria e;
-    ASSERT_TRUE(aberta.fonte->copiar(aberta.analise.arquivos[0], e).ok());
+    ASSERT_TRUE(leitura->fonte().copiar(aberta->analise().arquivos[0], e).ok());
     EXPECT_EQ(e.bytes.substr(1, 3), "PNG");
   }
   // A failed analysis leaves it open; a new one replaces it and its copies go.
@@ -265,7 +267,7 @@ TEST_F(RoteiroIphone, GuardaOBackupIgnoraOCancelamentoEApagaAsCopias) {
   ASSERT_TRUE(analisar(iphone("celular")).ok());
   for (const fs::path& c : copias) EXPECT_FALSE(fs::exists(c)) << c;
   EXPECT_EQ(registro_->registrados().size(), 7u);
-  (*estado_.aberta->travar())->reset();  // what `fechar` does
+  ASSERT_TRUE(estado_.aberta->trocar(nullptr).ok());  // what `fechar` does
   EXPECT_TRUE(registro_->registrados().empty());
 }
 

@@ -302,7 +302,7 @@ TEST_F(BackupHostil, PastaQueNaoSeLe) {
       Estado estado;
       teste::RelogioManual relogio;
       const auto r = tarefa_analisar(AmbienteAnalise{std::make_shared<teste::ProgressoGravado>(), estado.aberta,
-                                                     estado.cancelado, registro_, relogio.relogio()},
+                                                     estado.cancelamentos->nova(), registro_, relogio.relogio()},
                                      Escolha::Iphone{c.pasta.string(), std::nullopt});
       ASSERT_FALSE(r.ok());
       EXPECT_EQ(r.erro().codigo, "outro");

@@ -7,9 +7,13 @@
 #include <string>
 
 #include "celular/src/analise/miniatura.hpp"
+#include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/tests/apoio/base64_de_referencia.hpp"
 
 namespace {
+
+// The flag of jobs that are never cancelled here.
+const std::atomic<bool> nunca{false};
 
 using pelorin::teste::base64_de_referencia;
 
@@ -40,7 +44,7 @@ void abrir_item(pelorin::Estado& estado, const std::string& bytes, std::size_t p
   a.tamanho = gravado;
   f.analise.arquivos.push_back(a);
   f.fonte = std::move(fonte);
-  **estado.aberta->travar() = std::move(f);
+  ASSERT_TRUE(pelorin::guardar_fonte_aberta(*estado.aberta, std::move(f)).ok());
 }
 
 TEST(MiniaturaNaResposta, IgualAoBase64ComumEmQualquerTamanho) {
@@ -60,10 +64,10 @@ TEST(MiniaturaNaResposta, IgualAoBase64ComumEmQualquerTamanho) {
                      std::to_string(pedaco));
         pelorin::Estado estado;
         abrir_item(estado, bytes, pedaco, "x.png", gravado);
-        const auto simples = pelorin::tarefa_miniatura(estado.aberta, 0);
+        const auto simples = pelorin::tarefa_miniatura(estado.aberta, 0, nunca);
         ASSERT_TRUE(simples.ok() && simples.valor().has_value());
         EXPECT_TRUE(*simples.valor() == esperado);
-        const auto json = pelorin::tarefa_miniatura_json(estado.aberta, 0);
+        const auto json = pelorin::tarefa_miniatura_json(estado.aberta, 0, nunca);
         ASSERT_TRUE(json.ok() && json.valor().has_value());
         EXPECT_TRUE(*json.valor() == "\"" + esperado + "\"");
       }
@@ -84,7 +88,7 @@ TEST(MiniaturaNaResposta, IgualEmMemoriaReaproveitada) {
       SCOPED_TRACE(std::to_string(n) + " bytes, recorded " + std::to_string(gravado));
       pelorin::Estado estado;
       abrir_item(estado, bytes, 65536, "x.jpg", gravado);
-      auto json = pelorin::tarefa_miniatura_json(estado.aberta, 0, &memoria);
+      auto json = pelorin::tarefa_miniatura_json(estado.aberta, 0, nunca, &memoria);
       ASSERT_TRUE(json.ok() && json.valor().has_value());
       EXPECT_TRUE(*json.valor() == esperado);
       std::string enviada = std::move(*json.valor());
@@ -98,7 +102,7 @@ TEST(MiniaturaNaResposta, IgualEmMemoriaReaproveitada) {
 TEST(MiniaturaNaResposta, JsonSoEntreAspasOuNulo) {
   // The JSON form gives none exactly where the plain one does.
   pelorin::Estado estado;
-  EXPECT_EQ(pelorin::tarefa_miniatura_json(estado.aberta, 0).valor(), std::nullopt);
+  EXPECT_EQ(pelorin::tarefa_miniatura_json(estado.aberta, 0, nunca).valor(), std::nullopt);
   {
     auto fonte = std::make_unique<FonteEmPedacos>();
     fonte->bytes = "GIF";
@@ -110,11 +114,11 @@ TEST(MiniaturaNaResposta, JsonSoEntreAspasOuNulo) {
       f.analise.arquivos.push_back(a);
     }
     f.fonte = std::move(fonte);
-    **estado.aberta->travar() = std::move(f);
+    ASSERT_TRUE(pelorin::guardar_fonte_aberta(*estado.aberta, std::move(f)).ok());
   }
-  EXPECT_EQ(pelorin::tarefa_miniatura_json(estado.aberta, 0).valor(), "\"data:image/gif;base64,R0lG\"");
-  EXPECT_EQ(pelorin::tarefa_miniatura_json(estado.aberta, 1).valor(), std::nullopt);
-  EXPECT_EQ(pelorin::tarefa_miniatura_json(estado.aberta, 2).valor(), std::nullopt);
+  EXPECT_EQ(pelorin::tarefa_miniatura_json(estado.aberta, 0, nunca).valor(), "\"data:image/gif;base64,R0lG\"");
+  EXPECT_EQ(pelorin::tarefa_miniatura_json(estado.aberta, 1, nunca).valor(), std::nullopt);
+  EXPECT_EQ(pelorin::tarefa_miniatura_json(estado.aberta, 2, nunca).valor(), std::nullopt);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <random>
@@ -11,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/src/pasta/fonte_pasta.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
@@ -19,11 +22,19 @@ namespace {
 using pelorin::Arquivo;
 using pelorin::tarefa_miniatura;
 
-// A source that serves bytes from memory, or pretends an item is larger than it said.
+// A source that serves bytes from memory, or pretends an item is larger than it said. An item
+// of `presos` is held, as by a phone that stopped answering, until `solta` is ready; the hold
+// asks the watch (vigiar) as a real source's waits do, and gives up with ECANCELED when it
+// says stop.
 class FonteFalsa : public pelorin::Fonte {
  public:
   pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const Arquivo& a, pelorin::Escritor& destino) override {
     ++copias;
+    if (presos.count(a.origem)) {
+      ++dentro;
+      while (solta.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        if (parar && parar()) return pelorin::ErroEs::do_sistema(ECANCELED);
+    }
     auto it = bytes.find(a.origem);
     if (it == bytes.end()) return pelorin::ErroEs::do_sistema(2);
     for (std::size_t i = 0; i < it->second.size(); i += 65536) {
@@ -32,8 +43,13 @@ class FonteFalsa : public pelorin::Fonte {
     }
     return it->second.size();
   }
+  void vigiar(pelorin::DeveParar p) override { parar = std::move(p); }
   std::map<std::string, std::string> bytes;
-  int copias = 0;
+  std::atomic<int> copias = 0;
+  std::set<std::string> presos;
+  std::shared_future<void> solta;
+  std::atomic<int> dentro = 0;  // copies that reached a hold
+  pelorin::DeveParar parar;
 };
 
 Arquivo item(std::string nome, std::uint64_t tamanho, std::string origem = "") {
@@ -52,16 +68,16 @@ class Miniatura : public ::testing::Test {
     pelorin::FonteAberta f;
     f.analise.arquivos = std::move(itens);
     f.fonte = std::move(fonte);
-    auto g = estado_.aberta->travar();
-    **g = std::move(f);
+    EXPECT_TRUE(pelorin::guardar_fonte_aberta(*estado_.aberta, std::move(f)).ok());
     return ref;
   }
   std::optional<std::string> miniatura(std::uint64_t i) {
-    auto r = tarefa_miniatura(estado_.aberta, i);
+    auto r = tarefa_miniatura(estado_.aberta, i, nunca_);
     EXPECT_TRUE(r.ok());
     return r.ok() ? r.valor() : std::nullopt;
   }
   pelorin::Estado estado_;
+  const std::atomic<bool> nunca_{false};
 };
 
 TEST_F(Miniatura, TiposEBase64) {
@@ -116,14 +132,91 @@ TEST_F(Miniatura, LimiteDeTamanho) {
 
 TEST_F(Miniatura, NadaAbertoETravaQuebrada) {
   EXPECT_EQ(miniatura(0), std::nullopt);
-  try {
-    auto g = estado_.aberta->travar();
-    throw std::runtime_error("x");
-  } catch (const std::runtime_error&) {
-  }
-  auto r = tarefa_miniatura(estado_.aberta, 0);
+  estado_.aberta->quebrar();
+  auto r = tarefa_miniatura(estado_.aberta, 0, nunca_);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(pelorin::erro_para_texto(r.erro()), "poisoned lock: another task failed inside");
+}
+
+// Two thumbnails of a source that holds its reads (a phone gone silent): the first reads,
+// the second waits for it. Each job's own flag, and the source's closing, reach each of them
+// where it stands, waiting or reading, within a slice; what is not stopped goes on.
+TEST_F(Miniatura, ParaComSuaBandeiraOuAFonteFechada) {
+  using namespace std::chrono_literals;
+  using Saida = pelorin::Resultado<std::optional<std::string>, pelorin::TravaQuebrada>;
+  struct Caso {
+    const char* nome;
+    bool primeira, segunda, fechar;  // what is raised: each job's flag, or the source closed
+  };
+  const Caso casos[] = {
+      {"both cancelled", true, true, false},
+      {"the source closed", false, false, true},
+      {"only the one reading", true, false, false},
+      {"only the one waiting", false, true, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::promise<void> solta;
+    auto& f = abrir({item("a.jpg", 1), item("b.jpg", 1)});
+    f.bytes = {{"a.jpg", "a"}, {"b.jpg", "b"}};
+    f.presos = {"a.jpg", "b.jpg"};
+    f.solta = solta.get_future().share();
+    const auto fonte_viva = estado_.aberta->compartilhar().valor();  // `f` outlives a closing
+    std::atomic<bool> primeira{false}, segunda{false};
+    auto a = std::async(std::launch::async, [&]() -> Saida { return tarefa_miniatura(estado_.aberta, 0, primeira); });
+    for (int i = 0; i < 6000 && f.dentro == 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(f.dentro, 1);
+    auto b = std::async(std::launch::async, [&]() -> Saida { return tarefa_miniatura(estado_.aberta, 1, segunda); });
+    std::this_thread::sleep_for(300ms);  // b waits for a's reading
+    EXPECT_EQ(f.dentro, 1);
+    primeira = c.primeira;
+    segunda = c.segunda;
+    if (c.fechar) {
+      ASSERT_TRUE(estado_.aberta->trocar(nullptr).ok());
+    }
+    // What is stopped answers none at once, whatever holds the source; what is not stays.
+    auto parada = [](std::future<Saida>& x, const char* qual) {
+      if (x.wait_for(30s) != std::future_status::ready) {
+        ADD_FAILURE() << qual << " did not stop";
+        return;
+      }
+      EXPECT_EQ(x.get().valor(), std::nullopt) << qual;
+    };
+    if (c.primeira || c.fechar) parada(a, "the one reading");
+    if (c.segunda || c.fechar) parada(b, "the one waiting");
+    if (!c.primeira && !c.fechar) {
+      EXPECT_EQ(a.wait_for(300ms), std::future_status::timeout);
+    }
+    if (!c.segunda && !c.fechar) {
+      EXPECT_EQ(b.wait_for(300ms), std::future_status::timeout);
+    }
+    solta.set_value();
+    if (a.valid()) {
+      EXPECT_EQ(a.get().valor(), "data:image/jpeg;base64,YQ==");
+    }
+    if (b.valid()) {
+      EXPECT_EQ(b.get().valor(), "data:image/jpeg;base64,Yg==");
+    }
+    EXPECT_FALSE(f.parar) << "the watch outlived the reading";
+  }
+}
+
+// A thumbnail that fails inside its reading (an exception) leaves the source broken: it may
+// stand half-changed, so every later user of the open source gives up.
+TEST_F(Miniatura, ExcecaoNaLeituraQuebraAFonte) {
+  class Lanca : public pelorin::Fonte {
+    pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const Arquivo&, pelorin::Escritor&) override {
+      throw std::runtime_error("sem memoria");
+    }
+  };
+  pelorin::FonteAberta f;
+  f.analise.arquivos = {item("a.jpg", 1)};
+  f.fonte = std::make_unique<Lanca>();
+  ASSERT_TRUE(pelorin::guardar_fonte_aberta(*estado_.aberta, std::move(f)).ok());
+  EXPECT_THROW((void)tarefa_miniatura(estado_.aberta, 0, nunca_), std::runtime_error);
+  EXPECT_TRUE(estado_.aberta->quebrada());
+  EXPECT_FALSE(tarefa_miniatura(estado_.aberta, 0, nunca_).ok());
+  EXPECT_FALSE(estado_.aberta->trocar(nullptr).ok());
 }
 
 class MiniaturaDePasta : public pelorin::teste::PastaTemporaria {};
@@ -136,12 +229,12 @@ TEST_F(MiniaturaDePasta, ArquivoApagadoDepoisDaAnalise) {
     pelorin::FonteAberta f;
     f.analise.arquivos.push_back(item("a.png", 3, caminho));
     f.fonte = std::make_unique<pelorin::FontePasta>(pasta_.string() + "/");
-    auto g = estado.aberta->travar();
-    **g = std::move(f);
+    ASSERT_TRUE(pelorin::guardar_fonte_aberta(*estado.aberta, std::move(f)).ok());
   }
-  EXPECT_EQ(tarefa_miniatura(estado.aberta, 0).valor(), "data:image/png;base64,cG5n");
+  const std::atomic<bool> nunca{false};
+  EXPECT_EQ(tarefa_miniatura(estado.aberta, 0, nunca).valor(), "data:image/png;base64,cG5n");
   std::filesystem::remove(caminho);
-  EXPECT_EQ(tarefa_miniatura(estado.aberta, 0).valor(), std::nullopt);
+  EXPECT_EQ(tarefa_miniatura(estado.aberta, 0, nunca).valor(), std::nullopt);
 }
 
 TEST(Base64, VetoresDaRfc4648) {

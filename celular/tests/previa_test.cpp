@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
+#include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 
@@ -36,11 +35,11 @@ Mensagem mensagem(pelorin::Data data, std::string texto, std::vector<std::uint64
 
 class Previa : public pelorin::teste::EmPtBr {
  protected:
-  void abrir(Analise a) {
-    auto g = estado_.aberta->travar();
+  void abrir(Analise a, std::unique_ptr<pelorin::Fonte> fonte = nullptr) {
     pelorin::FonteAberta f;
     f.analise = std::move(a);
-    **g = std::move(f);
+    f.fonte = std::move(fonte);
+    ASSERT_TRUE(pelorin::guardar_fonte_aberta(*estado_.aberta, std::move(f)).ok());
   }
   // The names (files) or titles (conversations) of a page, in order.
   static std::vector<std::string> nomes(const pelorin::RespostaPrevia& r) {
@@ -153,14 +152,31 @@ TEST_F(Previa, NadaAbertoETravaQuebrada) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), "Nada aberto.");
   abrir(Analise{});
-  try {
-    auto g = estado_.aberta->travar();
-    throw std::runtime_error("x");
-  } catch (const std::runtime_error&) {
-  }
+  estado_.aberta->quebrar();
   r = pagina_de_previa(*estado_.aberta, Categoria::Fotos, 0, 60);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), "poisoned lock: another task failed inside");
+}
+
+// A page needs the analysis, not the source: a job that holds the source's reading for as
+// long as it likes (a phone gone silent) does not hold the preview, and neither does a
+// source closed meanwhile, which the page no longer sees.
+TEST_F(Previa, NaoEsperaQuemLeAFonte) {
+  class Nada : public pelorin::Fonte {
+    pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const Arquivo&, pelorin::Escritor&) override { return 0; }
+  };
+  Analise a;
+  a.arquivos = {arquivo(Categoria::Fotos, "a.jpg")};
+  abrir(std::move(a), std::make_unique<Nada>());
+  const auto fonte = estado_.aberta->compartilhar().valor();
+  auto leitura = fonte->ler([] { return false; });
+  ASSERT_TRUE(leitura.has_value());
+  auto r = pagina_de_previa(*estado_.aberta, Categoria::Fotos, 0, 60);
+  ASSERT_TRUE(r.ok()) << r.erro();
+  EXPECT_EQ(nomes(r.valor()), std::vector<std::string>{"a.jpg"});
+  ASSERT_TRUE(estado_.aberta->trocar(nullptr).ok());
+  EXPECT_TRUE(fonte->fechada());
+  EXPECT_EQ(pagina_de_previa(*estado_.aberta, Categoria::Fotos, 0, 60).erro(), "Nada aberto.");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/processo_filho.hpp"
 #include "celular/src/analise/previa.hpp"
+#include "celular/src/analise/tarefa_analisar.hpp"
 
 namespace {
 
@@ -982,13 +983,15 @@ TEST(ItensASalvar, OrdemDasCategoriasEConversasPrimeiro) {
 // The job as the shell runs it: lock, nothing open, events, the result's sums.
 class TarefaSalvar : public SalvarTudo {
  protected:
+  void abrir(FonteAberta f) { ASSERT_TRUE(guardar_fonte_aberta(*estado_.aberta, std::move(f)).ok()); }
   Estado estado_;
+  std::shared_ptr<std::atomic<bool>> bandeira_ = estado_.cancelamentos->nova();
   teste::ProgressoGravado progresso_;
   teste::RelogioManual relogio_;
 };
 
 TEST_F(TarefaSalvar, NadaAberto) {
-  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, bandeira_, {{Categoria::Fotos}, destino_}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), traduzir("app-nada-aberto"));
   EXPECT_FALSE(fs::exists(destino_));
@@ -997,7 +1000,7 @@ TEST_F(TarefaSalvar, NadaAberto) {
 
 TEST_F(TarefaSalvar, TravaQuebrada) {
   estado_.aberta->quebrar();
-  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, bandeira_, {{Categoria::Fotos}, destino_}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), "poisoned lock: another task failed inside");
 }
@@ -1006,11 +1009,8 @@ TEST_F(TarefaSalvar, ResultadoEEventos) {
   montar_celular();
   auto fonte = std::make_unique<FonteFalsa>(fonte_);
   fonte->falha_apos["w1"] = 0;
-  {
-    auto g = estado_.aberta->travar();
-    **g = FonteAberta{analise_, std::move(fonte)};
-  }
-  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado,
+  abrir(FonteAberta{analise_, std::move(fonte)});
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, bandeira_,
                                {{Categoria::Fotos, Categoria::Mensagens, Categoria::Whatsapp, Categoria::Contatos}, destino_},
                                relogio_.relogio());
   ASSERT_TRUE(r.ok()) << r.erro();
@@ -1028,37 +1028,49 @@ TEST_F(TarefaSalvar, ResultadoEEventos) {
   ASSERT_EQ(ev.size(), 1u);
   EXPECT_EQ(ev[0].first, "salvando");
   EXPECT_EQ(ev[0].second, teste::ProgressoGravado::Valor(AndamentoSalvar{13, 13, 10900, "Sticker.webp"}));
-  // The lock was released and the source is still open.
-  auto g = estado_.aberta->travar();
-  ASSERT_TRUE(g);
-  EXPECT_TRUE((**g).has_value());
+  // The source is still open, and free for the next reader.
+  const auto f = estado_.aberta->compartilhar().valor();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->ler([] { return false; }).has_value());
 }
 
 TEST_F(TarefaSalvar, Cancelado) {
   montar_celular();
   auto fonte = std::make_unique<FonteFalsa>(fonte_);
-  auto cancelado = estado_.cancelado;
-  fonte->ao_copiar = [cancelado](const Arquivo&) { *cancelado = true; };
-  {
-    auto g = estado_.aberta->travar();
-    **g = FonteAberta{analise_, std::move(fonte)};
-  }
-  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  fonte->ao_copiar = [cancelado = bandeira_](const Arquivo&) { *cancelado = true; };
+  abrir(FonteAberta{analise_, std::move(fonte)});
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, bandeira_, {{Categoria::Fotos}, destino_}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), texto(Erro(Erro::Cancelado{})));
+}
+
+// A save that waits for the source (a thumbnail reading it from a silent phone) is reached by
+// its cancel while it waits: it answers at once and makes nothing.
+TEST_F(TarefaSalvar, CanceladaEnquantoEsperaAFonte) {
+  using namespace std::chrono_literals;
+  montar_celular();
+  abrir(FonteAberta{analise_, std::make_unique<FonteFalsa>(fonte_)});
+  const auto f = estado_.aberta->compartilhar().valor();
+  auto miniatura = f->ler([] { return false; });
+  ASSERT_TRUE(miniatura.has_value());
+  auto r = std::async(std::launch::async, [&] {
+    return tarefa_salvar(progresso_, estado_.aberta, bandeira_, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+  });
+  EXPECT_EQ(r.wait_for(300ms), std::future_status::timeout);
+  estado_.cancelamentos->cancelar();
+  ASSERT_EQ(r.wait_for(60s), std::future_status::ready) << "the save did not stop waiting";
+  EXPECT_EQ(r.get().erro(), texto(Erro(Erro::Cancelado{})));
+  EXPECT_FALSE(fs::exists(destino_));
 }
 
 // Under a process limit no thread can start to finish the copies: the save finishes them on its
 // own thread, answers normally and leaves the open source usable (never a lock left broken).
 TEST_F(TarefaSalvar, SemFiosParaAcabarAsCopias) {
   montar_celular();
-  {
-    auto g = estado_.aberta->travar();
-    **g = FonteAberta{analise_, std::make_unique<FonteFalsa>(fonte_)};
-  }
+  abrir(FonteAberta{analise_, std::make_unique<FonteFalsa>(fonte_)});
   const std::string r = teste::no_filho([&]() -> std::string {
     if (auto f = teste::sem_novos_fios(pasta_); !f.empty()) return f;
-    const auto salvo = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado,
+    const auto salvo = tarefa_salvar(progresso_, estado_.aberta, bandeira_,
                                      {{Categoria::Fotos, Categoria::Mensagens}, destino_}, relogio_.relogio());
     if (!salvo.ok()) return "save: " + salvo.erro();
     if (!salvo.valor().problemas.empty()) return "problem: " + salvo.valor().problemas[0].motivo;
@@ -1070,12 +1082,9 @@ TEST_F(TarefaSalvar, SemFiosParaAcabarAsCopias) {
 }
 
 TEST_F(TarefaSalvar, PastaQueNaoPodeSerCriada) {
-  {
-    auto g = estado_.aberta->travar();
-    **g = FonteAberta{analise_, std::make_unique<FonteFalsa>()};
-  }
+  abrir(FonteAberta{analise_, std::make_unique<FonteFalsa>()});
   teste::escrever_arquivo(pasta_ / "arquivo", "x");
-  const auto r = tarefa_salvar(progresso_, estado_.aberta, estado_.cancelado,
+  const auto r = tarefa_salvar(progresso_, estado_.aberta, bandeira_,
                                {{Categoria::Fotos}, (pasta_ / "arquivo").string()}, relogio_.relogio());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), texto(Erro(ErroEs::do_sistema(ENOTDIR))));

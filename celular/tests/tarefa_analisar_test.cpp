@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "celular/tests/apoio/progresso_gravado.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
@@ -122,7 +121,7 @@ class TarefaAnalisar : public pelorin::teste::PastaTemporaria {
   auto analisar(Escolha e) {
     // The progress sink lives in the fixture: an aliasing handle that owns nothing.
     const pelorin::AmbienteAnalise ambiente{std::shared_ptr<pelorin::Progresso>(std::shared_ptr<void>(), &progresso_),
-                                            estado_.aberta, estado_.cancelado, estado_.temporarios,
+                                            estado_.aberta, cancelado_, estado_.temporarios,
                                             relogio_.relogio(), adb_};
     return tarefa_analisar(ambiente, std::move(e));
   }
@@ -131,24 +130,20 @@ class TarefaAnalisar : public pelorin::teste::PastaTemporaria {
     pelorin::FonteAberta f;
     f.analise.arquivos.push_back(arquivo(Categoria::Arquivos, 1));
     f.fonte = std::make_unique<FonteMarcada>(&anterior_destruida_);
-    auto g = estado_.aberta->travar();
-    **g = std::move(f);
+    ASSERT_TRUE(pelorin::guardar_fonte_aberta(*estado_.aberta, std::move(f)).ok());
   }
   std::size_t itens_abertos() {
-    auto g = estado_.aberta->travar();
-    return (*g)->has_value() ? (**g)->analise.arquivos.size() : 0;
+    const auto f = estado_.aberta->compartilhar().valor();
+    return f ? f->analise().arquivos.size() : 0;
   }
   void quebrar_trava() {
-    try {
-      auto g = estado_.aberta->travar();
-      throw std::runtime_error("falhou com a trava presa");
-    } catch (const std::runtime_error&) {
-    }
+    estado_.aberta->quebrar();
     ASSERT_TRUE(estado_.aberta->quebrada());
   }
 
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
   pelorin::Estado estado_;
+  std::shared_ptr<std::atomic<bool>> cancelado_ = estado_.cancelamentos->nova();
   pelorin::teste::ProgressoGravado progresso_;
   pelorin::teste::RelogioManual relogio_;
   bool anterior_destruida_ = false;
@@ -173,7 +168,7 @@ TEST_F(TarefaAnalisar, PastaGuardaAFonteEResponde) {
   EXPECT_TRUE(resp.avisos.empty());
   EXPECT_TRUE(anterior_destruida_);  // replaced, and destroyed
   EXPECT_EQ(itens_abertos(), 3u);
-  EXPECT_FALSE(*estado_.cancelado);
+  EXPECT_FALSE(*cancelado_);
 }
 
 TEST_F(TarefaAnalisar, PastaSemNadaReconhecidoAbreAnaliseVazia) {
@@ -185,9 +180,9 @@ TEST_F(TarefaAnalisar, PastaSemNadaReconhecidoAbreAnaliseVazia) {
   EXPECT_TRUE(r.valor().avisos.empty());
   EXPECT_EQ(r.valor().fonte->tipo, pelorin::TipoFonte::Pasta);
   EXPECT_TRUE(anterior_destruida_);
-  auto g = estado_.aberta->travar();
-  ASSERT_TRUE((*g)->has_value());
-  EXPECT_TRUE((**g)->analise.arquivos.empty());
+  const auto f = estado_.aberta->compartilhar().valor();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->analise().arquivos.empty());
 }
 
 TEST_F(TarefaAnalisar, FalhaDeixaAFonteAnterior) {
@@ -207,13 +202,13 @@ TEST_F(TarefaAnalisar, FalhaDeixaAFonteAnterior) {
 TEST_F(TarefaAnalisar, CanceladoNoArquivo200DeixaAFonteAnterior) {
   for (int i = 0; i < 1000; ++i) criar("f" + std::to_string(i) + ".txt");
   abrir_anterior();
-  *estado_.cancelado = true;
+  *cancelado_ = true;
   auto r = analisar(Escolha::Pasta{pasta_.string()});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.erro(), (ErroComCodigo{"cancelado", "Cancelado."}));
   EXPECT_FALSE(anterior_destruida_);
   EXPECT_EQ(itens_abertos(), 1u);
-  EXPECT_TRUE(*estado_.cancelado);  // the job never writes the flag
+  EXPECT_TRUE(*cancelado_);  // the job never writes the flag
 }
 
 TEST_F(TarefaAnalisar, TravaQuebradaRespondeOutroEGuardaNada) {

@@ -101,9 +101,8 @@ class AnalisarSalvar : public pelorin::teste::PastaTemporaria {
   fs::path origem_, destino_;
 };
 
-TEST_F(AnalisarSalvar, ArgumentoIlegivelNaoTocaNaBandeira) {
+TEST_F(AnalisarSalvar, ArgumentoIlegivelNaoComecaNada) {
   AppDeTeste t;
-  t.app.estado.cancelado->store(true);
   EXPECT_EQ(t.chamar("analisar", "{}"),
             erro("invalid args `escolha` for command `analisar`: command analisar missing required key escolha"));
   EXPECT_EQ(t.chamar("analisar", R"({"escolha":{"tipo":"pasta"}})"),
@@ -111,7 +110,6 @@ TEST_F(AnalisarSalvar, ArgumentoIlegivelNaoTocaNaBandeira) {
                  "Escolha::Pasta with 1 element"));
   EXPECT_EQ(t.chamar("analisar", R"({"escolha":{"tipo":"pasta","tipo":"pasta","pasta":"/"}})"),
             erro("invalid args `escolha` for command `analisar`: duplicate field `tipo`"));
-  EXPECT_TRUE(t.app.estado.cancelado->load());
   EXPECT_EQ(t.app.executor.em_andamento(), 0u);
 }
 
@@ -120,11 +118,11 @@ TEST_F(AnalisarSalvar, CodigosDeErro) {
   const std::string falta = (pasta_ / "nao-existe").string();
   const pelorin::Erro io = pelorin::ErroEs::de_texto(pelorin::TipoErroEs::NaoEncontrado,
                                                      traduzir("pasta-nao-existe", {{"pasta", falta}}));
-  t.app.estado.cancelado->store(true);
+  // A cancel that came before the command is not its business: the job answers its own failure.
+  EXPECT_EQ(t.chamar("cancelar"), ok("null"));
   pelorin::EscritorJson j;
   j.abrir_objeto().campo("codigo", "outro").campo("mensagem", pelorin::texto(io)).fechar_objeto();
   EXPECT_EQ(t.chamar("analisar", escolha_pasta(falta)), pelorin::rejeitar_json(j.saida()));
-  EXPECT_FALSE(t.app.estado.cancelado->load());  // cleared before the job started
 
   const Resposta r = t.chamar("analisar", R"({"escolha":{"tipo":"iphone","pasta":"/b","senha":"x"}})");
   EXPECT_FALSE(r.ok);
@@ -188,9 +186,8 @@ TEST_F(AnalisarSalvar, AnalisaPastaESalva) {
 
 TEST_F(AnalisarSalvar, SalvarRecusas) {
   AppDeTeste t;
-  t.app.estado.cancelado->store(true);
+  EXPECT_EQ(t.chamar("cancelar"), ok("null"));
   EXPECT_EQ(t.chamar("salvar", pedido_salvar("[]")), erro(traduzir("app-escolha-categoria")));
-  EXPECT_TRUE(t.app.estado.cancelado->load());  // left set
   EXPECT_EQ(t.chamar("salvar", pedido_salvar(R"(["FOTOS"])")),
             erro("invalid args `categorias` for command `salvar`: unknown variant `FOTOS`, expected one of `fotos`, "
                  "`mensagens`, `whatsapp`, `contatos`, `chamadas`, `gravacoes`, `arquivos`"));
@@ -200,10 +197,9 @@ TEST_F(AnalisarSalvar, SalvarRecusas) {
             erro("invalid args `destino` for command `salvar`: invalid type: integer `1`, expected a string"));
   EXPECT_EQ(t.chamar("salvar", R"({"destino":"/x"})"),
             erro("invalid args `categorias` for command `salvar`: command salvar missing required key categorias"));
-  EXPECT_TRUE(t.app.estado.cancelado->load());
-  // Nothing open: the job's text, and the flag was cleared first.
+  EXPECT_EQ(t.app.executor.em_andamento(), 0u);
+  // Nothing open: the job's text (the cancel before it is not its business).
   EXPECT_EQ(t.chamar("salvar", pedido_salvar(R"(["fotos"])")), erro(traduzir("app-nada-aberto")));
-  EXPECT_FALSE(t.app.estado.cancelado->load());
   EXPECT_FALSE(fs::exists(destino_));
 }
 
@@ -222,16 +218,15 @@ TEST_F(AnalisarSalvar, CancelarNoMeio) {
   t.canal->abrir_portao();
   EXPECT_EQ(resposta.get(), pelorin::rejeitar_json(R"({"codigo":"cancelado","mensagem":")" +
                                                    traduzir("erro-cancelado") + "\"}"));
-  EXPECT_TRUE(t.app.estado.cancelado->load());  // stays set after the cancelled job
-  auto g = t.app.estado.aberta->travar();
-  ASSERT_TRUE((*g)->has_value());
-  ASSERT_EQ((**g)->analise.arquivos.size(), 1u);
-  EXPECT_EQ((**g)->analise.arquivos[0].nome, "a.pdf");
+  const auto aberta = t.app.estado.aberta->compartilhar().valor();
+  ASSERT_TRUE(aberta);
+  ASSERT_EQ(aberta->analise().arquivos.size(), 1u);
+  EXPECT_EQ(aberta->analise().arquivos[0].nome, "a.pdf");
 }
 
 // The program's end while an analysis is held mid-way (its thread stands at the gate, reading
-// nothing, cancel flag included): the end gives it up after its bound; from then on the flag
-// stays raised, and analisar and salvar start nothing and answer as cancelled. Released, the
+// nothing, its flag included): the end gives it up after its bound; from then on every flag is
+// born raised, and analisar and salvar start nothing and answer as cancelled. Released, the
 // analysis fails (the flag, or its own failure) and answers "cancelado" all the same.
 TEST_F(AnalisarSalvar, FimDoProgramaNoMeioDaAnalise) {
   for (int i = 0; i < 450; ++i) criar("DCIM/" + std::to_string(i) + ".jpg");
@@ -239,12 +234,11 @@ TEST_F(AnalisarSalvar, FimDoProgramaNoMeioDaAnalise) {
   auto resposta = t.enviar("analisar", escolha_pasta(origem_));
   t.canal->esperar_portao();
   EXPECT_FALSE(pelorin::encerrar(t.app, 100ms));
-  EXPECT_TRUE(t.app.estado.cancelado->load());
+  EXPECT_TRUE(t.app.estado.cancelamentos->nova()->load());
   const Resposta cancelada =
       pelorin::rejeitar_json(R"({"codigo":"cancelado","mensagem":")" + traduzir("erro-cancelado") + "\"}");
   EXPECT_EQ(t.chamar("analisar", escolha_pasta(origem_)), cancelada);
   EXPECT_EQ(t.chamar("salvar", pedido_salvar(R"(["fotos"])")), erro(traduzir("erro-cancelado")));
-  EXPECT_TRUE(t.app.estado.cancelado->load());
   EXPECT_FALSE(fs::exists(destino_));
   EXPECT_EQ(resposta.wait_for(0s), std::future_status::timeout);
   t.canal->lancar_em("lendo", "canal caiu");
@@ -284,23 +278,39 @@ TEST(RespostaDaAnalise, FalhasNoFimDoProgramaSaoCanceladas) {
   }
 }
 
+// A save held at its first salvando event is cancelled; the command that follows at once
+// (none, a new analysis, a new save) gets a flag of its own and takes nothing back: the save
+// still stops at its next look, and the new command runs as usual.
 TEST_F(AnalisarSalvar, CancelarNoMeioDoSalvar) {
   for (int i = 0; i < 5; ++i) criar("Docs/" + std::to_string(i) + ".pdf", "pdf");
-  AppDeTeste t("salvando");
-  pelorin::teste::RelogioPasso relogio(100ms);
-  t.app.relogio = relogio.relogio();
-  ASSERT_TRUE(t.chamar("analisar", escolha_pasta(origem_)).ok);
-  // Each reading of the clock moves it 100 ms: the save's second call is the first sent,
-  // and it waits at the gate while the cancel goes in.
-  auto resposta = t.enviar("salvar", pedido_salvar(R"(["arquivos"])"));
-  t.canal->esperar_portao();
-  EXPECT_EQ(t.chamar("cancelar"), ok("null"));
-  t.canal->abrir_portao();
-  EXPECT_EQ(resposta.get(), erro(traduzir("erro-cancelado")));
-  const auto eventos = t.canal->eventos();
-  ASSERT_EQ(eventos.size(), 1u);
-  EXPECT_EQ(eventos[0].first, "salvando");
-  EXPECT_NE(eventos[0].second.find(R"("feitos":1,"total":5)"), std::string::npos) << eventos[0].second;
+  for (const char* seguinte : {"", "analisar", "salvar"}) {
+    SCOPED_TRACE(seguinte);
+    AppDeTeste t("salvando");
+    pelorin::teste::RelogioPasso relogio(100ms);
+    t.app.relogio = relogio.relogio();
+    ASSERT_TRUE(t.chamar("analisar", escolha_pasta(origem_)).ok);
+    // Each reading of the clock moves it 100 ms: the save's second call is the first sent,
+    // and it waits at the gate while the cancel (and what follows it) goes in.
+    auto resposta = t.enviar("salvar", pedido_salvar(R"(["arquivos"])"));
+    t.canal->esperar_portao();
+    EXPECT_EQ(t.chamar("cancelar"), ok("null"));
+    std::optional<std::future<Resposta>> depois;
+    if (seguinte == std::string("analisar")) depois = t.enviar("analisar", escolha_pasta(origem_));
+    if (seguinte == std::string("salvar")) depois = t.enviar("salvar", pedido_salvar(R"(["arquivos"])"));
+    // A new save waits for the one that reads the source.
+    if (seguinte == std::string("salvar")) {
+      EXPECT_EQ(depois->wait_for(300ms), std::future_status::timeout);
+    }
+    t.canal->abrir_portao();
+    EXPECT_EQ(resposta.get(), erro(traduzir("erro-cancelado")));
+    const auto eventos = t.canal->eventos();
+    ASSERT_FALSE(eventos.empty());
+    EXPECT_EQ(eventos[0].first, "salvando");
+    EXPECT_NE(eventos[0].second.find(R"("feitos":1,"total":5)"), std::string::npos) << eventos[0].second;
+    if (depois) {
+      EXPECT_TRUE(depois->get().ok);
+    }
+  }
 }
 
 TEST_F(AnalisarSalvar, IntervaloDeLendoComRelogioInjetado) {

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "apps/app/src/comandos/abrir.hpp"
 #include "apps/app/tests/apoio/chamar.hpp"
+#include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/variavel_guardada.hpp"
@@ -78,30 +80,46 @@ TEST_F(Comandos, DefinirIdioma) {
   EXPECT_EQ(pelorin::idioma_atual(), "de");  // a failed call changes nothing
 }
 
-TEST_F(Comandos, CancelarEFecharSemNadaAberto) {
-  EXPECT_EQ(t.chamar("fechar"), ok("null"));
-  EXPECT_FALSE(t.app.estado.cancelado->load());
+// cancelar raises the flags of the jobs of its moment, and no later one; nothing lowers them.
+TEST_F(Comandos, CancelarLevantaAsBandeirasDoMomento) {
+  EXPECT_EQ(t.chamar("fechar"), ok("null"));  // nothing open
+  auto antes = t.app.estado.cancelamentos->nova();
   EXPECT_EQ(t.chamar("cancelar", R"({"qualquer":true})"), ok("null"));
-  EXPECT_TRUE(t.app.estado.cancelado->load());
+  EXPECT_TRUE(antes->load());
+  auto depois = t.app.estado.cancelamentos->nova();
+  EXPECT_FALSE(depois->load());
   EXPECT_EQ(t.chamar("cancelar"), ok("null"));
-  EXPECT_TRUE(t.app.estado.cancelado->load());  // stays set
+  EXPECT_TRUE(depois->load());
+  EXPECT_TRUE(antes->load());  // stays raised
 }
 
+// fechar empties the slot and closes the source; the source is destroyed on the pool, not on
+// the caller's thread (the window's). A lock with its broken mark changes nothing.
 TEST_F(Comandos, FecharEsvaziaOuRespeitaTravaQuebrada) {
-  {
-    auto g = t.app.estado.aberta->travar();
-    **g = pelorin::FonteAberta{};
-  }
+  struct Marcada : pelorin::Fonte {
+    explicit Marcada(std::thread::id* onde) : onde(onde) {}
+    ~Marcada() override { *onde = std::this_thread::get_id(); }
+    pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const pelorin::Arquivo&, pelorin::Escritor&) override {
+      return 0;
+    }
+    std::thread::id* onde;
+  };
+  std::thread::id destruida;
+  pelorin::FonteAberta f;
+  f.fonte = std::make_unique<Marcada>(&destruida);
+  ASSERT_TRUE(pelorin::guardar_fonte_aberta(*t.app.estado.aberta, std::move(f)).ok());
+  std::weak_ptr<pelorin::FonteCompartilhada> aberta = t.app.estado.aberta->compartilhar().valor();
   EXPECT_EQ(t.chamar("fechar"), ok("null"));
-  EXPECT_FALSE(t.app.estado.aberta->travar().value()->has_value());
+  EXPECT_EQ(t.app.estado.aberta->compartilhar().valor(), nullptr);
+  t.app.executor.esperar();
+  EXPECT_TRUE(aberta.expired());
+  EXPECT_NE(destruida, std::thread::id());
+  EXPECT_NE(destruida, std::this_thread::get_id());
 
-  {
-    auto g = t.app.estado.aberta->travar();
-    **g = pelorin::FonteAberta{};
-  }
+  ASSERT_TRUE(pelorin::guardar_fonte_aberta(*t.app.estado.aberta, pelorin::FonteAberta{}).ok());
   t.app.estado.aberta->quebrar();
   EXPECT_EQ(t.chamar("fechar"), ok("null"));
-  EXPECT_FALSE(t.app.estado.aberta->travar().has_value());
+  EXPECT_TRUE(t.app.estado.aberta->quebrada());
 }
 
 class Abrir : public pelorin::teste::PastaTemporaria {

@@ -2,9 +2,11 @@
 // texts, and the rules of the open source's lock.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <future>
 
 #include "apps/app/tests/apoio/chamar.hpp"
+#include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/src/analise/miniatura.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -20,15 +22,21 @@ using pelorin::teste::AppDeTeste;
 using pelorin::teste::erro;
 using pelorin::teste::ok;
 
-// Serves fixed bytes; can be told to wait inside copiar until released.
+// Serves fixed bytes; can be told to wait inside copiar until released, as a phone that
+// stopped answering holds a read: the wait asks the watch (vigiar) as a real source's does
+// and gives up with ECANCELED when it says stop.
 class FonteDeTeste : public pelorin::Fonte {
  public:
   std::map<std::string, std::string> bytes;
   std::shared_future<void> espera;
   std::promise<void>* entrou = nullptr;
+  pelorin::DeveParar parar;
+  void vigiar(pelorin::DeveParar p) override { parar = std::move(p); }
   pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const Arquivo& a, pelorin::Escritor& d) override {
     if (entrou) std::exchange(entrou, nullptr)->set_value();
-    if (espera.valid()) espera.wait();
+    if (espera.valid())
+      while (espera.wait_for(10ms) != std::future_status::ready)
+        if (parar && parar()) return pelorin::ErroEs::do_sistema(ECANCELED);
     const auto it = bytes.find(a.origem);
     if (it == bytes.end()) return pelorin::ErroEs::de_tipo(pelorin::TipoErroEs::NaoEncontrado);
     TENTAR(d.escrever_tudo(it->second));
@@ -50,12 +58,12 @@ Arquivo arquivo(std::string origem, std::string nome, Categoria c, std::uint64_t
 
 class Previa : public pelorin::teste::EmPtBr {
  protected:
-  // Opens a source holding one of every kind of entry.
-  FonteDeTeste* abrir() {
+  // Opens a source holding one of every kind of entry, whose first photo has `tamanho` bytes.
+  FonteDeTeste* abrir(std::uint64_t tamanho = 3) {
     pelorin::FonteAberta f;
     auto& an = f.analise;
     an.arquivos = {
-        arquivo("o0", "IMG_0001.JPG", Categoria::Fotos, 3, 1700000000),
+        arquivo("o0", "IMG_0001.JPG", Categoria::Fotos, tamanho, 1700000000),
         arquivo("o1", "foto.heic", Categoria::Fotos, 4),
         arquivo("o2", "anexo.png", Categoria::Mensagens, 2, std::nullopt, true),
         arquivo("o3", "nota \"1\".pdf", Categoria::Arquivos, 9, -5),
@@ -75,7 +83,7 @@ class Previa : public pelorin::teste::EmPtBr {
     fonte->bytes = {{"o0", "abc"}, {"o2", "pn"}};
     FonteDeTeste* p = fonte.get();
     f.fonte = std::move(fonte);
-    **t.app.estado.aberta->travar() = std::move(f);
+    EXPECT_TRUE(pelorin::guardar_fonte_aberta(*t.app.estado.aberta, std::move(f)).ok());
     return p;
   }
   std::string pedido(const char* categoria, std::uint64_t inicio, std::uint64_t quantos) {
@@ -142,7 +150,7 @@ TEST_F(Previa, ArgumentosENadaAberto) {
 TEST_F(Previa, NoMaximo500) {
   pelorin::FonteAberta f;
   for (int i = 0; i < 700; ++i) f.analise.arquivos.push_back(arquivo("o", std::to_string(i) + ".pdf", Categoria::Arquivos, 1));
-  **t.app.estado.aberta->travar() = std::move(f);
+  ASSERT_TRUE(pelorin::guardar_fonte_aberta(*t.app.estado.aberta, std::move(f)).ok());
   const Resposta r = t.chamar("previa", pedido("arquivos", 0, 10000));
   ASSERT_TRUE(r.ok);
   const auto v = pelorin::ler_json(r.json).valor().valor;
@@ -182,14 +190,10 @@ TEST_F(Previa, TravaQuebradaParaTodos) {
 // A large thumbnail's memory serves the next one, but only once its answer is done with:
 // while the page still holds the answer, the next thumbnail is written elsewhere.
 TEST_F(Previa, MemoriaDaMiniaturaVoltaQuandoARespostaAcaba) {
-  FonteDeTeste* fonte = abrir();
+  FonteDeTeste* fonte = abrir(1 << 20);
   std::string foto(1 << 20, '\0');
   for (std::size_t i = 0; i < foto.size(); ++i) foto[i] = static_cast<char>(i * 7 + i / 251);
   fonte->bytes["o0"] = foto;
-  {
-    auto guarda = t.app.estado.aberta->travar();
-    (***guarda).analise.arquivos[0].tamanho = foto.size();
-  }
   const std::string esperado = "\"data:image/jpeg;base64," + pelorin::base64(foto) + "\"";
   auto& memoria = *t.app.memoria_de_miniaturas;
   {
@@ -209,25 +213,30 @@ TEST_F(Previa, MemoriaDaMiniaturaVoltaQuandoARespostaAcaba) {
   EXPECT_EQ(memoria.guardados(), 1u);
 }
 
-// A thumbnail holds the open source for its whole copy: previa and fechar wait for it, and
-// answer once it has let go.
-TEST_F(Previa, PreviaEFecharEsperamAMiniatura) {
-  FonteDeTeste* fonte = abrir();
-  std::promise<void> solta, entrou;
-  fonte->espera = solta.get_future().share();
-  fonte->entrou = &entrou;
-  auto miniatura = t.enviar("miniatura", R"({"indice":0})");
-  entrou.get_future().wait();  // the job holds the lock and is inside the copy
-  auto previa = std::async(std::launch::async, [&] { return t.chamar("previa", pedido("fotos", 0, 1)); });
-  auto fechar = std::async(std::launch::async, [&] {
-    previa.wait();
-    return t.chamar("fechar");
-  });
-  EXPECT_EQ(previa.wait_for(200ms), std::future_status::timeout);
-  solta.set_value();
-  EXPECT_EQ(miniatura.get(), ok(R"("data:image/jpeg;base64,YWJj")"));
-  EXPECT_TRUE(previa.get().ok);
-  EXPECT_EQ(fechar.get(), ok("null"));
+// A thumbnail held inside its copy (a phone gone silent) holds neither the preview nor the
+// other commands: previa answers at once; cancelar, and fechar, stop it within a slice of its
+// wait, and it answers null; a thumbnail waiting behind it answers null too.
+TEST_F(Previa, MiniaturaPresaNaoSeguraNada) {
+  for (const char* fim : {"cancelar", "fechar"}) {
+    SCOPED_TRACE(fim);
+    FonteDeTeste* fonte = abrir();
+    std::promise<void> solta, entrou;
+    fonte->espera = solta.get_future().share();
+    fonte->entrou = &entrou;
+    auto presa = t.enviar("miniatura", R"({"indice":0})");
+    ASSERT_EQ(entrou.get_future().wait_for(60s), std::future_status::ready);  // inside the copy
+    auto atras = t.enviar("miniatura", R"({"indice":2})");
+    auto previa = std::async(std::launch::async, [&] { return t.chamar("previa", pedido("fotos", 0, 1)); });
+    ASSERT_EQ(previa.wait_for(30s), std::future_status::ready) << "previa waited for the thumbnail";
+    EXPECT_TRUE(previa.get().ok);
+    EXPECT_EQ(presa.wait_for(200ms), std::future_status::timeout);
+    EXPECT_EQ(t.chamar(fim), ok("null"));
+    for (auto* m : {&presa, &atras}) {
+      ASSERT_EQ(m->wait_for(30s), std::future_status::ready) << "a thumbnail did not stop";
+      EXPECT_EQ(m->get(), ok("null"));
+    }
+    solta.set_value();
+  }
   EXPECT_EQ(t.chamar("previa", pedido("fotos", 0, 1)), erro(traduzir("app-nada-aberto")));
 }
 

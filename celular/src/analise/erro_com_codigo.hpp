@@ -5,6 +5,7 @@
 #include <string>
 
 #include "celular/src/erro/erro.hpp"
+#include "celular/src/estado/trava_marcada.hpp"
 
 namespace pelorin {
 
@@ -23,13 +24,10 @@ struct ErroComCodigo {
 // "outro"; `mensagem` the error's text in the current language. Never fails.
 ErroComCodigo erro_com_codigo(Erro erro);
 
-// The failure of taking the lock of Estado::aberta when it carries its broken mark. The lock
-// is already released when a taker holds this.
-struct TravaQuebrada {};
-
 // The text a command sends to the page for a failure; each form consumes the failure and
 // never fails.
-//  1. a broken lock: "poisoned lock: another task failed inside";
+//  1. a lock of the open source that carries its broken mark (TravaQuebrada): "poisoned
+//     lock: another task failed inside";
 //  2. an Erro: its text in the current language;
 //  3. an ErroEs: its text ("<system message> (os error N)" for a system failure, the program's
 //     own text, or the short description of a plain kind).

@@ -172,22 +172,31 @@ std::string memoria_nova(std::size_t tamanho) {
 // The job, answering the data address between `abre` and `fecha`, in memory of `memoria` when
 // given.
 Resultado<std::optional<std::string>, TravaQuebrada> miniatura_entre(SlotAberta& aberta, std::uint64_t indice,
+                                                                   const std::atomic<bool>& cancelado,
                                                                    std::string_view abre, std::string_view fecha,
                                                                    MemoriaDeMiniaturas* memoria) {
-  auto guarda = aberta.travar();
-  if (!guarda) return TravaQuebrada{};
-  if (!(*guarda)->has_value()) return std::optional<std::string>();
-  FonteAberta& f = ***guarda;
-  if (indice >= f.analise.arquivos.size()) return std::optional<std::string>();
-  const Arquivo& item = f.analise.arquivos[indice];
+  // Declared first: the source lives at least as long as the job reads it.
+  const std::shared_ptr<FonteCompartilhada> f = TENTAR(aberta.compartilhar());
+  if (!f || !f->tem_fonte() || indice >= f->analise().arquivos.size()) return std::optional<std::string>();
+  const Arquivo& item = f->analise().arquivos[indice];
   const auto tipo = tipo_da_miniatura(item.nome);
   if (!tipo || item.tamanho > LIMITE_MINIATURA) return std::optional<std::string>();
 
+  // Waits for the job that reads the source before this one. The user's cancel and the
+  // program's end (both raise the job's flag) and the source's closing stop the wait, and the
+  // copy too, within a slice of the source's own waits: a phone that stopped answering
+  // holds no thumbnail, and no one behind it, for longer.
+  const FonteCompartilhada& fonte = *f;
+  auto leitura = f->ler([&cancelado, &fonte] { return cancelado.load() || fonte.fechada(); });
+  if (!leitura) {
+    if (f->quebrada()) return TravaQuebrada{};
+    return std::optional<std::string>();
+  }
   const std::string prefixo = std::string(abre) + "data:" + std::string(*tipo) + ";base64,";
   const std::size_t total = prefixo.size() + tamanho_base64(static_cast<std::size_t>(item.tamanho)) + fecha.size();
   DestinoDaMiniatura destino(memoria ? memoria->tomar(total) : memoria_nova(total), prefixo, fecha,
                              item.tamanho);
-  if (!f.fonte->copiar(item, destino).ok()) {
+  if (!leitura->fonte().copiar(item, destino).ok()) {
     if (memoria) memoria->devolver(std::move(destino).memoria());
     return std::optional<std::string>();
   }
@@ -257,14 +266,16 @@ std::size_t MemoriaDeMiniaturas::guardados() {
 }
 
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura(std::shared_ptr<SlotAberta> aberta,
-                                                                    std::uint64_t indice) {
-  return miniatura_entre(*aberta, indice, "", "", nullptr);
+                                                                    std::uint64_t indice,
+                                                                    const std::atomic<bool>& cancelado) {
+  return miniatura_entre(*aberta, indice, cancelado, "", "", nullptr);
 }
 
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura_json(std::shared_ptr<SlotAberta> aberta,
                                                                          std::uint64_t indice,
+                                                                         const std::atomic<bool>& cancelado,
                                                                          MemoriaDeMiniaturas* memoria) {
-  return miniatura_entre(*aberta, indice, "\"", "\"", memoria);
+  return miniatura_entre(*aberta, indice, cancelado, "\"", "\"", memoria);
 }
 
 }  // namespace pelorin

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,17 +27,23 @@ std::optional<std::string_view> tipo_da_miniatura(std::string_view nome);
 // RFC 4648 Base64: standard alphabet, "=" padding, no line breaks.
 std::string base64(std::string_view bytes);
 
-// The blocking job of `miniatura`. Holds the lock of the slot for the whole job, so thumbnails
-// run one after another and the source is never asked for two copies at once.
+// The blocking job of `miniatura`. Takes a share of the open source and reads it under the
+// source's reading lock (FonteCompartilhada::ler), so thumbnails run one after another and
+// the source is never asked for two copies at once; the slot's lock is held only for an
+// instant, so the preview and fechar never wait for it.
 // Answers "data:<type>;base64,<the item's bytes>" for item `indice` of Analise::arquivos, or
 // none: nothing open, `indice` out of range, a name without one of the four extensions, a
 // recorded size above LIMITE_MINIATURA (nothing read), a failed copy, or a source that
 // delivers more than LIMITE_MINIATURA bytes (the copy stops there). The image is sent as
 // stored: nothing is decoded or scaled.
+// Also none, within FonteCompartilhada::PASSO_DA_ESPERA or a slice of the source's own waits,
+// once `cancelado` is raised (the user's cancel, the program's end) or the source is closed
+// or replaced, whether the job is waiting for the reading before it or reading itself.
 // Fails only on a lock with its broken mark; the shell sends erro_para_texto of it ("poisoned
 // lock: another task failed inside").
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura(std::shared_ptr<SlotAberta> aberta,
-                                                                    std::uint64_t indice);
+                                                                    std::uint64_t indice,
+                                                                    const std::atomic<bool>& cancelado);
 
 // The memory of large thumbnail answers, kept from one call to the next. A new answer of
 // megabytes costs a page fault per 4 KiB the first time it is written (on a busy machine those
@@ -85,6 +92,7 @@ class MemoriaDeMiniaturas {
 // on a failure the job gives it back itself), else new.
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura_json(std::shared_ptr<SlotAberta> aberta,
                                                                          std::uint64_t indice,
+                                                                         const std::atomic<bool>& cancelado,
                                                                          MemoriaDeMiniaturas* memoria = nullptr);
 
 }  // namespace pelorin

@@ -49,17 +49,10 @@ void fatia(const std::vector<T>& lista, std::uint64_t inicio, std::uint64_t n, F
   for (std::uint64_t i = inicio; i < fim; ++i) saida.push_back(converter(lista[i]));
 }
 
-}  // namespace
-
-Resultado<RespostaPrevia, std::string> pagina_de_previa(SlotAberta& aberta, Categoria categoria,
-                                                        std::uint64_t inicio, std::uint64_t quantos) {
-  auto guarda = aberta.travar();
-  if (!guarda) return erro_para_texto(TravaQuebrada{});
-  if (!(*guarda)->has_value()) return traduzir("app-nada-aberto");
-  FonteAberta& f = ***guarda;
-  const Analise& a = f.analise;
+// The page of one category of `a`, whose entries are `e`.
+RespostaPrevia pagina_da_analise(const Analise& a, const EntradasPorCategoria& e, Categoria categoria,
+                                 std::uint64_t inicio, std::uint64_t quantos) {
   const std::uint64_t n = std::min(quantos, MAXIMO_DA_PAGINA);
-
   RespostaPrevia r;
   if (categoria == Categoria::Contatos) {
     r.total = a.contatos.size();
@@ -74,9 +67,8 @@ Resultado<RespostaPrevia, std::string> pagina_de_previa(SlotAberta& aberta, Cate
 
   // Conversations first, then the files, found through the analysis' positions by category:
   // only the page is looked at.
-  if (!f.entradas) f.entradas = entradas_por_categoria(a);
-  const std::vector<std::size_t>& conversas = f.entradas->conversas_de(categoria);
-  const std::vector<std::size_t>& arquivos = f.entradas->arquivos_de(categoria);
+  const std::vector<std::size_t>& conversas = e.conversas_de(categoria);
+  const std::vector<std::size_t>& arquivos = e.arquivos_de(categoria);
   r.total = conversas.size() + arquivos.size();
   fatia(conversas, inicio, n, [&a](std::size_t i) { return de_conversa(a.conversas[i]); }, r.itens);
   const std::uint64_t primeiro_arquivo = inicio > conversas.size() ? inicio - conversas.size() : 0;
@@ -87,6 +79,18 @@ Resultado<RespostaPrevia, std::string> pagina_de_previa(SlotAberta& aberta, Cate
         },
         r.itens);
   return r;
+}
+
+}  // namespace
+
+Resultado<RespostaPrevia, std::string> pagina_de_previa(SlotAberta& aberta, Categoria categoria,
+                                                        std::uint64_t inicio, std::uint64_t quantos) {
+  auto pagina = aberta.ver([&](const FonteCompartilhada* f) -> Resultado<RespostaPrevia, std::string> {
+    if (!f) return traduzir("app-nada-aberto");
+    return pagina_da_analise(f->analise(), f->entradas(), categoria, inicio, quantos);
+  });
+  if (!pagina) return erro_para_texto(TravaQuebrada{});
+  return std::move(pagina).valor();
 }
 
 }  // namespace pelorin

@@ -65,8 +65,9 @@ struct RespostaPrevia {
 
 inline constexpr std::uint64_t MAXIMO_DA_PAGINA = 500;
 
-// The body of the command `previa`, run on the main thread: holds the lock of the slot while
-// it builds the page (waiting while a save or a thumbnail holds it).
+// The body of the command `previa`, run on the main thread: reads the open source's analysis
+// under the slot's lock, which no one holds for longer than an instant, and never touches
+// the source itself (a thumbnail or a save reading it makes no difference).
 // Entries of a category: for contatos the contacts, for chamadas the calls, for every other
 // category its conversations (in their order) and then its file items that are not
 // attachments (in the order of Analise::arquivos). The page is at most min(quantos, 500)

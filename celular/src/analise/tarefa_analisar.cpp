@@ -38,10 +38,10 @@ std::vector<LinhaResumo> resumir_analise(const Analise& analise) {
 }
 
 Resultado<void, Erro> guardar_fonte_aberta(SlotAberta& aberta, FonteAberta nova) {
-  auto guarda = aberta.travar();
-  if (!guarda) return Erro::Formato{std::string(TEXTO_TRAVA_QUEBRADA)};  // `nova` dies here
-  **guarda = std::nullopt;  // the previous source is destroyed under the lock
-  **guarda = std::move(nova);
+  // The entries are made here, before the slot's lock is taken.
+  auto guardada = aberta.trocar(std::make_shared<FonteCompartilhada>(std::move(nova)));
+  if (!guardada) return Erro::Formato{std::string(TEXTO_TRAVA_QUEBRADA)};  // `nova` dies here
+  // The previous source is let go here, off the lock: destroyed now, or by its last reader.
   return {};
 }
 
@@ -53,7 +53,6 @@ Resultado<RespostaAnalise, ErroComCodigo> tarefa_analisar(const AmbienteAnalise&
   if (!lido) return std::move(lido).erro();
 
   FonteAberta nova = std::move(lido).valor();
-  nova.entradas = entradas_por_categoria(nova.analise);
   RespostaAnalise resposta{nova.analise.fonte, resumir_analise(nova.analise), nova.analise.avisos};
   auto guardado = guardar_fonte_aberta(*ambiente.aberta, std::move(nova));
   if (!guardado) return erro_com_codigo(std::move(guardado).erro());

@@ -50,17 +50,19 @@ struct RespostaAnalise {
 // attachments still gets its line (itens 0). Never fails.
 std::vector<LinhaResumo> resumir_analise(const Analise& analise);
 
-// The store step: takes the lock (waiting for a save or a thumbnail that holds it), destroys
-// the previous open source in place and moves `nova` into the slot. On a lock with its broken
-// mark the slot is left untouched, `nova` is destroyed (releasing what its Fonte holds) and
-// the answer is Erro::Formato with the detail "poisoned lock: another task failed inside".
+// The store step: makes the preview's entries of `nova`, puts it into the slot in place of the
+// previous open source (the slot's lock held for an instant) and closes that one: its
+// thumbnails stop, a save of it goes on. The previous source is destroyed here, off the lock,
+// or by the last job still reading it. On a lock with its broken mark the slot is left
+// untouched, `nova` is destroyed (releasing what its Fonte holds) and the answer is
+// Erro::Formato with the detail "poisoned lock: another task failed inside".
 Resultado<void, Erro> guardar_fonte_aberta(SlotAberta& aberta, FonteAberta nova);
 
 // What the analysis job needs of the program around it; the shell makes one per job.
 struct AmbienteAnalise {
   std::shared_ptr<Progresso> progresso;             // where `lendo` goes
   std::shared_ptr<SlotAberta> aberta;               // the open source's slot
-  std::shared_ptr<std::atomic<bool>> cancelado;     // read by the readers, never written
+  std::shared_ptr<std::atomic<bool>> cancelado;     // the job's stop flag: read, never written
   std::shared_ptr<RegistroTemporarios> temporarios; // notes the readers' temporary files
   Relogio relogio = relogio_do_sistema();           // the throttle's clock
   ConfigAdb adb = config_adb_padrao();              // the adb server of the Android road

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "celular/src/comum/entradas_por_categoria.hpp"
 #include "celular/src/comum/registros.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/src/progresso/progresso.hpp"
@@ -31,7 +30,7 @@ class Escritor {
 Resultado<std::uint64_t, ErroEs> copiar_do_descritor(const Descritor& origem, Escritor& destino);
 
 // Owned and destroyed through this interface. Its operations are never called concurrently:
-// every user holds the lock of Estado::aberta while it uses the source.
+// every user holds the source's own reading lock while it uses it (FonteCompartilhada::ler).
 class Fonte {
  public:
   virtual ~Fonte() = default;
@@ -51,9 +50,6 @@ class Fonte {
 struct FonteAberta {
   Analise analise;
   std::unique_ptr<Fonte> fonte;
-  // Made from `analise` once it is complete: by the analysis job before it stores the source,
-  // else by the first preview page (under the slot's lock). Never changes afterwards.
-  std::optional<EntradasPorCategoria> entradas{};
 };
 
 }  // namespace pelorin

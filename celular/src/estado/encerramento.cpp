@@ -21,17 +21,10 @@ std::optional<Encerramento::Vez> Encerramento::comecar() {
   return Vez(this);
 }
 
-void Encerramento::pedir(std::atomic<bool>& cancelado) {
+void Encerramento::pedir(Cancelamentos& cancelamentos) {
   std::lock_guard t(m_);
-  cancelado.store(true);
+  cancelamentos.encerrar();
   pedido_.store(true);
-}
-
-bool Encerramento::limpar_cancelamento(std::atomic<bool>& cancelado) {
-  std::lock_guard t(m_);
-  if (pedido_.load()) return false;
-  cancelado.store(false);
-  return true;
 }
 
 void Encerramento::em_curso(const fs::path& caminho) {

@@ -2,8 +2,8 @@
 // the driver's end of input) must not leave a copy cut short under its real name in the
 // user's folder: the save is asked to stop at once, its copy in progress and any file made
 // ahead for the next one are removed, and the end waits for that, for a bounded time; past
-// it, what the save is still writing is deleted from here. The end also keeps the cancel flag
-// raised: no command clears it any more.
+// it, what the save is still writing is deleted from here. The end also raises the stop flag
+// of every job, and every flag made after it is born raised.
 #pragma once
 
 #include <atomic>
@@ -16,6 +16,8 @@
 #include <set>
 #include <utility>
 
+#include "celular/src/estado/cancelamentos.hpp"
+
 namespace pelorin {
 
 // How long the program's end waits for the jobs at work to stop; past it, the files a save is
@@ -25,8 +27,8 @@ inline constexpr std::chrono::seconds LIMITE_DO_ENCERRAMENTO{10};
 
 // Invariants:
 //  1. once `pedido` is set, no save begins (comecar answers none), so after encerrar has seen
-//     no save at work none can start writing; and the cancel flag given to pedir stays
-//     raised (limpar_cancelamento refuses);
+//     no save at work none can start writing; and every job's stop flag is raised, those
+//     made later included (Cancelamentos::encerrar);
 //  2. a save counts from comecar until its Vez is destroyed, which its job does only after
 //     the save has removed what it had begun;
 //  3. `em_curso` holds the files that a save has created and not yet written whole (a copy in
@@ -57,11 +59,9 @@ class Encerramento {
   // Set when the program is ending: a save's copy stops where it is, and is removed.
   const std::atomic<bool>& pedido() const noexcept { return pedido_; }
 
-  // The program is ending: raises `cancelado` and sets `pedido`, together.
-  void pedir(std::atomic<bool>& cancelado);
-  // For a command about to start its job: clears `cancelado` and answers true, unless the
-  // program is ending (answers false, the flag left raised).
-  [[nodiscard]] bool limpar_cancelamento(std::atomic<bool>& cancelado);
+  // The program is ending: raises the stop flag of every job (and of every job to come) and
+  // sets `pedido`, together.
+  void pedir(Cancelamentos& cancelamentos);
 
   // A save created `caminho` and is writing it / has written it whole or removed it. Once
   // encerrar has stopped waiting, a file told to em_curso is deleted at once.

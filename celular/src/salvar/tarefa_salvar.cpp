@@ -335,14 +335,22 @@ Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std:
                                                       std::shared_ptr<std::atomic<bool>> cancelado,
                                                       PedidoSalvar pedido, Relogio relogio,
                                                       std::shared_ptr<Encerramento> encerramento) {
-  auto guarda = aberta->travar();
-  if (!guarda) return std::string(TEXTO_TRAVA_QUEBRADA);
-  std::optional<FonteAberta>& slot = **guarda;
-  if (!slot || !slot->fonte) return traduzir("app-nada-aberto");
+  // Declared first: the source lives at least as long as the save reads it, also when it is
+  // closed or replaced meanwhile.
+  auto compartilhada = aberta->compartilhar();
+  if (!compartilhada) return std::string(TEXTO_TRAVA_QUEBRADA);
+  const std::shared_ptr<FonteCompartilhada> f = std::move(compartilhada).valor();
+  if (!f || !f->tem_fonte()) return traduzir("app-nada-aberto");
+  // Waits for a thumbnail or another save that reads the source; a cancel or the program's
+  // end stops the wait, with nothing made.
+  auto leitura = f->ler([&cancelado, &encerramento] {
+    return cancelado->load() || (encerramento && encerramento->pedido().load());
+  });
+  if (!leitura) return f->quebrada() ? std::string(TEXTO_TRAVA_QUEBRADA) : texto(Erro(Erro::Cancelado{}));
 
   EmissorSalvando emissor(progresso, std::move(relogio));
   const AoSalvar ao_salvar = [&emissor](const AndamentoSalvar& a) { emissor(a); };
-  auto salvo = salvar_categorias(slot->analise, *slot->fonte, pedido, *cancelado, ao_salvar, encerramento.get());
+  auto salvo = salvar_categorias(f->analise(), leitura->fonte(), pedido, *cancelado, ao_salvar, encerramento.get());
   if (!salvo) return texto(salvo.erro());
 
   const RegistroSalvamento& s = salvo.valor();

@@ -69,13 +69,18 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
                                                       const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar,
                                                       Encerramento* encerramento = nullptr);
 
-// The blocking job of the command `salvar`: holds the lock of the open source for the whole
-// save and reports `salvando` through `progresso` (EmissorSalvando on `relogio`, started
-// just before the save). Failure texts, in the current language:
-//  - TEXTO_TRAVA_QUEBRADA when an earlier holder of the lock failed inside;
+// The blocking job of the command `salvar`: takes a share of the open source and holds its
+// reading lock (FonteCompartilhada::ler) for the whole save, waiting first for a thumbnail
+// that reads it; the slot's lock is held only for an instant. `cancelado` is the job's own
+// stop flag. Reports `salvando` through `progresso` (EmissorSalvando on `relogio`, started
+// just before the save). A source closed or replaced during the save is saved to the end.
+// Failure texts, in the current language:
+//  - TEXTO_TRAVA_QUEBRADA when an earlier job failed inside while it read the open source
+//    (or the slot carries its broken mark);
 //  - the translation of "app-nada-aberto" when no source is open;
 //  - the text of the Erro that ended the save ("erro-io" with the system error when the
-//    destination or the save folder cannot be created, "erro-cancelado" when cancelled).
+//    destination or the save folder cannot be created, "erro-cancelado" when cancelled,
+//    also while it waited for the source, nothing then made).
 Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std::shared_ptr<SlotAberta> aberta,
                                                       std::shared_ptr<std::atomic<bool>> cancelado,
                                                       PedidoSalvar pedido, Relogio relogio = relogio_do_sistema(),

@@ -28,8 +28,8 @@ Resposta resposta_da_analise(const Desfecho<Resultado<RespostaAnalise, ErroComCo
   return resolver(json_resposta_analise(s.valor()));
 }
 
-// escolha: an Escolha object. The cancel flag is cleared only once it has been read; once the
-// program is ending, no analysis starts (answered as cancelled).
+// escolha: an Escolha object. Once it has been read, the job gets its stop flag; once the
+// program is ending (the flag is born raised), no analysis starts (answered as cancelled).
 // Rejects with {"codigo","mensagem"}, except for an unreadable argument (a text).
 void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto membro = args.membro("escolha");
@@ -37,10 +37,11 @@ void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const Respos
   auto escolha = ler_escolha_json(*membro.valor(), args.lido().repetidos_em(ponteiro_de(args.ponteiro(), "escolha")));
   if (!escolha.ok()) return r(rejeitar(args.falha("escolha", escolha.erro().texto)));
 
-  if (!app.estado.encerramento->limpar_cancelamento(*app.estado.cancelado)) return r(rejeitar_como_cancelada());
+  auto cancelado = app.estado.cancelamentos->nova();
+  if (cancelado->load()) return r(rejeitar_como_cancelada());
   using Saida = Resultado<RespostaAnalise, ErroComCodigo>;
   app.executor.executar<Saida>(
-      [ambiente = AmbienteAnalise{app.progresso, app.estado.aberta, app.estado.cancelado, app.estado.temporarios,
+      [ambiente = AmbienteAnalise{app.progresso, app.estado.aberta, std::move(cancelado), app.estado.temporarios,
                                   app.relogio, app.adb},
        escolha = std::move(escolha).valor()]() mutable { return tarefa_analisar(ambiente, std::move(escolha)); },
       [r, encerramento = app.estado.encerramento](Desfecho<Saida> d) {
@@ -49,8 +50,8 @@ void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const Respos
 }
 
 // categorias: a list of category keys; destino: a text. An empty list is refused before the
-// cancel flag is touched; once the program is ending, no save starts (answered as
-// cancelled).
+// job gets its stop flag; once the program is ending (the flag is born raised), no save
+// starts (answered as cancelled).
 void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto categorias = args.categorias("categorias");
   if (!categorias.ok()) return r(rejeitar(categorias.erro().texto));
@@ -58,11 +59,11 @@ void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const Resposta
   if (!destino.ok()) return r(rejeitar(destino.erro().texto));
   if (categorias.valor().empty()) return r(rejeitar(traduzir("app-escolha-categoria")));
 
-  if (!app.estado.encerramento->limpar_cancelamento(*app.estado.cancelado))
-    return r(rejeitar(erro_para_texto(Erro::Cancelado{})));
+  auto cancelado = app.estado.cancelamentos->nova();
+  if (cancelado->load()) return r(rejeitar(erro_para_texto(Erro::Cancelado{})));
   using Saida = Resultado<ResultadoSalvar, std::string>;
   app.executor.executar<Saida>(
-      [progresso = app.progresso, aberta = app.estado.aberta, cancelado = app.estado.cancelado, relogio = app.relogio,
+      [progresso = app.progresso, aberta = app.estado.aberta, cancelado = std::move(cancelado), relogio = app.relogio,
        encerramento = app.estado.encerramento,
        pedido = PedidoSalvar{std::move(categorias).valor(), std::move(destino).valor()}]() mutable {
         return tarefa_salvar(*progresso, aberta, cancelado, std::move(pedido), relogio, encerramento);

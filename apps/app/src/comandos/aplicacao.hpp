@@ -52,11 +52,11 @@ struct Aplicacao {
 
 // The program's end, whatever asked for it (the window closing, a request to end, the
 // driver's end of input), one road whatever runs:
-//  1. the cancel flag is raised and stays raised (no analysis or save starts any more), and a
-//     save at work is asked to stop;
+//  1. the stop flag of every job is raised, and every flag made later is born raised (no
+//     analysis or save starts any more), and a save at work is asked to stop;
 //  2. every job at work or waiting in line (analysis, save, thumbnail, download, device
 //     list...) is waited for, at most `limite` in all: a save removes the copy it had begun
-//     and any file made ahead;
+//     and any file made ahead, a thumbnail stops its wait or its copy;
 //  3. what a save still at work is writing is deleted (Encerramento::encerrar), then every
 //     temporary file (the open source's and those of a job still at work).
 // A job still running after that is given up: the caller ends the process without waiting

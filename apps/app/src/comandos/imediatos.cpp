@@ -55,16 +55,28 @@ void comando_definir_idioma(Aplicacao&, const LeitorArgumentos& args, const Resp
   r(resolver(json_texto(mudar_idioma(codigo.valor()))));
 }
 
-// Sets the cancel flag; the running job stops at its next look at it.
+// Raises the stop flag of every job at work or waiting in line now (an analysis, a save, a
+// thumbnail); each stops at its next look at it. A command that comes after gets a flag of
+// its own: the cancel still reaches the jobs it was meant for.
 void comando_cancelar(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
-  app.estado.cancelado->store(true);
+  app.estado.cancelamentos->cancelar();
   r(resolver("null"));
 }
 
-// Closes the open source (destroyed under the lock). A lock with its broken mark changes
-// nothing; the answer is null either way.
+// Empties the slot at once and closes the source it held: its thumbnails stop (a save of it
+// goes on to its end). The source is destroyed (temporary files deleted, its connection
+// closed) on the pool, or by the last job still reading it, never here: this runs on the
+// window's thread. A lock with its broken mark changes nothing; the answer is null either way.
 void comando_fechar(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
-  if (auto guarda = app.estado.aberta->travar()) (*guarda)->reset();
+  auto anterior = app.estado.aberta->trocar(nullptr);
+  if (anterior && anterior.valor()) {
+    app.executor.executar<bool>(
+        [f = std::move(anterior).valor()]() mutable {
+          f.reset();
+          return true;
+        },
+        [](Desfecho<bool>) {});
+  }
   r(resolver("null"));
 }
 

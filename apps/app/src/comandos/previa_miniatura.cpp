@@ -7,8 +7,8 @@
 
 namespace pelorin {
 
-// categoria, inicio, quantos. Runs on the caller's thread and waits there while a save or a
-// thumbnail holds the open source.
+// categoria, inicio, quantos. Runs on the caller's thread; it reads only the analysis, so a
+// thumbnail or a save reading the source (a phone that went silent) does not hold it.
 void comando_previa(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto categoria = args.categoria("categoria");
   if (!categoria.ok()) return r(rejeitar(categoria.erro().texto));
@@ -19,14 +19,16 @@ void comando_previa(Aplicacao& app, const LeitorArgumentos& args, const Resposta
   responder_previa(pagina_de_previa(*app.estado.aberta, categoria.valor(), inicio.valor(), quantos.valor()), r);
 }
 
-// indice: the position of the item in the analysis' file list. A data address or null.
+// indice: the position of the item in the analysis' file list. A data address or null (also
+// once cancelled, or once the source is closed, while the job waits or reads).
 void comando_miniatura(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto indice = args.inteiro("indice");
   if (!indice.ok()) return r(rejeitar(indice.erro().texto));
   using Saida = Resultado<std::optional<std::string>, TravaQuebrada>;
   app.executor.executar<Saida>(
-      [aberta = app.estado.aberta, indice = indice.valor(), memoria = app.memoria_de_miniaturas] {
-        return tarefa_miniatura_json(aberta, indice, memoria.get());
+      [aberta = app.estado.aberta, indice = indice.valor(), memoria = app.memoria_de_miniaturas,
+       cancelado = app.estado.cancelamentos->nova()] {
+        return tarefa_miniatura_json(aberta, indice, *cancelado, memoria.get());
       },
       [r, memoria = app.memoria_de_miniaturas](Desfecho<Saida> d) {
         if (!d.ok()) return r(rejeitar(d.erro().texto));

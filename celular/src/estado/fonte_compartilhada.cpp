@@ -1,0 +1,27 @@
+#include "celular/src/estado/fonte_compartilhada.hpp"
+
+namespace pelorin {
+
+FonteCompartilhada::Leitura::Leitura(TravaMarcada<std::unique_ptr<Fonte>>::Guarda g, DeveParar parar)
+    : guarda_(std::move(g)) {
+  (*guarda_)->vigiar(std::move(parar));
+}
+
+FonteCompartilhada::Leitura::~Leitura() {
+  // The watch may refer to what the job is about to let go.
+  if (vigiando_) (*guarda_)->vigiar({});
+}
+
+FonteCompartilhada::FonteCompartilhada(FonteAberta f)
+    : analise_(std::move(f.analise)),
+      entradas_(entradas_por_categoria(analise_)),
+      tem_fonte_(f.fonte != nullptr),
+      fonte_(std::move(f.fonte)) {}
+
+std::optional<FonteCompartilhada::Leitura> FonteCompartilhada::ler(DeveParar parar) {
+  auto g = fonte_.travar(parar, PASSO_DA_ESPERA);
+  if (!g) return std::nullopt;
+  return Leitura(std::move(*g), std::move(parar));
+}
+
+}  // namespace pelorin

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -171,7 +174,12 @@ TEST_F(Previa, NaoEsperaQuemLeAFonte) {
   const auto fonte = estado_.aberta->compartilhar().valor();
   auto leitura = fonte->ler([] { return false; });
   ASSERT_TRUE(leitura.has_value());
-  auto r = pagina_de_previa(*estado_.aberta, Categoria::Fotos, 0, 60);
+  auto pagina = std::async(std::launch::async, [&] { return pagina_de_previa(*estado_.aberta, Categoria::Fotos, 0, 60); });
+  if (pagina.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << "the page waited for the reading";
+    leitura.reset();
+  }
+  auto r = pagina.get();
   ASSERT_TRUE(r.ok()) << r.erro();
   EXPECT_EQ(nomes(r.valor()), std::vector<std::string>{"a.jpg"});
   ASSERT_TRUE(estado_.aberta->trocar(nullptr).ok());

@@ -1058,7 +1058,10 @@ TEST_F(TarefaSalvar, CanceladaEnquantoEsperaAFonte) {
   });
   EXPECT_EQ(r.wait_for(300ms), std::future_status::timeout);
   estado_.cancelamentos->cancelar();
-  ASSERT_EQ(r.wait_for(60s), std::future_status::ready) << "the save did not stop waiting";
+  if (r.wait_for(60s) != std::future_status::ready) {
+    ADD_FAILURE() << "the save did not stop waiting";
+    miniatura.reset();
+  }
   EXPECT_EQ(r.get().erro(), texto(Erro(Erro::Cancelado{})));
   EXPECT_FALSE(fs::exists(destino_));
 }

@@ -152,6 +152,68 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
     for (const auto& [caminho, bytes] : antes) s.insert(bytes);
     return s;
   }
+  // The `n` answers to `cmd`: those already met in `outras` (taken out of it), then lines read
+  // until the rest have come, each within `limite` (a bound far above the moment it takes);
+  // events and other answers met on the way go to `outras`.
+  std::vector<json> respostas(std::string_view cmd, std::size_t n, std::chrono::seconds limite,
+                              std::vector<json>* outras = nullptr) {
+    std::vector<json> r;
+    if (outras) {
+      std::erase_if(*outras, [&](json& j) {
+        if (r.size() == n || j.contains("evento") || j["cmd"] != cmd) return false;
+        r.push_back(std::move(j));
+        return true;
+      });
+    }
+    while (r.size() < n) {
+      auto l = driver_->linha(limite);
+      if (!l) {
+        ADD_FAILURE() << "answer " << r.size() + 1 << " of " << n << " to " << cmd << " not within " << limite.count()
+                      << " s";
+        break;
+      }
+      json j = json::parse(*l);
+      if (!j.contains("evento") && j["cmd"] == cmd) r.push_back(std::move(j));
+      else if (outras) outras->push_back(std::move(j));
+    }
+    return r;
+  }
+  // The positions of the first `n` items of the preview that get a thumbnail (a .jpg or .png
+  // name), photos first, then WhatsApp.
+  std::vector<std::uint64_t> com_miniatura(std::size_t n) {
+    std::vector<std::uint64_t> v;
+    for (const char* c : {"fotos", "whatsapp"}) {
+      const json p = comando("previa", std::string(R"({"categoria":")") + c + R"(","inicio":0,"quantos":60})");
+      for (const json& i : p["ok"]["itens"]) {
+        const std::string nome = i.value("nome", "");
+        if (v.size() < n && (nome.ends_with(".jpg") || nome.ends_with(".png"))) v.push_back(i["indice"]);
+      }
+    }
+    EXPECT_EQ(v.size(), n);
+    return v;
+  }
+  // Sends a miniatura for each of `indices`, all in one write.
+  void pedir_miniaturas(const std::vector<std::uint64_t>& indices) {
+    std::string linhas;
+    for (const std::uint64_t i : indices) linhas += R"({"cmd":"miniatura","args":{"indice":)" + std::to_string(i) + "}}\n";
+    driver_->escrever(linhas);
+  }
+  // Waits until the phone has logged more than `antes` lines beginning with `prefixo`.
+  void esperar_no_celular(const std::string& prefixo, std::size_t antes) {
+    const auto limite = std::chrono::steady_clock::now() + 60s;
+    while (conectado_->celular().contar(prefixo) <= antes && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(10ms);
+    EXPECT_GT(conectado_->celular().contar(prefixo), antes) << prefixo;
+  }
+  // A fresh phone of the sample tree behind a fresh server (the driver stopped first).
+  void trocar_de_celular() {
+    driver_.reset();
+    conectado_.reset();
+    fs::remove_all(raiz_);
+    fs::create_directories(raiz_);
+    conectado_ = std::make_unique<teste::CelularConectado>(teste::celular_de_exemplo(raiz_));
+    ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+  }
   // Every file below `pasta`, relative, with its bytes.
   static std::map<std::string, std::string> arquivos_em(const fs::path& pasta) {
     std::map<std::string, std::string> m;
@@ -408,12 +470,7 @@ TEST_F(AndroidPeloDriver, CancelarSalvamentoPresoNoCelular) {
   for (const bool calado : {false, true}) {
     SCOPED_TRACE(calado ? "celular calado" : "copia sem fim");
     if (calado) {
-      driver_.reset();
-      conectado_.reset();
-      fs::remove_all(raiz_);
-      fs::create_directories(raiz_);
-      conectado_ = std::make_unique<teste::CelularConectado>(teste::celular_de_exemplo(raiz_));
-      ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
+      ASSERT_NO_FATAL_FAILURE(trocar_de_celular());
     }
     teste::CelularFalso& celular = conectado_->celular();
     const std::string grande = "/sdcard/DCIM/Camera/grande.jpg";
@@ -580,6 +637,132 @@ TEST_F(AndroidPeloDriver, NulNoContatoENoSms) {
   driver_->fechar_entrada();
   EXPECT_EQ(driver_->esperar(60s), 0);
   EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+// A phone that goes silent after the analysis, with four thumbnails in flight (each read of
+// it would wait 120 s, and each thumbnail waits for the one before): previa answers at once;
+// cancelar, and fechar, stop every thumbnail at once (null); so does the program's end, which
+// then ends at once with each thumbnail answered. The phone is unchanged and only read.
+TEST_F(AndroidPeloDriver, CelularCaladoComMiniaturasNoCaminho) {
+  constexpr auto LIMITE = 30s;  // far above the moment it takes, far below one silent read
+  const auto antes = arvore();
+  iniciar();
+  ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+  const std::vector<std::uint64_t> indices = com_miniatura(4);
+  teste::CelularFalso& celular = conectado_->celular();
+  celular.emudecer();
+  for (const char* fim : {"cancelar", "fechar"}) {
+    SCOPED_TRACE(fim);
+    const std::size_t recvs = celular.contar("sync RECV");
+    pedir_miniaturas(indices);
+    esperar_no_celular("sync RECV", recvs);  // the first thumbnail waits for the phone
+    std::this_thread::sleep_for(300ms);
+    driver_->escrever(R"({"cmd":"previa","args":{"categoria":"contatos","inicio":0,"quantos":60}})" "\n");
+    std::vector<json> outras;
+    const auto previa = respostas("previa", 1, LIMITE, &outras);
+    ASSERT_EQ(previa.size(), 1u);
+    EXPECT_EQ(previa[0]["ok"]["total"], 2) << previa[0].dump();
+    driver_->escrever(std::string(R"({"cmd":")") + fim + "\"}\n");
+    EXPECT_EQ(respostas(fim, 1, LIMITE, &outras), (std::vector<json>{json{{"cmd", fim}, {"ok", nullptr}}}));
+    for (const json& m : respostas("miniatura", indices.size(), LIMITE, &outras))
+      EXPECT_EQ(m, json::parse(R"({"cmd":"miniatura","ok":null})"));
+    EXPECT_EQ(outras, std::vector<json>{});
+  }
+  EXPECT_EQ(comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":1})")["erro"], traduzir("app-nada-aberto"));
+  driver_->fechar_entrada();
+  EXPECT_EQ(driver_->esperar(60s), 0);
+  EXPECT_EQ(arvore(), antes);
+  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+
+  // The program's end, with the thumbnails in flight: each answers before the program ends.
+  ASSERT_NO_FATAL_FAILURE(trocar_de_celular());
+  iniciar();
+  ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+  const std::vector<std::uint64_t> outros = com_miniatura(4);
+  teste::CelularFalso& outro = conectado_->celular();
+  outro.emudecer();
+  const std::size_t recvs = outro.contar("sync RECV");
+  pedir_miniaturas(outros);
+  esperar_no_celular("sync RECV", recvs);
+  std::this_thread::sleep_for(300ms);
+  const auto inicio = std::chrono::steady_clock::now();
+  driver_->fechar_entrada();
+  for (const json& m : respostas("miniatura", outros.size(), LIMITE))
+    EXPECT_EQ(m, json::parse(R"({"cmd":"miniatura","ok":null})"));
+  EXPECT_EQ(driver_->esperar(60s), 0);
+  // Well within the end's own bound for jobs that do not stop (LIMITE_DO_ENCERRAMENTO).
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 8s);
+  EXPECT_EQ(outro.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+// A save held by the phone (a copy whose bytes never end) is cancelled, and a new command
+// follows at once: in the same write, or on the cancel's answer. The new command takes nothing
+// back: the save answers cancelled within its bound, with nothing partial left, and the new
+// command does its own work.
+TEST_F(AndroidPeloDriver, CancelarSeguidoDeOutroComando) {
+  const std::string grande = "/sdcard/DCIM/Camera/grande.jpg";
+  struct Caso {
+    const char* nome;
+    const char* seguinte;  // the command after the cancel
+    bool na_mesma_escrita;
+  };
+  const Caso casos[] = {
+      {"analisar in the same write", "analisar", true},
+      {"salvar in the same write", "salvar", true},
+      {"salvar on the cancel's answer", "salvar", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_NO_FATAL_FAILURE(trocar_de_celular());
+    teste::CelularFalso& celular = conectado_->celular();
+    celular.acrescentar_na_list("/sdcard/DCIM/Camera", "grande.jpg", 0100644, 0xFFFFFFFFu);
+    celular.recv_sem_fim_em(grande);
+    const auto antes = arvore();
+    iniciar();
+    ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+    const fs::path destino = pasta_ / "Salvos";
+    driver_->escrever("{\"cmd\":\"salvar\",\"args\":" + pedido_salvar(destino, R"(["fotos"])") + "}\n");
+    esperar_no_celular("sync RECV " + grande, 0);
+    std::this_thread::sleep_for(300ms);  // the copy is under way
+    const std::string seguinte =
+        std::string(R"({"cmd":")") + c.seguinte + R"(","args":)" +
+        (c.seguinte == std::string("analisar") ? escolha() : pedido_salvar(destino, R"(["gravacoes"])")) + "}\n";
+    std::vector<json> outras;
+    if (c.na_mesma_escrita) {
+      driver_->escrever("{\"cmd\":\"cancelar\"}\n" + seguinte);
+    } else {
+      driver_->escrever("{\"cmd\":\"cancelar\"}\n");
+      EXPECT_EQ(respostas("cancelar", 1, 60s, &outras).size(), 1u);
+      driver_->escrever(seguinte);
+    }
+    // The cancelled save and the new command each answer once (a new save answers "salvar"
+    // too: the cancelled one comes first, as it must end before the new one reads the phone).
+    const bool dois_salvar = c.seguinte == std::string("salvar");
+    std::vector<json> salvos = respostas("salvar", dois_salvar ? 2 : 1, 120s, &outras);
+    ASSERT_EQ(salvos.size(), dois_salvar ? 2u : 1u);
+    EXPECT_EQ(salvos[0], json::parse(R"({"cmd":"salvar","erro":)" + json_texto(traduzir("erro-cancelado")) + "}"));
+    if (dois_salvar) {
+      ASSERT_TRUE(salvos[1].contains("ok")) << salvos[1].dump();
+      EXPECT_EQ(salvos[1]["ok"]["itens"], 3) << salvos[1].dump();
+      EXPECT_EQ(salvos[1]["ok"]["problemas"], json::array());
+    } else {
+      const auto analise = respostas("analisar", 1, 120s, &outras);
+      ASSERT_EQ(analise.size(), 1u);
+      EXPECT_TRUE(analise[0].contains("ok")) << analise[0].dump();
+    }
+    // What was saved is whole: every file is one of the phone's.
+    std::set<std::string> do_celular;
+    for (const auto& [caminho, bytes] : antes) do_celular.insert(bytes);
+    for (const auto& [rel, bytes] : arquivos_em(destino)) {
+      if (!rel.ends_with(".html") && !rel.ends_with(".json")) {
+        EXPECT_TRUE(do_celular.count(bytes)) << rel;
+      }
+    }
+    driver_->fechar_entrada();
+    EXPECT_EQ(driver_->esperar(60s), 0);
+    EXPECT_EQ(arvore(), antes);
+    EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

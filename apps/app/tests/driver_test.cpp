@@ -188,8 +188,11 @@ TEST_F(Driver, CancelaUmSalvamentoEmAndamento) {
   EXPECT_EQ(respostas, (std::vector<std::string>{R"({"cmd":"cancelar","ok":null})",
                                                   R"({"cmd":"salvar","erro":"Cancelado."})"}));
   EXPECT_EQ(p->esperar(), 0);
-  // No report was written for the cut-off save.
-  for (const auto& e : fs::directory_iterator(destino_)) EXPECT_FALSE(fs::exists(e.path() / "relatorio.json"));
+  // No report was written for the cut-off save (which may have made nothing at all: the cancel
+  // can reach it before it begins).
+  if (fs::exists(destino_)) {
+    for (const auto& e : fs::directory_iterator(destino_)) EXPECT_FALSE(fs::exists(e.path() / "relatorio.json"));
+  }
 }
 
 // Started under the usual low soft limit of open files, the program raises it to the hard one.

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "apps/app/src/comandos/abrir.hpp"
 #include "apps/app/tests/apoio/chamar.hpp"
@@ -93,28 +92,36 @@ TEST_F(Comandos, CancelarLevantaAsBandeirasDoMomento) {
   EXPECT_TRUE(antes->load());  // stays raised
 }
 
-// fechar empties the slot and closes the source; the source is destroyed on the pool, not on
-// the caller's thread (the window's). A lock with its broken mark changes nothing.
+// fechar empties the slot and closes the source: destroyed at once when nothing reads it,
+// else by its reader once that lets go, never waited for. A lock with its broken mark changes
+// nothing.
 TEST_F(Comandos, FecharEsvaziaOuRespeitaTravaQuebrada) {
   struct Marcada : pelorin::Fonte {
-    explicit Marcada(std::thread::id* onde) : onde(onde) {}
-    ~Marcada() override { *onde = std::this_thread::get_id(); }
+    explicit Marcada(bool* destruida) : destruida(destruida) {}
+    ~Marcada() override { *destruida = true; }
     pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const pelorin::Arquivo&, pelorin::Escritor&) override {
       return 0;
     }
-    std::thread::id* onde;
+    bool* destruida;
   };
-  std::thread::id destruida;
-  pelorin::FonteAberta f;
-  f.fonte = std::make_unique<Marcada>(&destruida);
-  ASSERT_TRUE(pelorin::guardar_fonte_aberta(*t.app.estado.aberta, std::move(f)).ok());
-  std::weak_ptr<pelorin::FonteCompartilhada> aberta = t.app.estado.aberta->compartilhar().valor();
-  EXPECT_EQ(t.chamar("fechar"), ok("null"));
-  EXPECT_EQ(t.app.estado.aberta->compartilhar().valor(), nullptr);
-  t.app.executor.esperar();
-  EXPECT_TRUE(aberta.expired());
-  EXPECT_NE(destruida, std::thread::id());
-  EXPECT_NE(destruida, std::this_thread::get_id());
+  for (const bool lida : {false, true}) {
+    SCOPED_TRACE(lida ? "while a job reads it" : "nothing reading it");
+    bool destruida = false;
+    pelorin::FonteAberta f;
+    f.fonte = std::make_unique<Marcada>(&destruida);
+    ASSERT_TRUE(pelorin::guardar_fonte_aberta(*t.app.estado.aberta, std::move(f)).ok());
+    auto leitor = lida ? t.app.estado.aberta->compartilhar().valor() : nullptr;
+    auto leitura = leitor ? leitor->ler([] { return false; }) : std::nullopt;
+    EXPECT_EQ(t.chamar("fechar"), ok("null"));
+    EXPECT_EQ(t.app.estado.aberta->compartilhar().valor(), nullptr);
+    EXPECT_EQ(destruida, !lida);
+    if (leitor) {
+      EXPECT_TRUE(leitor->fechada());
+      leitura.reset();
+      leitor.reset();
+      EXPECT_TRUE(destruida);
+    }
+  }
 
   ASSERT_TRUE(pelorin::guardar_fonte_aberta(*t.app.estado.aberta, pelorin::FonteAberta{}).ok());
   t.app.estado.aberta->quebrar();

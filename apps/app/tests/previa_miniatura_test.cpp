@@ -226,16 +226,24 @@ TEST_F(Previa, MiniaturaPresaNaoSeguraNada) {
     auto presa = t.enviar("miniatura", R"({"indice":0})");
     ASSERT_EQ(entrou.get_future().wait_for(60s), std::future_status::ready);  // inside the copy
     auto atras = t.enviar("miniatura", R"({"indice":2})");
+    // Whatever fails below, the copy is let go before the futures are.
+    std::shared_ptr<void> soltar(nullptr, [&solta](void*) { solta.set_value(); });
     auto previa = std::async(std::launch::async, [&] { return t.chamar("previa", pedido("fotos", 0, 1)); });
-    ASSERT_EQ(previa.wait_for(30s), std::future_status::ready) << "previa waited for the thumbnail";
+    if (previa.wait_for(30s) != std::future_status::ready) {
+      ADD_FAILURE() << "previa waited for the thumbnail";
+      soltar.reset();
+      continue;
+    }
     EXPECT_TRUE(previa.get().ok);
     EXPECT_EQ(presa.wait_for(200ms), std::future_status::timeout);
     EXPECT_EQ(t.chamar(fim), ok("null"));
     for (auto* m : {&presa, &atras}) {
-      ASSERT_EQ(m->wait_for(30s), std::future_status::ready) << "a thumbnail did not stop";
+      if (m->wait_for(30s) != std::future_status::ready) {
+        ADD_FAILURE() << "a thumbnail did not stop";
+        continue;
+      }
       EXPECT_EQ(m->get(), ok("null"));
     }
-    solta.set_value();
   }
   EXPECT_EQ(t.chamar("previa", pedido("fotos", 0, 1)), erro(traduzir("app-nada-aberto")));
 }

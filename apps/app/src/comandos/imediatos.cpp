@@ -65,18 +65,11 @@ void comando_cancelar(Aplicacao& app, const LeitorArgumentos&, const RespostaUni
 
 // Empties the slot at once and closes the source it held: its thumbnails stop (a save of it
 // goes on to its end). The source is destroyed (temporary files deleted, its connection
-// closed) on the pool, or by the last job still reading it, never here: this runs on the
-// window's thread. A lock with its broken mark changes nothing; the answer is null either way.
+// closed) here when nothing else holds it, else by the last job that reads it once that job
+// has stopped: this never waits on a read. A lock with its broken mark changes nothing; the
+// answer is null either way.
 void comando_fechar(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
-  auto anterior = app.estado.aberta->trocar(nullptr);
-  if (anterior && anterior.valor()) {
-    app.executor.executar<bool>(
-        [f = std::move(anterior).valor()]() mutable {
-          f.reset();
-          return true;
-        },
-        [](Desfecho<bool>) {});
-  }
+  (void)app.estado.aberta->trocar(nullptr);
   r(resolver("null"));
 }
 

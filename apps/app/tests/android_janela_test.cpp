@@ -28,6 +28,9 @@ constexpr double FRACAO_X_SEGUIR = 0.88, FRACAO_Y_SEGUIR = 0.952;
 // The camera's real photos: 640 x 480 JPEGs of one colour that nothing else on the page has.
 constexpr int FOTOS_REAIS = 3;
 constexpr const char* COR_DAS_FOTOS = "#d01818";
+// How long the page may take to show the pictures, and then the screen: seconds on a machine
+// many times busier than it has cores.
+constexpr auto PRAZO_DAS_FOTOS = 180s;
 
 class JanelaAndroid : public pelorin::teste::PastaTemporaria {
  protected:
@@ -92,17 +95,24 @@ TEST_F(JanelaAndroid, ListaEAnalisaOCelular) {
   clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando analisar", 60s, erros)) << erros;
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando previa", 60s, erros)) << erros;
-  // The tiles in view ask for their thumbnails; the screen settles once the pictures are in.
+  // The tiles in view ask for their thumbnails, and the page says when the real photos' tiles
+  // show their pictures (the photos that are no images keep their labels). The screen shows
+  // them some frames later, seconds later on a busy machine: a tile's worth of their colour
+  // for each (a tile is about 110 x 110 pixels).
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando miniatura", 60s, erros)) << erros;
-  ASSERT_NO_FATAL_FAILURE(captura(saida / "janela_android_analise.png"));
-  // Each real photo shows as a picture: a tile's worth of its colour on the screen (a tile is
-  // about 110 x 110 pixels), and the photos that are no images keep their labels.
-  const auto cor = pelorin::teste::rodar_na_tela(
-      tela_, "/usr/bin/convert",
-      {(saida / "janela_android_analise.png").string(), "-fuzz", "12%", "-fill", "black", "+opaque", COR_DAS_FOTOS, "-fill",
-       "white", "-opaque", COR_DAS_FOTOS, "-format", "%[fx:round(mean*w*h)]\n", "info:"});
-  ASSERT_EQ(cor.codigo, 0) << cor.erros;
-  EXPECT_GE(std::stol(cor.saida), FOTOS_REAIS * 80L * 80L) << "pixels of the photos' colour";
+  const std::string com_imagem = "pelorin: miniaturas com imagem " + std::to_string(FOTOS_REAIS) + "\n";
+  ASSERT_TRUE(programa_->esperar_nos_erros(com_imagem, PRAZO_DAS_FOTOS, erros)) << "the page never showed the photos' pictures\n" << erros;
+  const fs::path analise = saida / "janela_android_analise.png";
+  long cor = 0;
+  EXPECT_TRUE(pelorin::teste::capturar_tela_ate(
+      tela_, analise,
+      [&](const fs::path& png) {
+        cor = pelorin::teste::pixels_da_cor(tela_, png, COR_DAS_FOTOS, "", "12%");
+        return cor >= FOTOS_REAIS * 80L * 80L;
+      },
+      PRAZO_DAS_FOTOS))
+      << "the page shows the photos' pictures, but after " << PRAZO_DAS_FOTOS.count() << " s the screen has " << cor
+      << " pixels of their colour";
   EXPECT_EQ(erros.find("CRITICAL"), std::string::npos) << erros;
   EXPECT_GE(conectado_->celular().contar("sync LIST"), 10u);  // the walk ran
   EXPECT_EQ(conectado_->celular().pedidos_que_nao_leem(), std::vector<std::string>{});

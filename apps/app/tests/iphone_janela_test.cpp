@@ -149,8 +149,7 @@ TEST_F(JanelaIphone, CadaTrocaDeTelaMostraATelaNova) {
 
   const fs::path captura = pasta_ / "tela.png";
   const auto pixels_da_cor = [&](const std::string& parte, const char* cor) {
-    return std::stoi(convert(tela, {captura.string(), "-crop", parte, "+repage", "-fill", "black", "+opaque", cor, "-fill",
-                                    "white", "-opaque", cor, "-format", "%[fx:round(mean*w*h)]\n", "info:"}));
+    return pelorin::teste::pixels_da_cor(tela, captura, cor, parte);
   };
   // Waits until the rail shows the source screen (the first step's dot ringed) or the
   // analysis (that dot filled), then until the screen area shows content (many colours, not

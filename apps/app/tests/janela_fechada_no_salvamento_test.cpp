@@ -118,11 +118,12 @@ TEST_F(JanelaFechada, FecharNoMeioDoSalvamentoDeixaSoCopiasInteiras) {
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando analisar", 60s, erros)) << erros;
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando previa", 120s, erros)) << erros;
   // Analysis screen, every category with items ticked: on to the save screen, whose
-  // destination is the suggested folder; there the same place starts the save. Each screen
-  // is waited for until what it shows has settled.
+  // destination is the suggested folder; there the same place starts the save once the page
+  // says its rail is at that step. Both screens are kept as screenshots.
   const fs::path saida(PELORIN_SAIDA_TESTES);
   ASSERT_NO_FATAL_FAILURE(pelorin::teste::capturar_tela_estavel(tela_, saida / "janela_fechada_analise.png"));
   clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
+  ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: passo 3\n", 120s, erros)) << "the save screen never came\n" << erros;
   ASSERT_NO_FATAL_FAILURE(pelorin::teste::capturar_tela_estavel(tela_, saida / "janela_fechada_salvar.png"));
   clicar(FRACAO_X_SEGUIR, FRACAO_Y_SEGUIR);
   ASSERT_TRUE(programa_->esperar_nos_erros("pelorin: comando salvar", 60s, erros)) << erros;

@@ -46,6 +46,8 @@ struct Janela {
   // once the page shows something, so a test looks at the screen only then.
   bool registrar_comandos = false;
   bool pagina_desenhada = false;
+  // Test support: what the page showed the last time it was read (none read yet: -1).
+  int passo_mostrado = -1, miniaturas_mostradas = -1;
 };
 
 // Set, on the main thread, as the event loop is told to end: nothing reaches the page any
@@ -291,8 +293,43 @@ bool tem_conteudo(cairo_surface_t* imagem) {
   return false;
 }
 
+// Test support: what the page shows, read from its document: the step its rail marks as the
+// current one (1 to 4; 0 for none) and how many preview tiles show their picture.
+constexpr const char* O_QUE_A_PAGINA_MOSTRA_JS = R"JS((() => {
+  const passos = Array.from(document.querySelectorAll(".steps > li"));
+  return [passos.findIndex((p) => p.getAttribute("aria-current") === "step") + 1,
+          document.querySelectorAll(".mini-foto.com-imagem").length];
+})())JS";
+
+// Test support: reads what the page shows every 200 ms, one reading at a time, and writes each
+// change on standard error ("pelorin: passo 2", "pelorin: miniaturas com imagem 3"): a test
+// waits for the page to be where it means to look, then for the screen to show it, which on
+// a busy machine comes seconds later.
+void vigiar_a_pagina(Janela* j) {
+  if (!j->vista) return;
+  webkit_web_view_evaluate_javascript(
+      j->vista, O_QUE_A_PAGINA_MOSTRA_JS, -1, nullptr, nullptr, nullptr,
+      +[](GObject* vista, GAsyncResult* resultado, gpointer dados) {
+        auto* j = static_cast<Janela*>(dados);
+        g_autoptr(GError) erro = nullptr;
+        g_autoptr(JSCValue) valor = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(vista), resultado, &erro);
+        if (valor && jsc_value_is_array(valor)) {
+          g_autoptr(JSCValue) passo = jsc_value_object_get_property_at_index(valor, 0);
+          g_autoptr(JSCValue) miniaturas = jsc_value_object_get_property_at_index(valor, 1);
+          const int p = jsc_value_to_int32(passo), m = jsc_value_to_int32(miniaturas);
+          if (p != j->passo_mostrado) std::fprintf(stderr, "pelorin: passo %d\n", j->passo_mostrado = p);
+          if (m != j->miniaturas_mostradas) std::fprintf(stderr, "pelorin: miniaturas com imagem %d\n", j->miniaturas_mostradas = m);
+        }
+        g_timeout_add(200, +[](gpointer dados) -> gboolean {
+          vigiar_a_pagina(static_cast<Janela*>(dados));
+          return G_SOURCE_REMOVE;
+        }, j);
+      },
+      j);
+}
+
 // Test support: asks the view for a snapshot of what it shows until it holds a page, then says
-// so once on standard error ("pelorin: pagina desenhada").
+// so once on standard error ("pelorin: pagina desenhada") and starts watching what it shows.
 void conferir_desenho(Janela* j) {
   if (!j->vista || j->pagina_desenhada) return;
   webkit_web_view_get_snapshot(
@@ -306,6 +343,7 @@ void conferir_desenho(Janela* j) {
         if (desenhada && !j->pagina_desenhada) {
           j->pagina_desenhada = true;
           std::fprintf(stderr, "pelorin: pagina desenhada\n");
+          vigiar_a_pagina(j);
           return;
         }
         g_timeout_add(200, +[](gpointer dados) -> gboolean {
@@ -405,7 +443,7 @@ int rodar_janela(const ContextoApp& contexto) {
     return 101;
   }
 
-  auto* j = new Janela{contexto, nullptr, nullptr, nullptr, false, false};  // lives until the process ends
+  auto* j = new Janela{contexto, nullptr, nullptr, nullptr};  // lives until the process ends
   j->registrar_comandos = std::getenv("PELORIN_REGISTRAR_COMANDOS") != nullptr;
   j->app = std::make_unique<Aplicacao>(std::make_shared<CanalJanela>(j));
 

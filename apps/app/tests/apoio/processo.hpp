@@ -1,6 +1,7 @@
 // Runs one of our programs as a child process with pipes on its standard streams.
 #pragma once
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -86,7 +87,11 @@ class Processo {
   // The next line of standard output (without its line feed), or none at the end or after
   // `limite`.
   std::optional<std::string> linha(std::chrono::milliseconds limite = std::chrono::seconds(60)) {
-    const auto fim = std::chrono::steady_clock::now() + limite;
+    return linha_ate(std::chrono::steady_clock::now() + limite);
+  }
+  // The next line of standard output, or none at the end or once `fim` has passed: a loop over
+  // the lines of a child that may write for ever (a job's events) ends by then.
+  std::optional<std::string> linha_ate(std::chrono::steady_clock::time_point fim) {
     while (true) {
       const std::size_t nl = buffer_.find('\n');
       if (nl != std::string::npos) {
@@ -109,13 +114,24 @@ class Processo {
     }
   }
 
-  // Everything the child writes to its standard error stream from now until it closes it.
-  std::string erros_ate_o_fim() {
+  // Everything the child writes to its standard error stream from now until it closes it, or
+  // what came until `limite` passed (a child that hangs keeps it open).
+  std::string erros_ate_o_fim(std::chrono::milliseconds limite = std::chrono::seconds(30)) {
     std::string r;
     char buf[4096];
-    ssize_t n;
-    while ((n = ::read(erros_, buf, sizeof buf)) > 0) r.append(buf, static_cast<std::size_t>(n));
-    return r;
+    for (const auto fim = std::chrono::steady_clock::now() + limite;;) {
+      const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now());
+      pollfd p{erros_, POLLIN, 0};
+      const int pronto = resta.count() <= 0 ? 0 : ::poll(&p, 1, static_cast<int>(resta.count()));
+      if (pronto < 0 && errno == EINTR) continue;
+      if (pronto <= 0) {
+        r += "\n(standard error still open after " + std::to_string(limite.count()) + " ms)";
+        return r;
+      }
+      const ssize_t n = ::read(erros_, buf, sizeof buf);
+      if (n <= 0) return r;
+      r.append(buf, static_cast<std::size_t>(n));
+    }
   }
   // Reads what standard error holds now, without waiting.
   std::string erros_agora() {
@@ -165,10 +181,11 @@ class Processo {
     return achou();
   }
 
-  // The exit code, waiting at most `limite`; none when it did not end (or ended by a signal).
+  // The exit code, waiting at most `limite` (looking once at least); none when it did not end
+  // (or ended by a signal).
   std::optional<int> esperar(std::chrono::milliseconds limite = std::chrono::seconds(60)) {
     const auto fim = std::chrono::steady_clock::now() + limite;
-    while (std::chrono::steady_clock::now() < fim) {
+    for (;; ::usleep(20000)) {
       int st = 0;
       const pid_t r = ::waitpid(pid_, &st, WNOHANG);
       if (r == pid_) {
@@ -176,9 +193,8 @@ class Processo {
         if (WIFEXITED(st)) return WEXITSTATUS(st);
         return std::nullopt;
       }
-      ::usleep(20000);
+      if (std::chrono::steady_clock::now() >= fim) return std::nullopt;
     }
-    return std::nullopt;
   }
 
   void sinal(int s) { ::kill(pid_, s); }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,11 +113,46 @@ inline void capturar_tela(const std::string& tela, const std::filesystem::path& 
   ASSERT_EQ(import.esperar(60s), 0) << import.erros_ate_o_fim();
 }
 
+// How many pixels of the screenshot `png` (of the part `parte`, an ImageMagick geometry, when
+// one is given) have the colour `cor`, or one within `fuzz` (e.g. "12%") of it; -1 when
+// ImageMagick failed.
+inline long pixels_da_cor(const std::string& tela, const std::filesystem::path& png, const std::string& cor,
+                          const std::string& parte = "", const std::string& fuzz = "") {
+  std::vector<std::string> args{png.string()};
+  if (!parte.empty()) args.insert(args.end(), {"-crop", parte, "+repage"});
+  if (!fuzz.empty()) args.insert(args.end(), {"-fuzz", fuzz});
+  args.insert(args.end(), {"-fill", "black", "+opaque", cor, "-fill", "white", "-opaque", cor, "-format",
+                           "%[fx:round(mean*w*h)]\n", "info:"});
+  const auto r = rodar_na_tela(tela, "/usr/bin/convert", args);
+  EXPECT_EQ(r.codigo, 0) << r.erros;
+  return r.codigo == 0 ? std::atol(r.saida.c_str()) : -1;
+}
+
+// Takes screenshots of the whole display into `destino` until `mostra` finds in one what the
+// test means to see, for at most `limite`; answers whether it did (`destino` then holds that
+// one, else the last). The screen shows what the page holds some frames later, and on a busy
+// machine seconds later: a test that knows the page holds it (from what the program reports)
+// waits here for the screen, so a screen that never shows it fails, and a slow one does not.
+inline bool capturar_tela_ate(const std::string& tela, const std::filesystem::path& destino,
+                              const std::function<bool(const std::filesystem::path&)>& mostra,
+                              std::chrono::seconds limite) {
+  using namespace std::chrono_literals;
+  for (const auto fim = std::chrono::steady_clock::now() + limite;; std::this_thread::sleep_for(200ms)) {
+    capturar_tela(tela, destino);
+    if (::testing::Test::HasFatalFailure()) return false;
+    if (mostra(destino)) return true;
+    if (std::chrono::steady_clock::now() > fim) return false;
+  }
+}
+
 // Takes screenshots of the whole display into `destino` until one shows more than a blank
 // screen, for at most `limite`: the display shows what the view drew some frames later (later
 // still on a busy machine), and a screen that comes in may start blank. Then, while what it
 // shows still changes (a screen coming in, a list filling), one every `intervalo` until two in
-// a row are the same, at most 30 more; `destino` keeps the last one that was not blank.
+// a row are the same, at most 30 more; `destino` keeps the last one that was not blank. This
+// keeps a picture for people to look at: a busy machine can leave the screen unchanged for
+// longer than `intervalo` while the page has moved on, so what a test checks is waited for
+// by capturar_tela_ate.
 inline void capturar_tela_estavel(const std::string& tela, const std::filesystem::path& destino,
                                   std::chrono::milliseconds intervalo = std::chrono::seconds(1),
                                   std::chrono::seconds limite = std::chrono::seconds(300)) {

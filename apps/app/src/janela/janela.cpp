@@ -509,7 +509,9 @@ int rodar_janela(const ContextoApp& contexto) {
   // One road whatever runs: the jobs at work are stopped and waited for, a bounded time; a
   // save removes what it had begun; then the temporary files go. A job still at work is
   // given up: the process ends under it.
-  encerrar(*j->app);
+  const bool a_tempo = encerrar(*j->app);
+  // Test support: says so when a job did not stop in time for the end.
+  if (j->registrar_comandos && !a_tempo) std::fprintf(stderr, "pelorin: fim sem esperar uma tarefa\n");
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/no_prazo.hpp"
 
 namespace {
 
@@ -70,12 +71,11 @@ class CelularHostil : public teste::ComCelularConectado {
                      const std::function<void()>& ao_cancelar = {}) {
     const auto fim = Relogio::now() + 60s;
     while (celular().contar(prefixo) < n && Relogio::now() < fim) std::this_thread::sleep_for(10ms);
-    ASSERT_GE(celular().contar(prefixo), n) << prefixo;
+    EXPECT_GE(celular().contar(prefixo), n) << prefixo;
     std::this_thread::sleep_for(300ms);  // the request is being answered, or waited for
     cancelado_ = true;
     if (ao_cancelar) ao_cancelar();
-    ASSERT_EQ(trabalho.wait_for(30s), std::future_status::ready);
-    const auto r = trabalho.get();
+    const auto r = teste::esperar_no_prazo(trabalho, 30s, "the work went on after the cancel");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro(), Erro(Erro::Cancelado{}));
   }
@@ -112,9 +112,8 @@ TEST_F(CelularHostil, CopiaPresaAoTamanhoListado) {
     auto aberta = analisar(conectado_->endereco());
     ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
 
-    const auto inicio = Relogio::now();
-    auto r = salvar(aberta.valor(), {Categoria::Fotos});
-    EXPECT_LT(Relogio::now() - inicio, 60s);
+    auto r = teste::no_prazo(60s, "the save of files that never end, come short or come long never answered",
+                             [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
     ASSERT_TRUE(r.ok()) << texto(r.erro());
     const std::string mudou = traduzir("problema-sha-origem");
     EXPECT_EQ(como_conjunto(r.valor().problemas),
@@ -164,9 +163,8 @@ TEST_F(CelularHostil, CelularQueSeCalaNoSalvamento) {
   ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
   celular().emudecer();
   const std::size_t pedidos = celular().registro().size();
-  const auto inicio = Relogio::now();
-  auto r = salvar(aberta.valor(), {Categoria::Fotos, Categoria::Whatsapp});
-  EXPECT_LT(Relogio::now() - inicio, 60s);
+  auto r = teste::no_prazo(60s, "the save from a silent phone never answered",
+                           [&] { return salvar(aberta.valor(), {Categoria::Fotos, Categoria::Whatsapp}); });
   ASSERT_TRUE(r.ok()) << texto(r.erro());
   const std::string ilegivel =
       traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
@@ -275,9 +273,7 @@ TEST_F(CelularHostil, RespostaQueGoteja) {
   celular().gotejar_shell("content query --uri content://sms ", 200ms);
   EnderecoAdb e = conectado_->endereco();
   e.prazo_resposta = 1500ms;
-  const auto inicio = Relogio::now();
-  auto r = analisar(e);
-  EXPECT_LT(Relogio::now() - inicio, 60s);
+  auto r = teste::no_prazo(60s, "the analysis with a shell answer that trickles never answered", [&] { return analisar(e); });
   ASSERT_TRUE(r.ok()) << texto(r.erro());
   const Analise& a = r.valor().analise;
   EXPECT_TRUE(a.conversas.empty());
@@ -314,9 +310,7 @@ TEST_F(CelularHostil, ArvoreSemFim) {
     e.maior_percurso = c.maior_percurso;
     e.maior_caminhos = c.maior_caminhos;
     const std::size_t listas = celular().contar("sync LIST");
-    const auto inicio = Relogio::now();
-    auto r = analisar(e);
-    EXPECT_LT(Relogio::now() - inicio, 120s);
+    auto r = teste::no_prazo(120s, "the analysis of a folder tree without end never answered", [&] { return analisar(e); });
     ASSERT_TRUE(r.ok()) << texto(r.erro());
     const Analise& a = r.valor().analise;
     // What the roots before it hold is kept, and some of the endless tree.

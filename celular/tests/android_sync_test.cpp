@@ -13,6 +13,7 @@
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "celular/tests/apoio/servidor_roteirizado.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/tests/apoio/no_prazo.hpp"
 
 namespace {
 
@@ -662,7 +663,9 @@ TEST_F(Sync, CelularQueParaDeResponder) {
     celular.antes_de_responder = [&](const std::string& pedido) { return pedido != c.ponto; };
     ServidorRoteirizado s(std::ref(celular));
     std::atomic<bool> cancelado{false};
-    auto r = analisar_android(EnderecoAdb{s.porta(), 3000ms, 2000ms}, "serie", cancelado, [](std::string_view) {});
+    auto r = teste::no_prazo(60s, "the analysis of a phone that stopped answering never answered", [&] {
+      return analisar_android(EnderecoAdb{s.porta(), 3000ms, 2000ms}, "serie", cancelado, [](std::string_view) {});
+    });
     if (c.avisos.empty() && c.origens.empty()) {
       ASSERT_FALSE(r.ok());
       EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());

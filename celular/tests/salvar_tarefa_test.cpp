@@ -21,6 +21,7 @@
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/no_prazo.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 #include "nucleo/tests/apoio/processo_filho.hpp"
 #include "celular/src/analise/previa.hpp"
@@ -796,10 +797,11 @@ TEST_F(SalvarTudo, FimDoProgramaNoMeioDaCopia) {
     SCOPED_TRACE(c.nome);
     fs::remove_all(destino_);
     Encerramento encerramento;
-    std::thread fim;
+    std::future<bool> fim;
     std::optional<bool> a_tempo;
     std::set<fs::path> em_curso_no_meio;
     std::promise<void> preso, solto;
+    auto no_meio = preso.get_future();
     fonte.alvo = c.alvo;
     fonte.no_meio = [&] {
       em_curso_no_meio = encerramento.arquivos_em_curso();
@@ -809,25 +811,24 @@ TEST_F(SalvarTudo, FimDoProgramaNoMeioDaCopia) {
         solto.get_future().wait();
         return;
       }
-      fim = std::thread([&] { a_tempo = encerramento.encerrar(std::chrono::seconds(120)); });
+      fim = std::async(std::launch::async, [&] { return encerramento.encerrar(std::chrono::seconds(120)); });
       while (!encerramento.pedido().load()) std::this_thread::yield();
     };
-    std::optional<Resultado<RegistroSalvamento, Erro>> salvo;
-    std::thread salvamento([&] {
-      salvo.emplace(salvar_categorias(analise_, fonte, PedidoSalvar{c.categorias, destino_}, cancelado_, {},
-                                      &encerramento));
+    // The end waits for the save at most 120 s: both are waited for a little longer, so that a
+    // save or an end that never returns fails here.
+    auto salvamento = std::async(std::launch::async, [&] {
+      return salvar_categorias(analise_, fonte, PedidoSalvar{c.categorias, destino_}, cancelado_, {}, &encerramento);
     });
     if (c.preso) {
-      preso.get_future().wait();
-      a_tempo = encerramento.encerrar(std::chrono::milliseconds(50));
+      teste::esperar_no_prazo(no_meio, std::chrono::seconds(60), "the save never reached the middle of its copy");
+      a_tempo = teste::no_prazo(std::chrono::seconds(60), "the program's end never gave up the save held in its copy",
+                                [&] { return encerramento.encerrar(std::chrono::milliseconds(50)); });
       // Given up: what the save was writing is gone while the save is still held.
       for (const fs::path& p : em_curso_no_meio) EXPECT_FALSE(fs::exists(p)) << p;
       solto.set_value();
     }
-    salvamento.join();
-    if (fim.joinable()) fim.join();
-    ASSERT_TRUE(salvo.has_value());
-    const auto& r = *salvo;
+    const auto r = teste::esperar_no_prazo(salvamento, std::chrono::seconds(180), "the save never answered once the program's end was asked for");
+    if (fim.valid()) a_tempo = teste::esperar_no_prazo(fim, std::chrono::seconds(180), "the program's end never returned");
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
     ASSERT_TRUE(a_tempo.has_value());

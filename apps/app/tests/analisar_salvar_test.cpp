@@ -213,11 +213,11 @@ TEST_F(AnalisarSalvar, CancelarNoMeio) {
   // The first lendo event (file 200) stops the scan at the gate, the cancel goes in, and the
   // scan stops at its next look at the flag (file 400).
   auto resposta = t.enviar("analisar", escolha_pasta(origem_));
-  t.canal->esperar_portao();
+  ASSERT_TRUE(t.canal->esperar_portao()) << "no job reached the gate";
   EXPECT_EQ(t.chamar("cancelar"), ok("null"));
   t.canal->abrir_portao();
-  EXPECT_EQ(resposta.get(), pelorin::rejeitar_json(R"({"codigo":"cancelado","mensagem":")" +
-                                                   traduzir("erro-cancelado") + "\"}"));
+  EXPECT_EQ(pelorin::teste::esperar_no_prazo(resposta, 60s, "the cancelled analysis never answered"),
+            pelorin::rejeitar_json(R"({"codigo":"cancelado","mensagem":")" + traduzir("erro-cancelado") + "\"}"));
   const auto aberta = t.app.estado.aberta->compartilhar().valor();
   ASSERT_TRUE(aberta);
   ASSERT_EQ(aberta->analise().arquivos.size(), 1u);
@@ -232,7 +232,7 @@ TEST_F(AnalisarSalvar, FimDoProgramaNoMeioDaAnalise) {
   for (int i = 0; i < 450; ++i) criar("DCIM/" + std::to_string(i) + ".jpg");
   AppDeTeste t("lendo");
   auto resposta = t.enviar("analisar", escolha_pasta(origem_));
-  t.canal->esperar_portao();
+  ASSERT_TRUE(t.canal->esperar_portao()) << "no job reached the gate";
   EXPECT_FALSE(pelorin::encerrar(t.app, 100ms));
   EXPECT_TRUE(t.app.estado.cancelamentos->nova()->load());
   const Resposta cancelada =
@@ -243,7 +243,7 @@ TEST_F(AnalisarSalvar, FimDoProgramaNoMeioDaAnalise) {
   EXPECT_EQ(resposta.wait_for(0s), std::future_status::timeout);
   t.canal->lancar_em("lendo", "canal caiu");
   t.canal->abrir_portao();
-  EXPECT_EQ(resposta.get(), cancelada);
+  EXPECT_EQ(pelorin::teste::esperar_no_prazo(resposta, 60s, "the analysis let go after the end never answered"), cancelada);
 }
 
 // What an analysis job's end answers, before and once the program is ending: a failure then is
@@ -292,7 +292,7 @@ TEST_F(AnalisarSalvar, CancelarNoMeioDoSalvar) {
     // Each reading of the clock moves it 100 ms: the save's second call is the first sent,
     // and it waits at the gate while the cancel (and what follows it) goes in.
     auto resposta = t.enviar("salvar", pedido_salvar(R"(["arquivos"])"));
-    t.canal->esperar_portao();
+    ASSERT_TRUE(t.canal->esperar_portao()) << "no job reached the gate";
     EXPECT_EQ(t.chamar("cancelar"), ok("null"));
     std::optional<std::future<Resposta>> depois;
     if (seguinte == std::string("analisar")) depois = t.enviar("analisar", escolha_pasta(origem_));
@@ -302,13 +302,14 @@ TEST_F(AnalisarSalvar, CancelarNoMeioDoSalvar) {
       EXPECT_EQ(depois->wait_for(300ms), std::future_status::timeout);
     }
     t.canal->abrir_portao();
-    EXPECT_EQ(resposta.get(), erro(traduzir("erro-cancelado")));
+    EXPECT_EQ(pelorin::teste::esperar_no_prazo(resposta, 60s, "the cancelled save never answered"),
+              erro(traduzir("erro-cancelado")));
     const auto eventos = t.canal->eventos();
     ASSERT_FALSE(eventos.empty());
     EXPECT_EQ(eventos[0].first, "salvando");
     EXPECT_NE(eventos[0].second.find(R"("feitos":1,"total":5)"), std::string::npos) << eventos[0].second;
     if (depois) {
-      EXPECT_TRUE(depois->get().ok);
+      EXPECT_TRUE(pelorin::teste::esperar_no_prazo(*depois, 60s, "the command after the cancel never answered").ok);
     }
   }
 }

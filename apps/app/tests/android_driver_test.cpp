@@ -82,7 +82,7 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
   // One command and its answer; events met on the way go to `eventos`.
   json comando(std::string_view cmd, const std::string& args = "{}", std::vector<json>* eventos = nullptr) {
     driver_->escrever("{\"cmd\":\"" + std::string(cmd) + "\",\"args\":" + args + "}\n");
-    while (auto l = driver_->linha(120s)) {
+    for (const auto fim = std::chrono::steady_clock::now() + 120s; auto l = driver_->linha_ate(fim);) {
       json j = json::parse(*l);
       if (j.contains("evento")) {
         if (eventos) eventos->push_back(j);
@@ -90,7 +90,7 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
       }
       return j;
     }
-    ADD_FAILURE() << "no answer to " << cmd;
+    ADD_FAILURE() << "no answer to " << cmd << " within 120 s";
     return {};
   }
   std::string escolha() const {
@@ -127,7 +127,7 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
   // (events skipped); gives the latter.
   json resposta_ao_cancelar() {
     json resposta, cancelar;
-    while (auto l = driver_->linha(60s)) {
+    for (const auto fim = std::chrono::steady_clock::now() + 60s; auto l = driver_->linha_ate(fim);) {
       json j = json::parse(*l);
       if (j.contains("evento")) continue;
       if (j["cmd"] == "cancelar") cancelar = j;

@@ -177,7 +177,7 @@ TEST_F(Driver, CancelaUmSalvamentoEmAndamento) {
   p->escrever(linha("salvar", pedido.saida()) + linha("cancelar", "{}"));
   p->fechar_entrada();
   std::vector<std::string> respostas;
-  while (auto l = p->linha()) {
+  for (const auto fim = std::chrono::steady_clock::now() + std::chrono::minutes(2); auto l = p->linha_ate(fim);) {
     if (l->starts_with("{\"evento\":")) {
       EXPECT_EQ(l->rfind(R"({"evento":"salvando","dados":{"feitos":)", 0), 0u) << *l;
       continue;

@@ -9,19 +9,23 @@
 #include <stdexcept>
 #include <thread>
 
+#include "nucleo/tests/apoio/no_prazo.hpp"
 #include "nucleo/tests/apoio/processo_filho.hpp"
 
 namespace {
 
 using pelorin::Desfecho;
 using pelorin::Executor;
+using pelorin::teste::esperar_no_prazo;
+using pelorin::teste::no_prazo;
+using namespace std::chrono_literals;
 
 template <class T>
 Desfecho<T> rodar(Executor& e, std::function<T()> trabalho) {
   std::promise<Desfecho<T>> p;
   auto f = p.get_future();
   e.executar<T>(std::move(trabalho), [&p](Desfecho<T> d) { p.set_value(std::move(d)); });
-  return f.get();
+  return esperar_no_prazo(f, 60s, "the job was never answered");
 }
 
 std::uint64_t numero_da_tarefa(const std::string& texto) {
@@ -61,8 +65,8 @@ TEST(Executor, TarefasNaoEsperamUmasPelasOutras) {
   EXPECT_GE(e.em_andamento(), 1u);
   EXPECT_EQ(primeira_f.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   solta.set_value();
-  EXPECT_EQ(primeira_f.get(), 1);
-  e.esperar();
+  EXPECT_EQ(esperar_no_prazo(primeira_f, 60s, "the job let go was never answered"), 1);
+  no_prazo(60s, "the pool's jobs never ended", [&] { e.esperar(); });
   EXPECT_EQ(e.em_andamento(), 0u);
 }
 
@@ -90,7 +94,7 @@ TEST(Executor, RajadaEsperaNaFila) {
     EXPECT_LE(fios_do_processo(), antes + Executor::MAXIMO_DE_FIOS);
     EXPECT_EQ(e.em_andamento(), 1000u);
     solta.set_value();
-    e.esperar();
+    no_prazo(120s, "the jobs in line never all ended", [&] { e.esperar(); });
   }
   EXPECT_EQ(respostas.load(), 1000);
   EXPECT_EQ(valores.load(), 1000);
@@ -112,7 +116,7 @@ TEST(Executor, FiosRecusadosNaoRecusamTarefas) {
   for (int i = 0; i < 100; ++i)
     e.executar<int>([solta_f, i] { solta_f.wait(); return i; }, [&](Desfecho<int> d) { valores += d.ok(); });
   solta.set_value();
-  e.esperar();
+  no_prazo(60s, "the jobs waiting for the two threads never all ended", [&] { e.esperar(); });
   EXPECT_EQ(e.fios(), 2u);
   EXPECT_EQ(valores.load(), 100);
 }
@@ -139,19 +143,22 @@ TEST(Executor, FimEsperaAsQueRodamEAsDaFila) {
   std::promise<void> solta, comecou;
   auto solta_f = solta.get_future().share();
   std::promise<Desfecho<int>> primeira, da_fila;
+  auto primeira_f = primeira.get_future(), da_fila_f = da_fila.get_future();
+  auto comecou_f = comecou.get_future();
   e.executar<int>([solta_f, &comecou] { comecou.set_value(); solta_f.wait(); return 1; },
                   [&](Desfecho<int> d) { primeira.set_value(std::move(d)); });
-  comecou.get_future().wait();
+  esperar_no_prazo(comecou_f, 60s, "the first job never started");
   e.executar<int>([] { return 2; }, [&](Desfecho<int> d) { da_fila.set_value(std::move(d)); });
   std::thread soltar([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     solta.set_value();
   });
-  EXPECT_TRUE(e.encerrar(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+  EXPECT_TRUE(no_prazo(120s, "the pool's end never returned, past its deadline of 60 s",
+                       [&] { return e.encerrar(std::chrono::steady_clock::now() + std::chrono::seconds(60)); }));
   soltar.join();
   EXPECT_EQ(e.em_andamento(), 0u);
-  EXPECT_EQ(primeira.get_future().get().valor(), 1);
-  EXPECT_EQ(da_fila.get_future().get().valor(), 2);
+  EXPECT_EQ(esperar_no_prazo(primeira_f, 60s, "the running job was never answered").valor(), 1);
+  EXPECT_EQ(esperar_no_prazo(da_fila_f, 60s, "the job in line was never answered").valor(), 2);
 }
 
 // A job that does not stop by the deadline is given up: the end answers false, and the pool
@@ -161,18 +168,20 @@ TEST(Executor, FimDesisteDaTarefaPresa) {
   auto solta_f = solta.get_future().share();
   std::promise<Desfecho<int>> resposta;
   auto resposta_f = resposta.get_future();
-  {
+  // The end, then the pool's destruction, on a thread that must come back while the job is held.
+  no_prazo(60s, "the pool's end, or its destruction, waited for the job it had given up", [&] {
     Executor e;
     std::promise<void> comecou;
+    auto comecou_f = comecou.get_future();
     e.executar<int>([solta_f, &comecou] { comecou.set_value(); solta_f.wait(); return 7; },
                     [&](Desfecho<int> d) { resposta.set_value(std::move(d)); });
-    comecou.get_future().wait();
+    esperar_no_prazo(comecou_f, 60s, "the job never started");
     EXPECT_FALSE(e.encerrar(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
     EXPECT_EQ(e.em_andamento(), 1u);
-  }  // not waited for
+  });  // not waited for
   EXPECT_EQ(resposta_f.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   solta.set_value();
-  EXPECT_EQ(resposta_f.get().valor(), 7);
+  EXPECT_EQ(esperar_no_prazo(resposta_f, 60s, "the job let go was never answered").valor(), 7);
 }
 
 }  // namespace

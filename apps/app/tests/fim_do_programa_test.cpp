@@ -89,16 +89,16 @@ class FimDoPrograma : public pelorin::teste::PastaTemporaria {
   }
 
   // Starts a save of the card into `destino` and reads until the save is surely at work (one
-  // file done, more to come).
+  // file done, more to come), for at most 300 s.
   void salvar_ate_o_meio(Processo& p, const fs::path& destino) {
     ASSERT_NO_FATAL_FAILURE(comecar_salvamento(p, destino));
-    while (auto l = p.linha(300s)) {
+    for (const auto fim = std::chrono::steady_clock::now() + 300s; auto l = p.linha_ate(fim);) {
       if (l->starts_with(R"({"evento":"salvando","dados":{"feitos":)") &&
           !l->starts_with(R"({"evento":"salvando","dados":{"feitos":0,)"))
         return;
       ASSERT_FALSE(l->starts_with(R"({"cmd":"salvar")")) << "the save ended before it could be cut off: " << *l;
     }
-    FAIL() << "the save neither began nor ended";
+    FAIL() << "the save had neither begun nor ended after 300 s";
   }
 
   // Waits until the fault injector has held a read for good: the job is stuck.
@@ -112,12 +112,13 @@ class FimDoPrograma : public pelorin::teste::PastaTemporaria {
   static std::vector<std::string> terminar(Processo& p, int fim) {
     if (fim == 0) p.fechar_entrada();
     else p.sinal(fim);
-    const auto pedido = std::chrono::steady_clock::now();
+    const auto fim_a_tempo = std::chrono::steady_clock::now() + FIM_A_TEMPO;
     std::vector<std::string> respostas;
-    while (auto l = p.linha(FIM_A_TEMPO))
+    while (auto l = p.linha_ate(fim_a_tempo))
       if (!l->starts_with(R"({"evento":)")) respostas.push_back(*l);
-    EXPECT_EQ(p.esperar(std::chrono::duration_cast<std::chrono::milliseconds>(FIM_A_TEMPO - (std::chrono::steady_clock::now() - pedido))), 0)
-        << "the process did not end by itself in time, or was killed";
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim_a_tempo - std::chrono::steady_clock::now());
+    EXPECT_EQ(p.esperar(std::max(resta, std::chrono::milliseconds(0))), 0)
+        << "the process did not end by itself within " << FIM_A_TEMPO.count() << " s, or was killed";
     return respostas;
   }
 

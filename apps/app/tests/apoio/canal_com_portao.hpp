@@ -41,10 +41,10 @@ class CanalComPortao : public CanalEventos {
       cv_.wait(t, [this] { return aberto_; });
     }
   }
-  // Waits until a job stands at the gate.
-  void esperar_portao() {
+  // Waits until a job stands at the gate, at most `limite`; false when none came.
+  [[nodiscard]] bool esperar_portao(std::chrono::milliseconds limite = std::chrono::seconds(60)) {
     std::unique_lock t(m_);
-    cv_.wait(t, [this] { return chegou_; });
+    return cv_.wait_for(t, limite, [this] { return chegou_; });
   }
   void abrir_portao() {
     std::lock_guard t(m_);

@@ -12,6 +12,7 @@
 
 #include "apps/app/src/comandos/despachar.hpp"
 #include "apps/app/tests/apoio/canal_com_portao.hpp"
+#include "nucleo/tests/apoio/no_prazo.hpp"
 
 namespace pelorin::teste {
 
@@ -19,6 +20,11 @@ namespace pelorin::teste {
 // and whose opener only notes the addresses.
 struct AppDeTeste {
   explicit AppDeTeste(std::string portao = "") : canal(std::make_shared<CanalComPortao>(std::move(portao))) {}
+  // A job still held at the gate (a test that failed before opening it) is let go, so that the
+  // Aplicacao's end, which waits for its jobs, can come.
+  ~AppDeTeste() { canal->abrir_portao(); }
+  AppDeTeste(const AppDeTeste&) = delete;
+  AppDeTeste& operator=(const AppDeTeste&) = delete;
   std::shared_ptr<CanalComPortao> canal;
   std::shared_ptr<std::vector<std::string>> abertos = std::make_shared<std::vector<std::string>>();
   std::shared_ptr<std::mutex> m = std::make_shared<std::mutex>();

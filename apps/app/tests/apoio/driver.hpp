@@ -37,19 +37,21 @@ inline std::string pedido_de_salvar(std::string_view categorias, const std::file
   return std::move(j).saida();
 }
 
-// Sends one command and reads up to its answer; the events met on the way go to `eventos`.
+// Sends one command and reads up to its answer, for at most `limite` in all (a job that
+// never ends may send events for ever); the events met on the way go to `eventos`.
 inline std::string comando_no_driver(Processo& p, std::string_view cmd, std::string_view args,
                                      std::vector<std::string>* eventos = nullptr,
                                      std::chrono::milliseconds limite = std::chrono::seconds(60)) {
   p.escrever(linha_do_driver(cmd, args));
-  while (auto l = p.linha(limite)) {
+  const auto fim = std::chrono::steady_clock::now() + limite;
+  while (auto l = p.linha_ate(fim)) {
     if (l->starts_with("{\"evento\":")) {
       if (eventos) eventos->push_back(*l);
       continue;
     }
     return *l;
   }
-  ADD_FAILURE() << "no answer to " << cmd;
+  ADD_FAILURE() << "no answer to " << cmd << " within " << std::chrono::duration<double>(limite).count() << " s";
   return "";
 }
 

@@ -4,16 +4,21 @@
 // The backup is made once under $PELORIN_BENCH_IPHONE (default /tmp/pelorin-bench-iphone):
 // a manifest of 150,000 rows (every fifth a photo, 20,000 message attachments, every twentieth
 // a folder; each blob a keyed archive as a phone writes it) and an sms.db of 200,000 messages in
-// 2,000 chats (every tenth a group) with those 20,000 attachments. With the argument "grande",
-// 1,500,000 rows and 2,000,000 messages. Both sides run with a warm cache, alternately: the
-// headless driver answering one `analisar` of the backup (start, opening, every step, summary,
-// answer, end), its answer read from a pipe, and `sqlite3 -readonly` reading the rows the
-// analysis reads, in the tables' order, into /dev/null: the file rows of Manifest.db, then the
-// message rows of sms.db (with their chat and sender). The driver's peak is also taken as
-// private memory alone (its RssAnon, sampled every 2 ms), without the files it maps.
-// $PELORIN_BENCH_DRIVER runs another build of the driver in its place.
+// 2,000 chats (every tenth a group) with those 20,000 attachments, its join keyed as a phone's.
+// The argument names another size: "grande", 1,500,000 rows and 2,000,000 messages;
+// "uma-conversa", 3,000,000 messages in one chat; "muitas", 9,000,000 messages in 1,000 chats
+// (both with 150,000 rows). Both sides run with a warm cache, alternately: the headless driver
+// answering one `analisar` of the backup (start, opening, every step, summary, answer, end), its
+// answer read from a pipe, and `sqlite3 -readonly` reading the rows the analysis reads into
+// /dev/null: the file rows of Manifest.db, then the message rows of sms.db with their chat and
+// sender in one query, in the order SQLite gives them (the baseline of the ratio). The same rows
+// read table by table in each table's own order, as the analysis reads them, are timed too
+// (printed, not the baseline). The driver's peak is also taken as private memory alone (its
+// RssAnon, sampled every 2 ms), without the files it maps. $PELORIN_BENCH_DRIVER runs another
+// build of the driver in its place.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,18 +46,28 @@ constexpr int ANEXOS = ANEXOS_SMS;
 constexpr const char* ID_SMS = "3d0d7e5fb2ce288813306e4d4636395e047a3d28";
 
 struct Tamanho {
-  int linhas, mensagens;
+  const char* nome;
+  int linhas, mensagens, chats, rodadas;
+  int meta;  // the ratio aimed at (0: none; the memory per row is this size's target)
+};
+
+constexpr Tamanho TAMANHOS[] = {
+    {"", 150'000, 200'000, CHATS_SMS, 7, 2},
+    {"grande", 1'500'000, 2'000'000, CHATS_SMS, 3, 0},
+    {"uma-conversa", 150'000, 3'000'000, 1, 3, 3},
+    {"muitas", 150'000, 9'000'000, 1'000, 3, 3},
 };
 
 fs::path gerar(const fs::path& pasta, const Tamanho& t) {
-  const fs::path b = pasta / ("backup-analise-" + std::to_string(t.linhas));
+  const fs::path b = pasta / ("backup-analise-" + std::to_string(t.linhas) +
+                              (t.chats == CHATS_SMS ? "" : "-" + std::to_string(t.mensagens) + "-" + std::to_string(t.chats)));
   if (fs::exists(b / ".pronto")) return b;
   std::printf("gerando %s ...\n", b.c_str());
   std::fflush(stdout);
   fs::remove_all(b);
   fs::create_directories(b / std::string(ID_SMS).substr(0, 2));
   const fs::path sms = b / std::string(ID_SMS).substr(0, 2) / ID_SMS;
-  gerar_sms_db(sms, t.mensagens);
+  gerar_sms_db(sms, t.mensagens, t.chats);
 
   sqlite3* db = nullptr;
   sqlite3_open((b / "Manifest.db").c_str(), &db);
@@ -134,16 +149,22 @@ Medida rodar_analise(const std::string& driver, const fs::path& backup, std::str
   return p.esperar();
 }
 
-// The bare read in the sqlite3 tool: the file rows of the manifest, then the message rows, each
-// in the order SQLite gives them, into /dev/null.
-Medida rodar_sqlite3(const fs::path& backup) {
+// The bare read in the sqlite3 tool: the file rows of the manifest, then the message rows, into
+// /dev/null; with `por_tabela` each table alone in its own order (as the analysis reads them),
+// else the messages with their chat and sender in one query, in the order SQLite gives them.
+Medida rodar_sqlite3(const fs::path& backup, bool por_tabela) {
   const fs::path sms = backup / std::string(ID_SMS).substr(0, 2) / ID_SMS;
   ProcessoMedido a({"sqlite3", "-readonly", (backup / "Manifest.db").string(), ".output /dev/null",
                     "SELECT fileID, domain, relativePath, file FROM Files WHERE flags = 1"});
   Medida m = a.esperar();
-  ProcessoMedido b({"sqlite3", "-readonly", sms.string(), ".output /dev/null",
-                    "SELECT m.ROWID, j.chat_id, m.text, m.attributedBody, m.date, m.is_from_me, h.id FROM message m "
-                    "JOIN chat_message_join j ON j.message_id = m.ROWID LEFT JOIN handle h ON h.ROWID = m.handle_id"});
+  ProcessoMedido b(por_tabela ? std::vector<std::string>{"sqlite3", "-readonly", sms.string(), ".output /dev/null",
+                                                         "SELECT ROWID, text, attributedBody, date, is_from_me, handle_id FROM message NOT INDEXED",
+                                                         "SELECT chat_id, message_id FROM chat_message_join NOT INDEXED",
+                                                         "SELECT ROWID, id FROM handle NOT INDEXED"}
+                              : std::vector<std::string>{"sqlite3", "-readonly", sms.string(), ".output /dev/null",
+                                                         "SELECT m.ROWID, j.chat_id, m.text, m.attributedBody, m.date, m.is_from_me, h.id "
+                                                         "FROM message m JOIN chat_message_join j ON j.message_id = m.ROWID "
+                                                         "LEFT JOIN handle h ON h.ROWID = m.handle_id"});
   const Medida n = b.esperar();
   if (m.status != 0 || n.status != 0) {
     std::fprintf(stderr, "sqlite3 falhou\n");
@@ -158,35 +179,45 @@ Medida rodar_sqlite3(const fs::path& backup) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool grande = argc == 2 && std::string(argv[1]) == "grande";
-  const Tamanho t = grande ? Tamanho{1'500'000, 2'000'000} : Tamanho{150'000, 200'000};
+  const std::string pedido = argc == 2 ? argv[1] : "";
+  const Tamanho* achado = std::find_if(std::begin(TAMANHOS), std::end(TAMANHOS), [&](const Tamanho& t) { return t.nome == pedido; });
+  if (achado == std::end(TAMANHOS)) {
+    std::fprintf(stderr, "uso: bench_iphone_analise [grande|uma-conversa|muitas]\n");
+    return 2;
+  }
+  const Tamanho t = *achado;
   const fs::path pasta = pasta_do_ambiente("PELORIN_BENCH_IPHONE", "/tmp/pelorin-bench-iphone");
   fs::create_directories(pasta);
   const fs::path backup = gerar(pasta, t);
   const char* outro = std::getenv("PELORIN_BENCH_DRIVER");
   const std::string driver = outro && *outro ? outro : PELORIN_DRIVER;
-  const int rodadas = rodadas_do_ambiente(grande ? 3 : 7);
+  const int rodadas = rodadas_do_ambiente(t.rodadas);
 
   std::string resposta;
   long privada_kib = 0;
-  rodar_sqlite3(backup);  // warm the cache
+  rodar_sqlite3(backup, false);  // warm the cache
+  rodar_sqlite3(backup, true);
   rodar_analise(driver, backup, resposta, privada_kib);
   privada_kib = 0;
   std::printf("carga da maquina no inicio: %s\n", carga_da_maquina().c_str());
-  Serie sqlite, analise;
+  Serie sqlite, por_tabela, analise;
   for (int i = 0; i < rodadas; ++i) {
-    sqlite.somar(rodar_sqlite3(backup));
+    sqlite.somar(rodar_sqlite3(backup, false));
+    por_tabela.somar(rodar_sqlite3(backup, true));
     analise.somar(rodar_analise(driver, backup, resposta, privada_kib));
   }
   const double ms = mediana(sqlite.segundos), ma = mediana(analise.segundos);
   std::printf("carga da maquina no fim: %s\n", carga_da_maquina().c_str());
-  std::printf("backup: %s (%d linhas no manifesto, %d mensagens), %d rodadas, cache quente\n", backup.c_str(), t.linhas,
-              t.mensagens, rodadas);
+  std::printf("backup: %s (%d linhas no manifesto, %d mensagens em %d conversas), %d rodadas, cache quente\n", backup.c_str(),
+              t.linhas, t.mensagens, t.chats, rodadas);
   std::printf("sqlite3 (as mesmas linhas, sem ordenar, em /dev/null): mediana %.3f s (cpu %.3f s), pico de memoria %.1f MiB\n", ms,
               mediana(sqlite.cpu), sqlite.pico_kib / 1024.0);
+  std::printf("sqlite3, cada tabela na sua ordem: mediana %.3f s (cpu %.3f s); analise/isto: %.2f\n", mediana(por_tabela.segundos),
+              mediana(por_tabela.cpu), ma / mediana(por_tabela.segundos));
   std::printf("driver (analisar): mediana %.3f s (cpu %.3f s), pico de memoria %.1f MiB\n", ma, mediana(analise.cpu),
               analise.pico_kib / 1024.0);
-  std::printf("razao analise/sqlite3: tempo %.2f (meta <= 2), cpu %.2f\n", ma / ms, mediana(analise.cpu) / mediana(sqlite.cpu));
+  std::printf("razao analise/sqlite3: tempo %.2f (%s), cpu %.2f\n", ma / ms,
+              t.meta ? ("meta <= " + std::to_string(t.meta)).c_str() : "sem meta", mediana(analise.cpu) / mediana(sqlite.cpu));
   std::printf("memoria por linha do manifesto no pico: %.0f bytes (meta <= 300); so a privada (RssAnon, "
               "amostras de 2 ms): %.1f MiB, %.0f bytes\n",
               analise.pico_kib * 1024.0 / t.linhas, privada_kib / 1024.0, privada_kib * 1024.0 / t.linhas);

@@ -26,10 +26,11 @@ inline void executar_sql(sqlite3* db, const char* sql) {
 inline std::string telefone(int i) { return "+55 11 9" + std::to_string(10000000 + i); }
 
 // `mensagens` messages (a short text each, from one of 4,000 handles, every third one the
-// owner's) spread at random over CHATS_SMS chats (every tenth a named group), and ANEXOS_SMS
-// attachments "~/Library/SMS/Attachments/<a % 100>/<a>/IMG_<a>.jpeg", the a-th on message
-// a * (mensagens / ANEXOS_SMS).
-inline void gerar_sms_db(const std::filesystem::path& arquivo, int mensagens) {
+// owner's) spread at random over `chats` chats (CHATS_SMS unless told; every tenth a named
+// group), and ANEXOS_SMS attachments "~/Library/SMS/Attachments/<a % 100>/<a>/IMG_<a>.jpeg", the
+// a-th on message a * (mensagens / ANEXOS_SMS). The join of chats and messages has the primary
+// key and the index on message_id of a phone's.
+inline void gerar_sms_db(const std::filesystem::path& arquivo, int mensagens, int chats = CHATS_SMS) {
   std::filesystem::remove(arquivo);
   std::mt19937 g(3);
   sqlite3* db = nullptr;
@@ -46,7 +47,7 @@ inline void gerar_sms_db(const std::filesystem::path& arquivo, int mensagens) {
                "CREATE INDEX chat_message_join_idx_message_id ON chat_message_join(message_id);");
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO chat VALUES (?, ?, ?)", -1, &s, nullptr);
-  for (int c = 1; c <= CHATS_SMS; ++c) {
+  for (int c = 1; c <= chats; ++c) {
     const std::string id = telefone(c * 3);
     sqlite3_bind_int(s, 1, c);
     sqlite3_bind_text(s, 2, id.c_str(), -1, SQLITE_TRANSIENT);
@@ -71,7 +72,7 @@ inline void gerar_sms_db(const std::filesystem::path& arquivo, int mensagens) {
   const char* frases[] = {"Oi, tudo bem?", "Chego em dez minutos", "Vamos almoçar amanhã?", "👍",
                           "Mandei o documento por e-mail, confere depois", "Feliz aniversário!!! 🎉"};
   for (int i = 1; i <= mensagens; ++i) {
-    const int chat = 1 + static_cast<int>(g() % CHATS_SMS);
+    const int chat = 1 + static_cast<int>(g() % static_cast<unsigned>(chats));
     sqlite3_bind_int(m, 1, i);
     sqlite3_bind_text(m, 2, frases[i % 6], -1, SQLITE_STATIC);
     sqlite3_bind_int64(m, 3, 600000000LL * 1000000000LL + static_cast<long long>(i) * 60000000000LL);

@@ -23,11 +23,11 @@ namespace pelorin {
 //     table claims: a message is kept only once its row was read, a place only for a kept
 //     message, and nothing is reserved ahead;
 //  2. the messages lie in blocks of 2 MiB (BlocoDeMemoria) in the order they were kept, with
-//     their date and order beside them; entregar() moves them into their conversations' order in
-//     place and then out into the conversations front to back, giving each block back once it is
-//     emptied, so the conversations and the blocks never hold all the messages twice over;
+//     their date and order beside them; entregar() moves each once into its conversation's order,
+//     in place, and then out into the conversations front to back, giving each block back once
+//     it is emptied, so the conversations and the blocks never hold all the messages twice over;
 //  3. a message placed more than once (a message of two chats) is copied to each place but its
-//     last, where it is moved.
+//     last, where it is moved; the copies are made before the messages move.
 // Not copyable; entregar() empties it.
 class MensagensLidas {
  public:

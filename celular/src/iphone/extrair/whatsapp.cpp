@@ -55,27 +55,28 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
   std::optional<LeitorDeTabela> membros;
   if (com_membros) membros = TENTAR(LeitorDeTabela::preparar(banco, {"ZWAGROUPMEMBER", "Z_PK, ZCONTACTNAME"}));
 
-  std::unordered_map<std::int64_t, Midia> midias;
+  PorChave<Midia> midias;
   if (itens) {
     TENTAR(ler_tabela(*itens, falha, [&](Celulas& c) {
       const std::int64_t chave = c.inteiro(0);
       auto caminho = c.texto(1);
       auto titulo = c.texto(2);
-      if (c.pular()) return;
-      midias[chave] = {std::move(caminho), std::move(titulo)};
+      if (!c.pular()) midias.somar(chave, {std::move(caminho), std::move(titulo)});
     }));
   }
+  midias.fechar();
   // The name of each group member; a row of an unexpected type makes the messages that name it
   // be left out, as a join on it did.
-  std::unordered_map<std::int64_t, Membro> nomes_dos_membros;
+  PorChave<Membro> nomes_dos_membros;
   if (membros) {
     TENTAR(ler_tabela(*membros, falha, [&](Celulas& c) {
       const std::int64_t chave = c.inteiro(0);
       if (c.pular()) return;
       auto nome = c.texto(1);
-      nomes_dos_membros[chave] = Membro{!c.pular(), std::move(nome)};
+      nomes_dos_membros.somar(chave, Membro{!c.pular(), std::move(nome)});
     }));
   }
+  nomes_dos_membros.fechar();
 
   // The messages in the table's order, each in its chat; put in order in memory (ties in the
   // table's order).
@@ -96,25 +97,18 @@ Resultado<void, Erro> ler_whatsapp(BackupIphone& backup, Analise& analise, std::
     const auto apelido = c.texto(6);
     const std::optional<std::int64_t> chave_do_membro = c.referencia(7);
     if (c.pular() || !chat) return;
-    const Membro* membro = nullptr;
-    if (chave_do_membro) {
-      const auto achado = nomes_dos_membros.find(*chave_do_membro);
-      if (achado != nomes_dos_membros.end()) membro = &achado->second;
-      if (membro && !membro->legivel) return;
-    }
+    const Membro* membro = chave_do_membro ? nomes_dos_membros.achar(*chave_do_membro) : nullptr;
+    if (membro && !membro->legivel) return;
     const std::optional<std::string>* nome_do_membro = membro && membro->nome ? &membro->nome : nullptr;
 
     const ArquivoManifesto* achado = nullptr;
     std::optional<std::string> titulo_da_midia;
-    if (midia) {
-      const auto item = midias.find(*midia);
-      if (item != midias.end() && item->second.caminho) {
-        std::string_view caminho = *item->second.caminho;
-        while (caminho.starts_with('/')) caminho.remove_prefix(1);
-        achado = backup.arquivo(dominio, "Message/" + std::string(caminho));
-        if (!achado) achado = backup.arquivo(dominio, caminho);
-        titulo_da_midia = item->second.titulo;
-      }
+    if (const Midia* item = midia ? midias.achar(*midia) : nullptr; item && item->caminho) {
+      std::string_view caminho = *item->caminho;
+      while (caminho.starts_with('/')) caminho.remove_prefix(1);
+      achado = backup.arquivo(dominio, "Message/" + std::string(caminho));
+      if (!achado) achado = backup.arquivo(dominio, caminho);
+      titulo_da_midia = item->titulo;
     }
     Mensagem m;
     m.texto = std::string(aparar(texto ? *texto : titulo_da_midia.value_or("")));

@@ -24,6 +24,7 @@
 #include "apps/app/tests/apoio/driver.hpp"
 #include "apps/app/tests/apoio/processo.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "nucleo/src/json/escritor_json.hpp"
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
@@ -237,6 +238,26 @@ TEST_F(FimDoPrograma, FimComAAnalisePresa) {
       conferir_temporarios_vazios();
     }
   }
+}
+
+// Describing a backup folder whose files stopped answering (a network share gone silent) holds
+// no other command: the commands that answer at once run on the window's own thread, which
+// must never wait for a disk. The end then gives the stuck reading up.
+TEST_F(FimDoPrograma, DescricaoPresaNaoSeguraOsOutrosComandos) {
+  const fs::path backup = pasta_ / "backup";
+  fs::copy(pelorin::teste::fixtures_iphone() / "celular", backup, fs::copy_options::recursive);
+  Processo p(PELORIN_DRIVER, {}, ambiente(backup, {{"PELORIN_FALHA_PRENDER", "Info.plist"}}));
+  ASSERT_TRUE(p.iniciou());
+  p.escrever(pelorin::teste::linha_do_driver("info_backup", "{\"pasta\":" + pelorin::json_texto(backup.string()) + "}"));
+  ASSERT_NO_FATAL_FAILURE(esperar_leitura_presa(p));
+  const std::string sobre = pelorin::teste::comando_no_driver(p, "sobre", "{}", nullptr, 30s);
+  EXPECT_TRUE(sobre.starts_with(R"({"cmd":"sobre","ok":)")) << sobre;
+  const std::string previa =
+      pelorin::teste::comando_no_driver(p, "previa", R"({"categoria":"fotos","inicio":0,"quantos":10})", nullptr, 30s);
+  EXPECT_TRUE(previa.starts_with(R"({"cmd":"previa","erro":)")) << previa;  // nothing is open
+  const std::vector<std::string> respostas = terminar(p, 0);
+  EXPECT_TRUE(respostas.empty()) << respostas.front();  // the description never answered
+  conferir_temporarios_vazios();
 }
 
 }  // namespace

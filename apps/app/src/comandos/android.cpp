@@ -11,12 +11,16 @@
 
 namespace pelorin {
 
-// ferramentas: no arguments; answered at once. Installed when a server answers on the adb
-// port, else when `adb` is found for the tools folder (through PATH too). Never fails.
+// ferramentas: no arguments. Installed when a server answers on the adb port, else when `adb`
+// is found for the tools folder (through PATH too). Never fails. Looked at by a job: a
+// connection and the folders of PATH are no wait for the window's own thread.
 void comando_ferramentas(Aplicacao& app, const LeitorArgumentos&, const RespostaUnica& r) {
-  const bool instaladas =
-      adb_servidor_ativo(app.adb.endereco) || achar_adb(app.adb.pasta_ferramentas).has_value();
-  r(resolver(json_estado_ferramentas(instaladas, URL_FERRAMENTAS)));
+  using Saida = Resultado<bool, std::string>;
+  app.executor.executar<Saida>(
+      [endereco = app.adb.endereco, pasta = app.adb.pasta_ferramentas]() -> Saida {
+        return adb_servidor_ativo(endereco) || achar_adb(pasta).has_value();
+      },
+      responder_tarefa<bool>(r, [](bool instaladas) { return json_estado_ferramentas(instaladas, URL_FERRAMENTAS); }));
 }
 
 // dispositivos: no arguments; the job starts the server when needed and lists the phones.

@@ -191,10 +191,7 @@ TEST_F(CelularHostil, HashQueNaoResponde) {
   ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
   celular().calar_shell("sha256sum ");
   auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
-  const bool a_tempo = salvando.wait_for(60s) == std::future_status::ready;
-  cancelado_ = true;  // so that the test fails instead of hanging
-  ASSERT_TRUE(a_tempo) << "the save did not answer";
-  auto r = salvando.get();
+  auto r = teste::esperar_no_prazo(salvando, 60s, "the save did not answer");
   ASSERT_TRUE(r.ok()) << texto(r.erro());
   EXPECT_EQ(r.valor().problemas, std::vector<Problema>{});
   std::size_t fotos = 0;
@@ -220,10 +217,7 @@ TEST_F(CelularHostil, CopiaQueNaoAvanca) {
   auto aberta = analisar(conectado_->endereco(2000ms));
   ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
   auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
-  const bool a_tempo = salvando.wait_for(60s) == std::future_status::ready;
-  cancelado_ = true;  // a copy that never ends is given up, so that the test fails instead of hanging
-  EXPECT_TRUE(a_tempo) << "the save did not answer";
-  auto r = salvando.get();
+  auto r = teste::esperar_no_prazo(salvando, 60s, "the save did not answer");
   ASSERT_TRUE(r.ok()) << texto(r.erro());
   EXPECT_GT(celular().blocos_vazios(), 0u);
   const std::string ilegivel =

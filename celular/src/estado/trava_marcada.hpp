@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -21,6 +22,9 @@ inline constexpr std::string_view TEXTO_TRAVA_QUEBRADA = "poisoned lock: another
 // when a taker holds this.
 struct TravaQuebrada {};
 
+// The lock is a flag under a plain mutex with a condition variable rather than a timed mutex:
+// waiting with a deadline on a timed mutex goes through a call that ThreadSanitizer does not
+// see, which then reports every later use of the value as a race.
 template <class T>
 class TravaMarcada {
  public:
@@ -30,24 +34,23 @@ class TravaMarcada {
   TravaMarcada& operator=(const TravaMarcada&) = delete;
 
   // Holds the lock while it lives. Invariants:
-  //  1. at most one Guarda of a lock exists at a time;
+  //  1. at most one Guarda of a lock exists at a time (`ocupada_` is set while one does);
   //  2. a Guarda destroyed during stack unwinding that began after it was made sets the mark.
   class Guarda {
    public:
-    Guarda(Guarda&& o) noexcept
-        : trava_(std::move(o.trava_)), dono_(std::exchange(o.dono_, nullptr)), excecoes_(o.excecoes_) {}
+    Guarda(Guarda&& o) noexcept : dono_(std::exchange(o.dono_, nullptr)), excecoes_(o.excecoes_) {}
     Guarda& operator=(Guarda&&) = delete;
     ~Guarda() {
-      if (dono_ && std::uncaught_exceptions() > excecoes_) dono_->quebrada_.store(true);
+      if (!dono_) return;
+      if (std::uncaught_exceptions() > excecoes_) dono_->quebrada_.store(true);
+      dono_->soltar();
     }
     T& operator*() const noexcept { return dono_->valor_; }
     T* operator->() const noexcept { return &dono_->valor_; }
 
    private:
     friend class TravaMarcada;
-    Guarda(std::unique_lock<std::timed_mutex> t, TravaMarcada* d)
-        : trava_(std::move(t)), dono_(d), excecoes_(std::uncaught_exceptions()) {}
-    std::unique_lock<std::timed_mutex> trava_;
+    explicit Guarda(TravaMarcada* d) : dono_(d), excecoes_(std::uncaught_exceptions()) {}
     TravaMarcada* dono_;
     int excecoes_;
   };
@@ -55,8 +58,12 @@ class TravaMarcada {
   // Waits for the lock. None when the lock carries the broken mark (then it is released at
   // once and nothing is touched).
   std::optional<Guarda> travar() {
-    std::unique_lock<std::timed_mutex> t(m_);
-    return guarda(std::move(t));
+    {
+      std::unique_lock t(m_);
+      livre_.wait(t, [this] { return !ocupada_; });
+      ocupada_ = true;
+    }
+    return guarda();
   }
 
   // Waits for the lock as long as `parar` says go on, asking it before the first try and
@@ -64,10 +71,17 @@ class TravaMarcada {
   // the lock carries the broken mark (quebrada() tells the two apart).
   std::optional<Guarda> travar(const std::function<bool()>& parar, std::chrono::milliseconds passo) {
     if (parar()) return std::nullopt;
-    std::unique_lock<std::timed_mutex> t(m_, std::defer_lock);
-    while (!t.try_lock_for(passo))
-      if (parar()) return std::nullopt;
-    return guarda(std::move(t));
+    {
+      std::unique_lock t(m_);
+      while (!livre_.wait_for(t, passo, [this] { return !ocupada_; })) {
+        t.unlock();  // the stop check may take its own locks
+        const bool parou = parar();
+        t.lock();
+        if (parou) return std::nullopt;
+      }
+      ocupada_ = true;
+    }
+    return guarda();
   }
 
   bool quebrada() const noexcept { return quebrada_.load(); }
@@ -76,12 +90,23 @@ class TravaMarcada {
   void quebrar() noexcept { quebrada_.store(true); }
 
  private:
-  std::optional<Guarda> guarda(std::unique_lock<std::timed_mutex> t) {
-    if (quebrada_.load()) return std::nullopt;
-    return Guarda(std::move(t), this);
+  // The lock just taken: a Guarda, or none (and the lock let go) when it carries the mark.
+  std::optional<Guarda> guarda() {
+    Guarda g(this);
+    if (quebrada_.load()) return std::nullopt;  // g lets the lock go
+    return std::optional<Guarda>(std::move(g));
+  }
+  void soltar() noexcept {
+    {
+      std::lock_guard t(m_);
+      ocupada_ = false;
+    }
+    livre_.notify_one();
   }
 
-  std::timed_mutex m_;
+  std::mutex m_;
+  std::condition_variable livre_;
+  bool ocupada_ = false;  // under m_
   std::atomic<bool> quebrada_{false};
   T valor_{};
 };

@@ -113,14 +113,14 @@ struct PartesDaJanela {
 constexpr const char* COR_DA_MARCA = "rgb(115,89,173)";
 constexpr const char* COR_DO_ERRO = "rgb(254,236,236)";
 
-// Every screen change shows the new screen's content, however busy the machine: a screen
-// that entered by fading in could stay at its first, transparent frame for seconds or
-// minutes (the content there, the clicks working, nothing drawn). Back from a refused
-// password, the source screen shows the password card with its error under a list of four
-// backups, and the emptied field has the keyboard; then the analysis and the source screen
-// again, a few times over. A busy machine shows the screen before for seconds after the
-// page has moved on, so each screen is told by the step rail first: once the rail shows it,
-// its area must show content. The screens are kept as screenshots (janela_iphone_*.png).
+// Every screen change shows the new screen's content, however busy the machine: with the web
+// view's compositor, a screen's layer could stay undrawn for good, whether the screen entered by
+// fading in or by moving (the content there, the clicks working, nothing drawn). Back from a
+// refused password, the source screen shows the password card with its error under a list of four
+// backups, and the emptied field has the keyboard; then the analysis and the source screen again,
+// a few times over. A busy machine shows the screen before for seconds after the page has moved
+// on, so each screen is told by the step rail first: once the rail shows it, its area must show
+// content. The screens are kept as screenshots (janela_iphone_*.png).
 TEST_F(JanelaIphone, CadaTrocaDeTelaMostraATelaNova) {
   for (const char* programa : {"/usr/bin/Xvfb", "/usr/bin/import", "/usr/bin/xdotool", "/usr/bin/convert"})
     ASSERT_EQ(::access(programa, X_OK), 0) << programa << " is not installed (scripts/dependencias.sh)";

@@ -423,6 +423,13 @@ WebKitWebView* criar_vista(Janela* j) {
 
   auto* vista = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexto, "user-content-manager", conteudo, nullptr));
+  // The page is drawn whole by the web process, without layers composited on other threads.
+  // Where GL is drawn in software (a desktop without a graphics driver, a virtual machine), the
+  // compositor on a busy machine could leave a screen's layer undrawn for good: the rail and
+  // the title bar drawn, the screen's area empty while its content was there, clickable and
+  // painted in a snapshot of the view. One page with a few animations needs no compositor.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(vista),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(vista, "decide-policy", G_CALLBACK(decidir), j);
   g_signal_connect(vista, "create", G_CALLBACK(nova_janela_recusada), j);
   // Files dropped on the window are not taken: the page has no drop target.

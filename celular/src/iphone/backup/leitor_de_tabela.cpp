@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 #include "nucleo/src/texto/ascii.hpp"
 
@@ -26,21 +25,24 @@ std::int64_t somar_preso(std::int64_t a, std::uint64_t d) noexcept {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + d);
 }
 
-// The names of the table's columns, upper-cased in ASCII; empty when it cannot be read.
-std::set<std::string> nomes_das_colunas(sqlite3* banco, const std::string& tabela) {
-  std::set<std::string> r;
-  auto consulta = preparar(banco, "PRAGMA table_info(" + tabela + ")");
-  if (!consulta) return r;
-  while (sqlite3_step(consulta.valor().get()) == SQLITE_ROW) {
-    const unsigned char* nome = sqlite3_column_text(consulta.valor().get(), 1);
-    if (nome) r.insert(maiusculas_ascii(reinterpret_cast<const char*>(nome)));
-  }
-  return r;
-}
-
 bool leu(int codigo) noexcept { return codigo == SQLITE_ROW || codigo == SQLITE_DONE; }
 
 }  // namespace
+
+std::set<std::string> colunas_da_tabela(sqlite3* banco, std::string_view tabela) {
+  std::set<std::string> r;
+  auto consulta = preparar(banco, "PRAGMA table_info(" + std::string(tabela) + ")");
+  if (!consulta) return r;
+  sqlite3_stmt* c = consulta.valor().get();
+  int rc;
+  while ((rc = sqlite3_step(c)) == SQLITE_ROW) {
+    if (sqlite3_column_type(c, 1) != SQLITE_TEXT) continue;
+    r.insert(maiusculas_ascii(std::string(reinterpret_cast<const char*>(sqlite3_column_text(c, 1)),
+                                          static_cast<std::size_t>(sqlite3_column_bytes(c, 1)))));
+  }
+  if (passou_do_orcamento(rc)) r.clear();
+  return r;
+}
 
 void FalhaDeLeitura::anotar(sqlite3* conexao, int codigo) {
   if (detalhe_) return;
@@ -51,7 +53,7 @@ void FalhaDeLeitura::anotar(sqlite3* conexao, int codigo) {
 Resultado<LeitorDeTabela, Erro> LeitorDeTabela::preparar(sqlite3* banco, const ConsultaDeTabela& consulta) {
   const std::string tabela(consulta.tabela);
   // The row id goes by one of three names, unless a column took each of them.
-  const std::set<std::string> colunas = nomes_das_colunas(banco, tabela);
+  const std::set<std::string> colunas = colunas_da_tabela(banco, tabela);
   for (const std::string id : {"rowid", "_rowid_", "oid"}) {
     if (colunas.contains(maiusculas_ascii(id))) continue;
     auto preparada = pelorin::preparar(banco, "SELECT " + consulta.colunas + ", " + id + " FROM " + tabela +

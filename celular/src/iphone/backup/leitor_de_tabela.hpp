@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ class FalhaDeLeitura {
   std::string banco_;
   std::optional<std::string> detalhe_;
 };
+
+// The names of the columns of `tabela`, upper-cased in ASCII; the empty set when the table
+// does not exist, is no table (a view) or cannot be read. The table name is one of the
+// program's fixed names.
+std::set<std::string> colunas_da_tabela(sqlite3* banco, std::string_view tabela);
 
 // What one table's reading selects: `colunas`, a SELECT list over the table alone (its columns
 // named bare, or after the table's name), of the rows for which `filtro` holds (an SQL condition

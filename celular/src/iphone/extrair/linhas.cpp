@@ -170,19 +170,6 @@ Resultado<std::unordered_map<std::int64_t, std::string>, Erro> ler_titulos(Leito
   return r;
 }
 
-std::set<std::string> colunas_da_tabela(sqlite3* banco, std::string_view tabela) {
-  std::set<std::string> r;
-  auto consulta = preparar(banco, "PRAGMA table_info(" + std::string(tabela) + ")");
-  if (!consulta) return r;
-  const auto lidas = percorrer(consulta.valor(), [&](Celulas& c) {
-    auto nome = c.texto(1);
-    if (c.pular() || !nome) return;
-    r.insert(maiusculas_ascii(std::move(*nome)));
-  });
-  if (!lidas) r.clear();
-  return r;
-}
-
 std::string coluna_ou_null(const std::set<std::string>& colunas, std::string_view coluna, std::string_view alias) {
   if (!colunas.contains(maiusculas_ascii(std::string(coluna)))) return "NULL";
   return std::string(alias) + "." + std::string(coluna);

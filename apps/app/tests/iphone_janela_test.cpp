@@ -157,21 +157,17 @@ TEST_F(JanelaIphone, CadaTrocaDeTelaMostraATelaNova) {
   // `nome`. Answers what was missing after two minutes, or nothing.
   const auto mostra = [&](bool analise, const std::string& nome, bool com_erro = false) -> std::string {
     bool no_trilho = false;
-    for (auto fim = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < fim;
-         std::this_thread::sleep_for(200ms)) {
-      pelorin::teste::capturar_tela(tela, captura);
-      if (::testing::Test::HasFatalFailure()) return "no screenshot";
-      const int ponto = pixels_da_cor(partes.ponto_do_passo_1, COR_DA_MARCA);
-      if (analise ? ponto <= 300 : (ponto < 40 || ponto > 300)) continue;
+    const bool mostrou = pelorin::teste::capturar_tela_ate(tela, captura, [&](const fs::path&) {
+      const long ponto = pixels_da_cor(partes.ponto_do_passo_1, COR_DA_MARCA);
+      if (analise ? ponto <= 300 : (ponto < 40 || ponto > 300)) return false;
       no_trilho = true;
       const int cores = std::stoi(convert(tela, {captura.string(), "-crop", partes.area_da_tela, "+repage", "-format", "%k\n", "info:"}));
-      if (cores <= 40 || (com_erro && pixels_da_cor(partes.area_da_tela, COR_DO_ERRO) < 2000)) continue;
-      fs::copy_file(captura, fs::path(PELORIN_SAIDA_TESTES) / ("janela_iphone_" + nome + ".png"),
-                    fs::copy_options::overwrite_existing);
-      return "";
-    }
-    fs::copy_file(captura, fs::path(PELORIN_SAIDA_TESTES) / ("janela_iphone_" + nome + "_falhou.png"),
+      return cores > 40 && (!com_erro || pixels_da_cor(partes.area_da_tela, COR_DO_ERRO) >= 2000);
+    }, 120s);
+    if (::testing::Test::HasFatalFailure()) return "no screenshot";
+    fs::copy_file(captura, fs::path(PELORIN_SAIDA_TESTES) / ("janela_iphone_" + nome + (mostrou ? ".png" : "_falhou.png")),
                   fs::copy_options::overwrite_existing);
+    if (mostrou) return "";
     if (!no_trilho) return "the rail never showed the screen";
     return com_erro ? "the error box stays out of sight, or the screen blank" : "the screen stays blank";
   };

@@ -61,6 +61,15 @@ class AnaliseAndroid : public teste::ComCelularConectado {
     return m;
   }
 
+  // The sample phone, new, over an emptied folder: for each case of a table.
+  teste::CelularFalso& celular_novo() {
+    conectado_.reset();
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    conectar(teste::celular_de_exemplo(pasta_));
+    return conectado_->celular();
+  }
+
   std::atomic<bool> cancelado_{false};
   std::vector<std::string> lidos_;
   pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
@@ -295,44 +304,74 @@ TEST_F(AnaliseAndroid, PastasQueNaoSeListamAvisam) {
   }
 }
 
-// A phone that stops answering in the middle of the analysis (frozen whole in the middle of
-// the walk, one listing or its contacts query accepted and never answered) is taken as gone
-// after one read time-out: nothing more is asked of it, the folders not read and the content
-// steps left get their warnings at once, and the analysis answers what was found.
-TEST_F(AnaliseAndroid, CelularQueParaDeResponder) {
-  const Aviso contatos{"contatos", traduzir("aviso-android-contatos")};
-  const Aviso mensagens{"mensagens", traduzir("aviso-android-mensagens")};
-  const Aviso chamadas{"chamadas", traduzir("aviso-android-chamadas")};
+// The lines of the phone's log that are exactly `linha`.
+std::size_t contar_exatas(const teste::CelularFalso& c, const std::string& linha) {
+  const auto r = c.registro();
+  return static_cast<std::size_t>(std::count(r.begin(), r.end(), linha));
+}
+
+// A request that waits out its read time-out is followed by the question whether the phone
+// still answers (a STAT of "/" on a new connection). A phone frozen whole does not: it is
+// taken as gone, nothing more is asked of it, the folders not read and the content steps left
+// get their warnings at once (saying it stopped answering), and the analysis answers what was
+// found. One listing or one query stuck while the rest of the phone answers costs only that
+// folder or that step (its warning saying so), and the analysis goes on. Three stuck in a row
+// take the phone as gone without a third question.
+TEST_F(AnaliseAndroid, PedidoSemRespostaOuCelularCalado) {
+  const std::string calado = traduzir("adb-celular-calado");
+  auto incompleto = [](const char* chave, const std::string& detalhe) {
+    return Aviso{chave, traduzir("aviso-android-" + std::string(chave) + "-incompleto", {{"detalhe", detalhe}})};
+  };
+  const Aviso contatos = incompleto("contatos", calado), mensagens = incompleto("mensagens", calado),
+              chamadas = incompleto("chamadas", calado);
   const Aviso whatsapp{"whatsapp", traduzir("aviso-android-whatsapp")};
+  const std::vector<std::string> seguidas = {"/sdcard/Documents/a", "/sdcard/Documents/b", "/sdcard/Documents/c",
+                                             "/sdcard/Documents/d"};
   struct Caso {
     const char* nome;
     std::function<void(teste::CelularFalso&)> calar;
-    std::string ponto;  // the request left unanswered
-    std::size_t arquivos;
-    std::vector<Aviso> avisos;
+    std::string ponto;  // the first request left unanswered
+    std::size_t arquivos, contatos, perguntas;
+    bool fora;  // the phone is taken as gone: nothing asked after the point but the question
+    std::function<std::vector<Aviso>(const teste::CelularFalso&)> avisos;
   };
   const Caso casos[] = {
       {"mudo na varredura",
        [](teste::CelularFalso& c) { c.ao_registrar("sync LIST /sdcard/Download", [&c] { c.emudecer(); }); },
-       "sync LIST /sdcard/Download", 4 + 7 + 3,
+       "sync LIST /sdcard/Download", 4 + 7 + 3, 0, 1, true,
        // Download and the root after it.
-       {aviso_de_pastas(2, "/sdcard/Download"), contatos, mensagens, chamadas, whatsapp}},
-      // Only that listing is silent: the phone would answer all the rest.
+       [&](const auto&) { return std::vector<Aviso>{aviso_de_pastas(2, "/sdcard/Download"), contatos, mensagens, chamadas, whatsapp}; }},
+      // Only that listing is silent: the phone answers all the rest.
       {"listagem calada", [](teste::CelularFalso& c) { c.calar_list_em("/sdcard/Download"); },
-       "sync LIST /sdcard/Download", 4 + 7 + 3,
-       // Download and the root after it.
-       {aviso_de_pastas(2, "/sdcard/Download"), contatos, mensagens, chamadas, whatsapp}},
+       "sync LIST /sdcard/Download", 4 + 7 + 3 + 2, 2, 1, false,
+       [&](const auto&) { return std::vector<Aviso>{aviso_de_pastas(1, "/sdcard/Download"), whatsapp}; }},
+      {"listagem funda calada", [](teste::CelularFalso& c) { c.calar_list_em("/sdcard/Download/1/2/3"); },
+       "sync LIST /sdcard/Download/1/2/3", 18 - 1, 2, 1, false,
+       [&](const auto&) { return std::vector<Aviso>{aviso_de_pastas(1, "/sdcard/Download/1/2/3"), whatsapp}; }},
       {"consulta de contatos calada",
        [](teste::CelularFalso& c) { c.calar_shell("content query --uri content://com.android.contacts/data "); },
        "servico shell:content query --uri content://com.android.contacts/data --projection contact_id:mimetype:data1",
-       4 + 7 + 3 + 4, {contatos, mensagens, chamadas, whatsapp}},
+       18, 0, 1, false,
+       [&](const auto&) { return std::vector<Aviso>{incompleto("contatos", traduzir("adb-pedido-calado")), whatsapp}; }},
+      // Four folders in a row that never answer: the third takes the phone as gone.
+      {"tres caladas seguidas",
+       [&](teste::CelularFalso& c) {
+         for (const auto& p : seguidas) {
+           fs::create_directories(pasta_.string() + p);
+           c.calar_list_em(p);
+         }
+       },
+       "sync LIST /sdcard/Documents/", 18, 0, 2, true,
+       [&](const teste::CelularFalso& c) {
+         std::string primeira;
+         for (const auto& l : c.registro())
+           if (primeira.empty() && l.starts_with("sync LIST /sdcard/Documents/")) primeira = l.substr(10);
+         return std::vector<Aviso>{aviso_de_pastas(4, primeira), contatos, mensagens, chamadas, whatsapp};
+       }},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    fs::remove_all(pasta_);
-    fs::create_directories(pasta_);
-    conectar(teste::celular_de_exemplo(pasta_));
-    teste::CelularFalso& celular = conectado_->celular();
+    teste::CelularFalso& celular = celular_novo();
     c.calar(celular);
     const auto inicio = std::chrono::steady_clock::now();
     auto r = analisar(conectado_->endereco(2000ms));
@@ -340,19 +379,92 @@ TEST_F(AnaliseAndroid, CelularQueParaDeResponder) {
     ASSERT_TRUE(r.ok()) << texto(r.erro());
     const Analise& a = r.valor().analise;
     EXPECT_EQ(a.arquivos.size(), c.arquivos);
-    EXPECT_EQ(a.avisos, c.avisos);
-    EXPECT_TRUE(a.contatos.empty());
-    EXPECT_TRUE(a.conversas.empty());
-    EXPECT_TRUE(a.chamadas.empty());
+    EXPECT_EQ(a.avisos, c.avisos(celular));
+    EXPECT_EQ(a.contatos.size(), c.contatos);
+    EXPECT_EQ(a.conversas.size(), c.fora ? 0u : 2u);
+    EXPECT_EQ(a.chamadas.size(), c.fora ? 0u : 2u);
     const auto* fonte = dynamic_cast<const FonteAndroid*>(r.valor().fonte.get());
     ASSERT_NE(fonte, nullptr);
-    EXPECT_FALSE(fonte->tem_sha256sum());  // not asked
-    // Nothing was asked after it but the end of the walk's session (logged whenever it arrives).
-    const auto registro = celular.registro();
-    const auto ponto = std::find(registro.begin(), registro.end(), c.ponto);
-    ASSERT_NE(ponto, registro.end());
-    for (auto l = ponto + 1; l != registro.end(); ++l) EXPECT_EQ(*l, "sync QUIT ");
-    EXPECT_EQ(celular.contar("servico sync:"), 1u);
+    EXPECT_EQ(fonte->tem_sha256sum(), !c.fora);  // not asked of a phone taken as gone
+    EXPECT_EQ(contar_exatas(celular, "sync STAT /"), c.perguntas);
+    if (c.fora) {
+      // Nothing was asked after the point but the question and the end of the walk's
+      // session (logged whenever it arrives).
+      const auto registro = celular.registro();
+      auto l = std::find_if(registro.begin(), registro.end(), [&](const auto& x) { return x.starts_with(c.ponto); });
+      ASSERT_NE(l, registro.end());
+      for (++l; l != registro.end(); ++l)
+        if (!l->starts_with("sync LIST /sdcard/Documents/")) EXPECT_TRUE(*l == "sync QUIT " || *l == "servico sync:" || *l == "sync STAT /") << *l;
+    }
+    EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+    conectado_.reset();
+  }
+}
+
+// An answer of a content query cut short by the phone's going (unplugged, its adb daemon
+// killed: the stream ends as a whole one does) is never taken whole: the rows known whole
+// before the cut are kept, the row the cut falls in (or may fall in) is dropped, the step says
+// the phone went away, and the phone is gone for the steps left (their warnings at once, no
+// sha256sum test). Nothing cut reaches a record.
+TEST_F(AnaliseAndroid, RespostaCortadaPelaSaidaDoCelular) {
+  const std::string saiu = traduzir("adb-celular-saiu");
+  auto incompleto = [&](const char* chave) {
+    return Aviso{chave, traduzir("aviso-android-" + std::string(chave) + "-incompleto", {{"detalhe", saiu}})};
+  };
+  const Aviso whatsapp{"whatsapp", traduzir("aviso-android-whatsapp")};
+  const auto exemplo = teste::celular_de_exemplo(pasta_ / "molde");
+  const std::string& contatos = exemplo.consultas.at("content://com.android.contacts/data");
+  const std::string& sms = exemplo.consultas.at("content://sms");
+  const std::string& chamadas = exemplo.consultas.at("content://call_log/calls");
+  const Contato ana{"Ana Souza", {"+55 11 98888-7777"}, {"ana@exemplo.com"}, {}};
+  struct Caso {
+    const char* nome;
+    std::string uri;
+    std::size_t bytes;  // where the answer is cut
+    bool matar;
+    std::vector<Contato> contatos;
+    std::vector<std::string> mensagens;  // the texts of the messages kept
+    std::size_t chamadas;
+    std::vector<Aviso> avisos;
+  };
+  const Caso casos[] = {
+      {"contatos cortados num numero", "content://com.android.contacts/data", contatos.find("11 3333") + 5, false,
+       {ana}, {}, 0, {incompleto("contatos"), incompleto("mensagens"), incompleto("chamadas"), whatsapp}},
+      // The last row seen may be whole or not: nothing in the answer tells.
+      {"contatos cortados no fim de uma linha", "content://com.android.contacts/data", contatos.find("Row: 3"), false,
+       {{"Ana Souza", {"+55 11 98888-7777"}, {}, {}}}, {}, 0,
+       {incompleto("contatos"), incompleto("mensagens"), incompleto("chamadas"), whatsapp}},
+      {"chamadas cortadas na primeira linha", "content://call_log/calls", chamadas.find("date=") + 9, false,
+       {ana, {"Padaria \"Pão\"", {"11 3333-4444"}, {}, "Padaria \"Pão\""}},
+       {"Oi, tudo bem?", "Permission denial é só uma frase", "Tudo! E você?\nlinha 2"}, 0,
+       {incompleto("chamadas"), whatsapp}},
+      {"sms cortado num texto", "content://sms", sms.find("Tudo! E v") + 9, false,
+       {ana, {"Padaria \"Pão\"", {"11 3333-4444"}, {}, "Padaria \"Pão\""}}, {"Oi, tudo bem?"}, 0,
+       {incompleto("mensagens"), incompleto("chamadas"), whatsapp}},
+      {"adbd morto no sms", "content://sms", sms.find("Tudo! E v") + 9, true,
+       {ana, {"Padaria \"Pão\"", {"11 3333-4444"}, {}, "Padaria \"Pão\""}}, {"Oi, tudo bem?"}, 0,
+       {incompleto("mensagens"), incompleto("chamadas"), whatsapp}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::CelularFalso& celular = celular_novo();
+    celular.cortar_shell_em("content query --uri " + c.uri + " ", c.bytes, c.matar);
+    auto r = analisar(conectado_->endereco(2000ms));
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    const Analise& a = r.valor().analise;
+    EXPECT_TRUE(celular.desligado());
+    EXPECT_EQ(a.arquivos.size(), 18u);
+    EXPECT_EQ(a.contatos, c.contatos);
+    std::vector<std::string> textos;
+    for (const Conversa& v : a.conversas)
+      for (const Mensagem& m : v.mensagens) textos.push_back(m.texto);
+    std::sort(textos.begin(), textos.end());
+    EXPECT_EQ(textos, c.mensagens);
+    EXPECT_EQ(a.chamadas.size(), c.chamadas);
+    EXPECT_EQ(a.avisos, c.avisos);
+    const auto* fonte = dynamic_cast<const FonteAndroid*>(r.valor().fonte.get());
+    ASSERT_NE(fonte, nullptr);
+    EXPECT_FALSE(fonte->tem_sha256sum());
     EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
     conectado_.reset();
   }
@@ -389,8 +501,9 @@ TEST_F(AnaliseAndroid, ProvedorQueFalhaNoMeio) {
                                           {"whatsapp", traduzir("aviso-android-whatsapp")}}));
 }
 
-// A provider's answer past the bound of one shell answer fails that step with its warning
-// (made small here: the program's own is 256 MiB), and only that step.
+// A provider's answer past the bound of one shell answer fails that step with its warning,
+// which says the answer was broken (the bound made small here: the program's own is 256 MiB),
+// and only that step.
 TEST_F(AnaliseAndroid, RespostaDoProvedorAlemDoLimite) {
   auto c = teste::celular_de_exemplo(pasta_);
   std::string muitas;
@@ -408,8 +521,10 @@ TEST_F(AnaliseAndroid, RespostaDoProvedorAlemDoLimite) {
   EXPECT_EQ(a.contatos.size(), 2u);
   EXPECT_EQ(a.chamadas.size(), 2u);
   EXPECT_EQ(a.arquivos.size(), 18u);
-  EXPECT_EQ(a.avisos, (std::vector<Aviso>{{"mensagens", traduzir("aviso-android-mensagens")},
-                                          {"whatsapp", traduzir("aviso-android-whatsapp")}}));
+  EXPECT_EQ(a.avisos,
+            (std::vector<Aviso>{{"mensagens", traduzir("aviso-android-mensagens-incompleto",
+                                                       {{"detalhe", traduzir("adb-resposta-invalida")}})},
+                                {"whatsapp", traduzir("aviso-android-whatsapp")}}));
 }
 
 // Listed names that no phone's file system holds (empty, with "/" or with NUL) would list a

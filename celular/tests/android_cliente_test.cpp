@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <mutex>
+#include <thread>
 
 #include "celular/src/android/cliente_adb.hpp"
 #include "celular/src/android/servidor_adb.hpp"
@@ -142,13 +144,15 @@ TEST_F(ClienteAdb, ServicoLongoDemaisEhRecusadoSemEnviar) {
   EXPECT_EQ(tamanho, "ffff");
 }
 
-// A shell command whose output the stand-in server prints, then closes.
+// A shell command whose output the stand-in server prints, then closes. The connection that
+// then asks whether the phone is still there is switched to it (OKAY) and asks nothing more.
 Resultado<std::string, ErroEs> shell(const std::string& saida, std::string* comando = nullptr) {
   ServidorRoteirizado s([&](Par& p) {
     p.pedido();
     p.escrever("OKAY");
     const auto c = p.pedido();
-    if (comando) *comando = c.value_or("");
+    if (!c) return;
+    if (comando) *comando = *c;
     p.escrever("OKAY");
     p.escrever(saida);
   });
@@ -177,6 +181,79 @@ TEST_F(ClienteAdb, SaidaDoShell) {
   EXPECT_EQ(comando, "shell:echo");
 }
 
+// The shell service has no end mark and no exit status: an output cut by the phone's going
+// ends as a whole one does. It is whole only when the server still has the phone connected
+// once the stream has ended, asked on a new connection; otherwise it is cut (the bytes read
+// kept, the cause told), and adb_executar fails with that cause. A read that waits out the read
+// time-out is a cut without that question.
+TEST_F(ClienteAdb, SaidaVistaInteiraSoComOCelularAindaLigado) {
+  struct Caso {
+    const char* nome;
+    std::string resposta_da_pergunta;  // the server's answer to "host:transport:serie" after the output
+    bool calar;                        // the output's stream goes silent after its bytes
+    std::optional<std::string> corte;  // the cut's text; none: whole
+  };
+  const std::string saiu = traduzir("adb-celular-saiu");
+  const Caso casos[] = {
+      {"ligado", "OKAY", false, std::nullopt},
+      {"desligado", "FAIL000edevice offline", false, saiu},
+      {"sumiu", "FAIL001adevice 'serie' not found", false, saiu},
+      {"servidor sem resposta", "", false, saiu},
+      {"calado", "OKAY", true, ErroEs::do_sistema(ETIMEDOUT).texto()},
+  };
+  const std::string cortada = "Row: 0 contact_id=1, mimetype=x, data1=+55 11 9";
+  for (const Caso& c : casos) {
+    for (const bool so_inteira : {false, true}) {
+      SCOPED_TRACE(std::string(c.nome) + (so_inteira ? ", adb_executar" : ", adb_executar_com_corte"));
+      std::mutex m;
+      std::vector<std::string> pedidos;
+      std::atomic<bool> fim{false};
+      ServidorRoteirizado s([&](Par& p) {
+        const auto transporte = p.pedido();
+        std::unique_lock t(m);
+        const bool pergunta = !pedidos.empty();
+        pedidos.push_back(transporte.value_or(""));
+        t.unlock();
+        if (pergunta) {
+          if (!c.resposta_da_pergunta.empty()) p.escrever(c.resposta_da_pergunta);
+          return (void)p.ate_o_fim();
+        }
+        p.escrever("OKAY");
+        const auto servico = p.pedido();
+        t.lock();
+        pedidos.push_back(servico.value_or(""));
+        t.unlock();
+        p.escrever("OKAY" + cortada);
+        while (c.calar && !fim) std::this_thread::sleep_for(10ms);
+      });
+      const EnderecoAdb e = endereco(s.porta(), 500ms);
+      if (so_inteira) {
+        auto r = adb_executar(e, "serie", "content query");
+        fim = true;
+        ASSERT_EQ(r.ok(), !c.corte);
+        if (c.corte) EXPECT_EQ(r.erro().texto(), *c.corte);
+        else EXPECT_EQ(r.valor(), cortada);
+      } else {
+        auto r = adb_executar_com_corte(e, "serie", "content query");
+        fim = true;
+        ASSERT_TRUE(r.ok()) << r.erro().texto();
+        EXPECT_EQ(r.valor().texto, cortada);
+        ASSERT_EQ(r.valor().corte.has_value(), c.corte.has_value());
+        if (c.corte) {
+          EXPECT_EQ(r.valor().corte->texto(), *c.corte);
+          EXPECT_EQ(aparelho_saiu(*r.valor().corte), *c.corte == saiu);
+        }
+      }
+      ASSERT_TRUE(s.esperar_encerradas(c.calar ? 1 : 2));
+      // A time-out asks nothing more; the others ask whether the phone is still there.
+      std::vector<std::string> esperados = {"host:transport:serie", "shell:content query"};
+      if (!c.calar) esperados.push_back("host:transport:serie");
+      std::lock_guard t(m);
+      EXPECT_EQ(pedidos, esperados);
+    }
+  }
+}
+
 TEST_F(ClienteAdb, ShellRecusadoPeloServidor) {
   ServidorRoteirizado s([&](Par& p) {
     p.pedido();
@@ -196,7 +273,9 @@ TEST_F(ClienteAdb, Propriedades) {
     ServidorRoteirizado s([&](Par& p) {
       p.pedido();
       p.escrever("OKAY");
-      comando = p.pedido().value_or("");
+      const auto c = p.pedido();
+      if (!c) return;  // the question whether the phone is still there
+      comando = *c;
       p.escrever("OKAY" + saida);
     });
     EXPECT_EQ(adb_ler_propriedade(endereco(s.porta()), "serie", "ro.build.version.release"), esperado);

@@ -155,8 +155,9 @@ TEST_F(CelularHostil, CancelarDuranteCopiaSemFim) {
 }
 
 // A phone that goes silent after the analysis: the first copy waits out its read time-out,
-// then the phone counts as gone and every file left fails at once with that failure (no
-// other request is sent to it); no file is left.
+// the question whether the phone still answers goes unanswered too, then the phone counts as
+// gone and every file left fails at once with that failure (no other request is sent to it);
+// no file is left.
 TEST_F(CelularHostil, CelularQueSeCalaNoSalvamento) {
   conectar(teste::celular_de_exemplo(raiz_));
   auto aberta = analisar(conectado_->endereco(2000ms));
@@ -174,8 +175,12 @@ TEST_F(CelularHostil, CelularQueSeCalaNoSalvamento) {
   const auto registro = celular().registro();
   for (std::size_t i = pedidos; i < registro.size(); ++i)
     if (registro[i] != "sync QUIT ") depois.push_back(registro[i]);
-  EXPECT_EQ(depois.size(), 2u);  // the sync service and one RECV
-  EXPECT_EQ(celular().contar("sync RECV"), 1u);
+  // The sync service and one RECV, then the question's sync service and its STAT.
+  ASSERT_EQ(depois.size(), 4u);
+  EXPECT_EQ(depois[0], "servico sync:");
+  EXPECT_TRUE(depois[1].starts_with("sync RECV ")) << depois[1];
+  EXPECT_EQ(depois[2], "servico sync:");
+  EXPECT_EQ(depois[3], "sync STAT /");
   for (const auto& [nome, bytes] : salvos()) EXPECT_TRUE(nome == "relatorio.json" || nome.ends_with(".html")) << nome;
 }
 
@@ -207,9 +212,10 @@ TEST_F(CelularHostil, HashQueNaoResponde) {
 }
 
 // A file whose RECV is answered by DATA blocks of length 0 without end gives no progress: its
-// copy fails like one from a silent phone once no byte has come for the read time-out, the
-// phone is taken as gone for the rest of the save (every file after it fails at once with that
-// failure), nothing partial is left, and the phone is no longer read afterwards.
+// copy fails once no byte has come for the read time-out; the phone, asked on a new
+// connection, still answers, so only that file is lost (its problem says the phone did not
+// answer for it), nothing partial is left, the other files are copied whole, and its stream
+// was closed.
 TEST_F(CelularHostil, CopiaQueNaoAvanca) {
   conectar(teste::celular_de_exemplo(raiz_));
   const auto antes = arvore();
@@ -220,24 +226,18 @@ TEST_F(CelularHostil, CopiaQueNaoAvanca) {
   auto r = teste::esperar_no_prazo(salvando, 60s, "the save did not answer");
   ASSERT_TRUE(r.ok()) << texto(r.erro());
   EXPECT_GT(celular().blocos_vazios(), 0u);
-  const std::string ilegivel =
-      traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
-  std::set<std::string> com_problema;
-  for (const Problema& p : r.valor().problemas) {
-    EXPECT_EQ(p.motivo, ilegivel) << p.item;
-    com_problema.insert(p.item);
-  }
-  EXPECT_TRUE(com_problema.count("IMG_1.jpg"));
-  // The files copied before it are whole; none of the others is there.
+  EXPECT_EQ(r.valor().problemas,
+            (std::vector<Problema>{{"IMG_1.jpg", traduzir("problema-origem-ilegivel",
+                                                          {{"detalhe", traduzir("adb-pedido-calado")}})}}));
   std::size_t copiados = 0;
   for (const auto& [nome, bytes] : salvos()) {
     if (nome == "relatorio.json" || nome.ends_with(".html")) continue;
     ++copiados;
-    EXPECT_FALSE(com_problema.count(nome)) << nome;
+    EXPECT_NE(nome, "IMG_1.jpg");
     EXPECT_TRUE(bytes.starts_with("bytes de /sdcard/")) << nome;
   }
-  EXPECT_EQ(copiados + com_problema.size(), 4u);
-  EXPECT_EQ(celular().contar("sync RECV"), copiados + 1);
+  EXPECT_EQ(copiados, 3u);
+  EXPECT_EQ(celular().contar("sync RECV"), 4u);
   // Its stream was closed: the phone sends no more blocks.
   std::this_thread::sleep_for(500ms);
   const std::uint64_t vazios = celular().blocos_vazios();
@@ -273,8 +273,10 @@ TEST_F(CelularHostil, RespostaQueGoteja) {
   EXPECT_TRUE(a.conversas.empty());
   EXPECT_EQ(a.contatos.size(), 2u);
   EXPECT_EQ(a.chamadas.size(), 2u);
-  EXPECT_EQ(a.avisos, (std::vector<Aviso>{{"mensagens", traduzir("aviso-android-mensagens")},
-                                          {"whatsapp", traduzir("aviso-android-whatsapp")}}));
+  EXPECT_EQ(a.avisos,
+            (std::vector<Aviso>{{"mensagens", traduzir("aviso-android-mensagens-incompleto",
+                                                       {{"detalhe", traduzir("adb-resposta-invalida")}})},
+                                {"whatsapp", traduzir("aviso-android-whatsapp")}}));
 
   // With the program's own deadline, a cancel ends it within seconds.
   celular().gotejar_shell("content query --uri content://sms ", 5s);

@@ -419,7 +419,9 @@ TEST_F(Sync, Sha256NoCelular) {
     ServidorRoteirizado s([&](Par& p) {
       p.pedido();
       p.escrever("OKAY");
-      comando = p.pedido().value_or("");
+      const auto pedido = p.pedido();
+      if (!pedido) return;  // the question whether the phone is still there
+      comando = *pedido;
       p.escrever("OKAY" + c.saida);
     });
     FonteAndroid fonte("serie", endereco(s.porta()), true);
@@ -628,15 +630,17 @@ TEST_F(Sync, CancelarEntreAsPropriedades) {
   EXPECT_EQ(celular.vistos(), std::vector<std::string>{"shell:getprop ro.product.manufacturer"});
 }
 
-// A phone that stops answering before the walk (its properties) ends the analysis with
-// Erro::Adb at the first request that waits out the read time-out. From the walk on it is
-// taken as gone: nothing more is asked (no new session, no other root, no content query, no
-// sha256sum test), the folders not read and the content steps left get their warnings at
-// once, and what was found is answered.
+// A phone that stops answering altogether (at one request, and from then on every request,
+// the question whether it still answers among them): before the walk (its properties) the
+// analysis ends with Erro::Adb saying so once the question went unanswered too. From the walk
+// on it is taken as gone: nothing more is asked (no new session, no other root, no content
+// query, no sha256sum test), the folders not read and the content steps left get their
+// warnings at once, and what was found is answered.
 TEST_F(Sync, CelularQueParaDeResponder) {
-  const Aviso contatos{"contatos", traduzir("aviso-android-contatos")};
-  const Aviso mensagens{"mensagens", traduzir("aviso-android-mensagens")};
-  const Aviso chamadas{"chamadas", traduzir("aviso-android-chamadas")};
+  const std::string calado = traduzir("adb-celular-calado");
+  const Aviso contatos{"contatos", traduzir("aviso-android-contatos-incompleto", {{"detalhe", calado}})};
+  const Aviso mensagens{"mensagens", traduzir("aviso-android-mensagens-incompleto", {{"detalhe", calado}})};
+  const Aviso chamadas{"chamadas", traduzir("aviso-android-chamadas-incompleto", {{"detalhe", calado}})};
   const std::vector<std::string> tudo = {"/sdcard/DCIM/x.jpg", "/sdcard/Download/a.txt"};
   struct Caso {
     const char* ponto;
@@ -660,7 +664,8 @@ TEST_F(Sync, CelularQueParaDeResponder) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.ponto);
     CelularRoteirizado celular;
-    celular.antes_de_responder = [&](const std::string& pedido) { return pedido != c.ponto; };
+    std::atomic<bool> mudo{false};
+    celular.antes_de_responder = [&](const std::string& pedido) { return !(mudo = mudo || pedido == c.ponto); };
     ServidorRoteirizado s(std::ref(celular));
     std::atomic<bool> cancelado{false};
     auto r = teste::no_prazo(60s, "the analysis of a phone that stopped answering never answered", [&] {
@@ -668,7 +673,7 @@ TEST_F(Sync, CelularQueParaDeResponder) {
     });
     if (c.avisos.empty() && c.origens.empty()) {
       ASSERT_FALSE(r.ok());
-      EXPECT_EQ(r.erro(), Erro(Erro::Adb{ErroEs::do_sistema(ETIMEDOUT).texto()})) << texto(r.erro());
+      EXPECT_EQ(r.erro(), Erro(Erro::Adb{calado})) << texto(r.erro());
     } else {
       ASSERT_TRUE(r.ok()) << texto(r.erro());
       EXPECT_EQ(origens(r.valor().analise), c.origens);
@@ -677,9 +682,12 @@ TEST_F(Sync, CelularQueParaDeResponder) {
       ASSERT_NE(fonte, nullptr);
       EXPECT_FALSE(fonte->tem_sha256sum());
     }
+    // After it, at most the question (its sync service, left unanswered).
     const auto vistos = celular.vistos();
-    ASSERT_FALSE(vistos.empty());
-    EXPECT_EQ(vistos.back(), c.ponto);
+    const auto ponto = std::find(vistos.begin(), vistos.end(), c.ponto);
+    ASSERT_NE(ponto, vistos.end());
+    EXPECT_LE(vistos.end() - ponto, 2);
+    if (ponto + 1 != vistos.end()) EXPECT_EQ(ponto[1], "sync:");
     EXPECT_LE(celular.sessoes, 1);
   }
 }

@@ -66,6 +66,9 @@ erro-cancelado = تم الإلغاء.
 adb-resposta-invalida = رد غير صالح من adb
 adb-resposta-inesperada = رد غير متوقع من adb
 adb-recusou = رفض الهاتف الطلب
+adb-celular-saiu = انقطع اتصال الهاتف قبل أن ينتهي رده
+adb-celular-calado = توقف الهاتف عن الرد
+adb-pedido-calado = لم يرد الهاتف على هذا الطلب، مع أنه ما زال يرد على الطلبات الأخرى
 android-nao-libera = الجهاز لا يسمح بذلك
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = ملف مشفّر حجمه لا ينقسم إلى ك
 aviso-android-contatos = هذا الهاتف لا يتيح جهات الاتصال عبر الكابل. عادةً ما تكون محفوظة في حسابك على Google (https://contacts.google.com).
 aviso-android-mensagens = هذا الهاتف لا يتيح رسائل SMS عبر الكابل (يحدث هذا في كثير من الأجهزة الحديثة).
 aviso-android-chamadas = هذا الهاتف لا يتيح سجل المكالمات عبر الكابل.
+aviso-android-contatos-incompleto = تعذّرت قراءة كل جهات الاتصال في الهاتف؛ احتُفظ بما أمكن قراءته منها: { $detalhe }
+aviso-android-mensagens-incompleto = تعذّرت قراءة كل رسائل SMS في الهاتف؛ احتُفظ بما أمكن قراءته منها: { $detalhe }
+aviso-android-chamadas-incompleto = تعذّرت قراءة كل سجل المكالمات في الهاتف؛ احتُفظ بالمكالمات التي أمكن قراءتها: { $detalhe }
 aviso-android-whatsapp = على أندرويد، يحفظ واتساب المحادثات مشفّرة. يحفظ التطبيق الصور والتسجيلات الصوتية والفيديوهات والمستندات؛ أما الرسائل النصية فتُستعاد من النسخة الاحتياطية لواتساب نفسه.
 aviso-android-pasta-ilegivel = تعذّرت قراءة مجلدات من الهاتف حتى النهاية (العدد: { $n })، فبقي ما فيها خارج التحليل. أولها: { $pasta }
 aviso-android-pastas-demais = في الهاتف مجلدات وملفات أكثر من أن تُقرأ حتى النهاية، فتوقّف البحث عند { $pasta }. ما وُجد حتى تلك النقطة موجود في التحليل، وبقي الباقي خارجه.

@@ -66,6 +66,9 @@ erro-cancelado = Abgebrochen.
 adb-resposta-invalida = ungültige Antwort von adb
 adb-resposta-inesperada = unerwartete Antwort von adb
 adb-recusou = das Handy hat die Anfrage abgelehnt
+adb-celular-saiu = das Handy wurde getrennt, bevor seine Antwort zu Ende war
+adb-celular-calado = das Handy antwortet nicht mehr
+adb-pedido-calado = das Handy hat auf diese Anfrage nicht geantwortet, antwortet aber noch auf die anderen
 android-nao-libera = das Gerät gibt das nicht frei
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = verschlüsselte Datei, deren Größe nicht in ganze 
 aviso-android-contatos = Dieses Handy gibt seine Kontakte über das Kabel nicht frei. Sie liegen meist in deinem Google-Konto (https://contacts.google.com).
 aviso-android-mensagens = Dieses Handy gibt seine SMS über das Kabel nicht frei (das ist bei vielen neueren Geräten so).
 aviso-android-chamadas = Dieses Handy gibt seine Anrufliste über das Kabel nicht frei.
+aviso-android-contatos-incompleto = Nicht alle Kontakte des Handys konnten gelesen werden; die gelesenen bleiben erhalten: { $detalhe }
+aviso-android-mensagens-incompleto = Nicht alle SMS des Handys konnten gelesen werden; die gelesenen bleiben erhalten: { $detalhe }
+aviso-android-chamadas-incompleto = Die Anrufliste des Handys konnte nicht ganz gelesen werden; die gelesenen Anrufe bleiben erhalten: { $detalhe }
 aviso-android-whatsapp = Unter Android speichert WhatsApp die Chats verschlüsselt. Die App sichert Fotos, Audios, Videos und Dokumente; die Textnachrichten kommen über das eigene Backup von WhatsApp zurück.
 aviso-android-pasta-ilegivel =
     { $n ->

@@ -66,6 +66,9 @@ erro-cancelado = Canceled.
 adb-resposta-invalida = invalid reply from adb
 adb-resposta-inesperada = unexpected reply from adb
 adb-recusou = the phone refused the request
+adb-celular-saiu = the phone was disconnected before its answer ended
+adb-celular-calado = the phone stopped answering
+adb-pedido-calado = the phone did not answer this request, though it still answers the others
 android-nao-libera = the device does not allow it
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = encrypted file whose size is not a whole number of b
 aviso-android-contatos = This phone does not release its contacts over the cable. They are usually in your Google account (https://contacts.google.com).
 aviso-android-mensagens = This phone does not release its SMS messages over the cable (this happens on many recent devices).
 aviso-android-chamadas = This phone does not release its call history over the cable.
+aviso-android-contatos-incompleto = Could not read all the contacts of the phone; those that could be read were kept: { $detalhe }
+aviso-android-mensagens-incompleto = Could not read all the SMS messages of the phone; those that could be read were kept: { $detalhe }
+aviso-android-chamadas-incompleto = Could not read the whole call history of the phone; the calls that could be read were kept: { $detalhe }
 aviso-android-whatsapp = On Android, WhatsApp keeps its chats encrypted. The app saves photos, audio, videos and documents; the text messages come back through WhatsApp's own backup.
 aviso-android-pasta-ilegivel =
     { $n ->

@@ -66,6 +66,9 @@ erro-cancelado = Cancelado.
 adb-resposta-invalida = respuesta no válida de adb
 adb-resposta-inesperada = respuesta inesperada de adb
 adb-recusou = el móvil rechazó la solicitud
+adb-celular-saiu = el móvil se desconectó antes de terminar la respuesta
+adb-celular-calado = el móvil dejó de responder
+adb-pedido-calado = el móvil no respondió a esta solicitud, aunque sigue respondiendo a las demás
 android-nao-libera = el dispositivo no lo permite
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = archivo cifrado cuyo tamaño no cierra en bloques
 aviso-android-contatos = Este móvil no entrega los contactos por el cable. Suelen estar en tu cuenta de Google (https://contacts.google.com).
 aviso-android-mensagens = Este móvil no entrega los mensajes SMS por el cable (ocurre en muchos dispositivos recientes).
 aviso-android-chamadas = Este móvil no entrega el historial de llamadas por el cable.
+aviso-android-contatos-incompleto = No se pudieron leer todos los contactos del móvil; se conservaron los que se pudieron leer: { $detalhe }
+aviso-android-mensagens-incompleto = No se pudieron leer todos los mensajes SMS del móvil; se conservaron los que se pudieron leer: { $detalhe }
+aviso-android-chamadas-incompleto = No se pudo leer todo el historial de llamadas del móvil; se conservaron las llamadas que se pudieron leer: { $detalhe }
 aviso-android-whatsapp = En Android, WhatsApp guarda las conversaciones cifradas. La app guarda fotos, audios, vídeos y documentos; los mensajes de texto se recuperan con la copia de seguridad del propio WhatsApp.
 aviso-android-pasta-ilegivel =
     { $n ->

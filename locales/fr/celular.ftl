@@ -66,6 +66,9 @@ erro-cancelado = Annulé.
 adb-resposta-invalida = réponse invalide d’adb
 adb-resposta-inesperada = réponse inattendue d’adb
 adb-recusou = le téléphone a refusé la demande
+adb-celular-saiu = le téléphone a été déconnecté avant la fin de sa réponse
+adb-celular-calado = le téléphone a cessé de répondre
+adb-pedido-calado = le téléphone n’a pas répondu à cette demande, bien qu’il réponde encore aux autres
 android-nao-libera = l’appareil ne le permet pas
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = fichier chiffré dont la taille ne tombe pas juste e
 aviso-android-contatos = Ce téléphone ne donne pas accès à ses contacts par le câble. Ils se trouvent généralement dans votre compte Google (https://contacts.google.com).
 aviso-android-mensagens = Ce téléphone ne donne pas accès à ses SMS par le câble (c’est le cas de nombreux appareils récents).
 aviso-android-chamadas = Ce téléphone ne donne pas accès à son historique d’appels par le câble.
+aviso-android-contatos-incompleto = Impossible de lire tous les contacts du téléphone ; ceux qui ont pu être lus ont été conservés : { $detalhe }
+aviso-android-mensagens-incompleto = Impossible de lire tous les SMS du téléphone ; ceux qui ont pu être lus ont été conservés : { $detalhe }
+aviso-android-chamadas-incompleto = Impossible de lire tout l’historique d’appels du téléphone ; les appels qui ont pu être lus ont été conservés : { $detalhe }
 aviso-android-whatsapp = Sur Android, WhatsApp garde les conversations chiffrées. L’app enregistre les photos, les audios, les vidéos et les documents ; les messages texte se récupèrent avec la sauvegarde de WhatsApp lui-même.
 aviso-android-pasta-ilegivel =
     { $n ->

@@ -66,6 +66,9 @@ erro-cancelado = Annullato.
 adb-resposta-invalida = risposta non valida da adb
 adb-resposta-inesperada = risposta inattesa da adb
 adb-recusou = il telefono ha rifiutato la richiesta
+adb-celular-saiu = il telefono si è scollegato prima di finire la risposta
+adb-celular-calado = il telefono ha smesso di rispondere
+adb-pedido-calado = il telefono non ha risposto a questa richiesta, anche se risponde ancora alle altre
 android-nao-libera = il dispositivo non lo consente
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = file crittografato con una dimensione che non torna 
 aviso-android-contatos = Questo telefono non rende disponibili i contatti tramite il cavo. Di solito si trovano nel tuo account Google (https://contacts.google.com).
 aviso-android-mensagens = Questo telefono non rende disponibili gli SMS tramite il cavo (succede con molti dispositivi recenti).
 aviso-android-chamadas = Questo telefono non rende disponibile la cronologia delle chiamate tramite il cavo.
+aviso-android-contatos-incompleto = Non è stato possibile leggere tutti i contatti del telefono; quelli letti sono stati mantenuti: { $detalhe }
+aviso-android-mensagens-incompleto = Non è stato possibile leggere tutti gli SMS del telefono; quelli letti sono stati mantenuti: { $detalhe }
+aviso-android-chamadas-incompleto = Non è stato possibile leggere tutta la cronologia delle chiamate del telefono; le chiamate lette sono state mantenute: { $detalhe }
 aviso-android-whatsapp = Su Android, WhatsApp conserva le chat crittografate. L’app salva foto, audio, video e documenti; i messaggi di testo si recuperano con il backup di WhatsApp stesso.
 aviso-android-pasta-ilegivel =
     { $n ->

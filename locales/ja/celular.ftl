@@ -66,6 +66,9 @@ erro-cancelado = キャンセルしました。
 adb-resposta-invalida = adb からの応答が無効です
 adb-resposta-inesperada = adb から予期しない応答がありました
 adb-recusou = スマートフォンが要求を拒否しました
+adb-celular-saiu = 応答が終わる前にスマートフォンの接続が切れました
+adb-celular-calado = スマートフォンが応答しなくなりました
+adb-pedido-calado = スマートフォンはこの要求に応答しませんでした(ほかの要求にはまだ応答しています)
 android-nao-libera = この端末では許可されていません
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = 暗号化されたファイルのサイズがブロ�
 aviso-android-contatos = このスマートフォンはケーブル経由で連絡先を渡しません。連絡先は通常 Google アカウントにあります (https://contacts.google.com)。
 aviso-android-mensagens = このスマートフォンはケーブル経由で SMS メッセージを渡しません (最近の多くの機種で起こります)。
 aviso-android-chamadas = このスマートフォンはケーブル経由で通話履歴を渡しません。
+aviso-android-contatos-incompleto = スマートフォンの連絡先をすべては読み込めませんでした。読み込めた分は残してあります: { $detalhe }
+aviso-android-mensagens-incompleto = スマートフォンのSMSメッセージをすべては読み込めませんでした。読み込めた分は残してあります: { $detalhe }
+aviso-android-chamadas-incompleto = スマートフォンの通話履歴をすべては読み込めませんでした。読み込めた通話は残してあります: { $detalhe }
 aviso-android-whatsapp = Android の WhatsApp は会話を暗号化して保存しています。このアプリは写真、音声、ビデオ、書類を保存します。テキストメッセージは WhatsApp 自体のバックアップで復元できます。
 aviso-android-pasta-ilegivel = スマートフォンのフォルダーのうち { $n } 件を最後まで読み込めず、その中身は分析から外れました。最初のもの: { $pasta }
 aviso-android-pastas-demais = スマートフォンのフォルダーとファイルが多すぎて最後まで読み込めず、{ $pasta } で検索を止めました。そこまでに見つかったものは分析に含まれ、残りは外れました。

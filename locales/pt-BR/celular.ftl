@@ -66,6 +66,9 @@ erro-cancelado = Cancelado.
 adb-resposta-invalida = resposta inválida do adb
 adb-resposta-inesperada = resposta inesperada do adb
 adb-recusou = o celular recusou o pedido
+adb-celular-saiu = o celular se desconectou antes de terminar a resposta
+adb-celular-calado = o celular parou de responder
+adb-pedido-calado = o celular não respondeu a este pedido, embora ainda responda aos outros
 android-nao-libera = o aparelho não libera
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = arquivo criptografado com tamanho que não fecha em 
 aviso-android-contatos = Este celular não libera os contatos pelo cabo. Eles costumam estar na sua conta Google (https://contacts.google.com).
 aviso-android-mensagens = Este celular não libera as mensagens SMS pelo cabo (acontece em muitos aparelhos recentes).
 aviso-android-chamadas = Este celular não libera o histórico de chamadas pelo cabo.
+aviso-android-contatos-incompleto = Não consegui ler todos os contatos do celular; os que consegui ler foram mantidos: { $detalhe }
+aviso-android-mensagens-incompleto = Não consegui ler todas as mensagens SMS do celular; as que consegui ler foram mantidas: { $detalhe }
+aviso-android-chamadas-incompleto = Não consegui ler todo o histórico de chamadas do celular; as chamadas que consegui ler foram mantidas: { $detalhe }
 aviso-android-whatsapp = No Android, o WhatsApp guarda as conversas criptografadas. O app salva fotos, áudios, vídeos e documentos; as mensagens de texto voltam pelo backup do próprio WhatsApp.
 aviso-android-pasta-ilegivel =
     { $n ->

@@ -66,6 +66,9 @@ erro-cancelado = Cancelado.
 adb-resposta-invalida = resposta inválida do adb
 adb-resposta-inesperada = resposta inesperada do adb
 adb-recusou = o telemóvel recusou o pedido
+adb-celular-saiu = o telemóvel desligou-se antes de terminar a resposta
+adb-celular-calado = o telemóvel deixou de responder
+adb-pedido-calado = o telemóvel não respondeu a este pedido, embora ainda responda aos outros
 android-nao-libera = o aparelho não o permite
 
 ## Ferramentas do Google (adb)
@@ -85,6 +88,9 @@ backup-blocos-incompletos = ficheiro encriptado com um tamanho que não fecha em
 aviso-android-contatos = Este telemóvel não disponibiliza os contactos pelo cabo. Costumam estar na sua conta Google (https://contacts.google.com).
 aviso-android-mensagens = Este telemóvel não disponibiliza as mensagens SMS pelo cabo (acontece em muitos aparelhos recentes).
 aviso-android-chamadas = Este telemóvel não disponibiliza o registo de chamadas pelo cabo.
+aviso-android-contatos-incompleto = Não foi possível ler todos os contactos do telemóvel; os que foi possível ler foram mantidos: { $detalhe }
+aviso-android-mensagens-incompleto = Não foi possível ler todas as mensagens SMS do telemóvel; as que foi possível ler foram mantidas: { $detalhe }
+aviso-android-chamadas-incompleto = Não foi possível ler todo o registo de chamadas do telemóvel; as chamadas que foi possível ler foram mantidas: { $detalhe }
 aviso-android-whatsapp = No Android, o WhatsApp guarda as conversas encriptadas. A app guarda fotografias, áudios, vídeos e documentos; as mensagens de texto recuperam-se pela cópia de segurança do próprio WhatsApp.
 aviso-android-pasta-ilegivel =
     { $n ->

@@ -7,6 +7,7 @@
 
 #include "celular/src/android/conteudo/dados_android.hpp"
 #include "celular/src/android/fonte_android.hpp"
+#include "celular/src/android/presenca.hpp"
 #include "celular/src/android/sessao_sync.hpp"
 #include "celular/src/comum/midia.hpp"
 #include "celular/src/pasta/lixeira.hpp"
@@ -39,11 +40,13 @@ bool nome_impossivel(std::string_view nome) {
 //  1. A folder whose STAT or LIST did not end in a clean answer (the stream broke or was
 //     refused, the reply was malformed, or went past the bounds of the address) gives
 //     nothing and is counted in `ilegiveis_`, and the walk goes on over a new session.
-//  2. A read that ran out of time is no such folder: the phone stopped answering (`calado_`).
-//     That folder, every folder already listed but not yet walked and every root left are
-//     counted in `ilegiveis_` without asking the phone anything more (no new session), so
-//     the walk ends at once instead of waiting once more for each of them; what was found
-//     is kept.
+//  2. A read that ran out of time costs that folder, and the phone is asked on a new
+//     connection whether it still answers (PresencaDoCelular): when it does, the walk goes on
+//     over a new session; when it does not (or too many folders in a row went unanswered),
+//     the phone is gone (`calado_`): every folder already listed but not yet walked and every
+//     root left are counted in `ilegiveis_` without asking the phone anything more, so the
+//     walk ends at once instead of waiting once more for each of them; what was found is
+//     kept.
 //  3. The cancel flag is read before each root, before each listing and at each entry of a
 //     listing, and by every read that waits for the phone, so that a listing that never
 //     ends, or a phone that answers nothing, can still be stopped.
@@ -54,8 +57,8 @@ bool nome_impossivel(std::string_view nome) {
 class Percurso {
  public:
   Percurso(const EnderecoAdb& e, const std::string& serial, const std::atomic<bool>& cancelado, const AoLer& lendo,
-           Analise& analise)
-      : endereco_(e), serial_(serial), cancelado_(cancelado), lendo_(lendo), analise_(analise) {}
+           Analise& analise, PresencaDoCelular& presenca)
+      : endereco_(e), serial_(serial), cancelado_(cancelado), lendo_(lendo), analise_(analise), presenca_(presenca) {}
 
   // A new session. The first one must open: a phone that gives none fails the analysis with
   // Erro::Adb; a later one that cannot open because the phone stopped answering ends the
@@ -64,9 +67,13 @@ class Percurso {
     auto s = SessaoSync::abrir(endereco_, serial_, [this] { return cancelado_.load(); });
     if (!s.ok()) {
       if (cancelada(s.erro())) return Erro::Cancelado{};
-      calado_ = abriu_ && tempo_esgotado(s.erro());
+      if (!abriu_ || !tempo_esgotado(s.erro())) return Erro::Adb{s.erro().texto()};
+      // Tried again while the phone answers the question, until too many in a row went
+      // unanswered (PresencaDoCelular): a bounded number of tries.
+      calado_ = presenca_.falhou(s.erro());
+      if (cancelado_.load()) return Erro::Cancelado{};
       if (calado_) return {};
-      return Erro::Adb{s.erro().texto()};
+      return abrir();
     }
     sessao_.emplace(std::move(s).valor());
     abriu_ = true;
@@ -83,6 +90,7 @@ class Percurso {
     }
     auto modo = stat(pasta);
     if (!modo.ok()) return perdida(pasta, modo.erro());
+    presenca_.respondeu();
     if (!e_pasta_sync(modo.valor())) return {};
     return percorrer(pasta, pasta, r.categoria, 0);
   }
@@ -101,18 +109,18 @@ class Percurso {
   }
 
   void encerrar() { sessao_.reset(); }
-  // Whether the phone stopped answering during the walk.
-  bool calado() const { return calado_; }
 
  private:
   // A folder that gave no clean answer (invariants 1 to 3). The session broke in the middle
-  // of a reply, or was closed by the phone after its FAIL: it is dropped and another opened,
-  // unless the read ran out of time (the phone is then asked nothing more).
+  // of a reply, was closed by the phone after its FAIL, or stands on a request the phone
+  // never answered: it is dropped and another opened, unless the phone is gone (it is then
+  // asked nothing more).
   Resultado<void, Erro> perdida(const std::string& pasta, const ErroEs& falha) {
     if (cancelado_.load()) return Erro::Cancelado{};
     ilegivel(pasta);
     sessao_.reset();  // QUIT and close
-    calado_ = tempo_esgotado(falha);
+    calado_ = presenca_.falhou(falha);
+    if (cancelado_.load()) return Erro::Cancelado{};
     if (calado_) return {};
     return abrir();
   }
@@ -180,6 +188,7 @@ class Percurso {
     lendo_(utf8_com_substituicao(pasta));
     auto lista = listar(pasta);
     if (!lista.ok()) return perdida(pasta, lista.erro());  // this folder gives nothing
+    presenca_.respondeu();
     for (const Entrada& e : lista.valor()) {
       const std::string caminho = pasta + "/" + e.nome;
       if (e_pasta_sync(e.modo)) {
@@ -245,13 +254,14 @@ class Percurso {
   const std::atomic<bool>& cancelado_;
   const AoLer& lendo_;
   Analise& analise_;
+  PresencaDoCelular& presenca_;
   std::optional<SessaoSync> sessao_;
   std::unordered_set<std::string> vistos_;
   std::uint64_t ilegiveis_ = 0;  // folders that gave no clean listing
   std::string primeira_;         // the first of them, as text
   std::size_t lidas_do_percurso_ = 0, caminhos_ = 0;  // entries read by the walk, bytes of their paths
   bool esgotado_ = false;        // the walk stopped at those bounds
-  bool calado_ = false;          // the phone stopped answering (invariant 2)
+  bool calado_ = false;          // the phone is gone (invariant 2)
   bool abriu_ = false;           // the first session was opened
   std::string onde_esgotou_;     // in this folder, as text
 };
@@ -275,14 +285,20 @@ bool e_documento_whatsapp(std::string_view nome) {
 Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const std::string& serial,
                                               const std::atomic<bool>& cancelado, const AoLer& lendo) {
   const DeveParar parar = [&cancelado] { return cancelado.load(); };
-  // A property that cannot be read is none; a phone that stopped answering ends the
-  // analysis at once instead of at the next request, after as long a wait again.
+  PresencaDoCelular presenca(endereco, serial, parar);
+  // A property that cannot be read is none. A phone that is gone ends the analysis at once,
+  // with the cause, instead of at the next request, after as long a wait again.
   auto propriedade = [&](std::string_view nome) -> Resultado<std::optional<std::string>, Erro> {
     if (cancelado.load()) return Erro::Cancelado{};
     auto saida = adb_executar(endereco, serial, "getprop " + std::string(nome), parar);
-    if (saida.ok()) return propriedade_da_saida(saida.valor());
+    if (saida.ok()) {
+      presenca.respondeu();
+      return propriedade_da_saida(saida.valor());
+    }
     if (cancelada(saida.erro())) return Erro::Cancelado{};
-    if (tempo_esgotado(saida.erro())) return Erro::Adb{saida.erro().texto()};
+    const bool fora = presenca.falhou(saida.erro());
+    if (cancelado.load()) return Erro::Cancelado{};
+    if (fora) return Erro::Adb{texto_da_falha_do_celular(*presenca.fora())};
     return std::optional<std::string>();
   };
   const auto fabricante = TENTAR(propriedade("ro.product.manufacturer"));
@@ -293,17 +309,16 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
   analise.fonte = InfoFonte{TipoFonte::Android, nome_do_aparelho(fabricante, modelo),
                             versao ? std::optional<std::string>("Android " + *versao) : std::nullopt, std::nullopt,
                             serial};
-  Percurso percurso(endereco, serial, cancelado, lendo, analise);
+  Percurso percurso(endereco, serial, cancelado, lendo, analise, presenca);
   TENTAR(percurso.abrir());
   for (const RaizAndroid& r : RAIZES_ANDROID) TENTAR(percurso.raiz(r));
   percurso.avisar();
 
-  // From the first request that waited out its read time-out on, the phone is taken as gone:
-  // the steps left get their warnings without asking it, and what was found is answered.
-  bool calado = percurso.calado();
-  const IndiceContatos indice = TENTAR(extrair_contatos_android(analise, endereco, serial, lendo, calado, parar));
-  TENTAR(extrair_mensagens_android(analise, endereco, serial, lendo, indice, calado, parar));
-  TENTAR(extrair_chamadas_android(analise, endereco, serial, lendo, calado, parar));
+  // Once the phone is gone (the walk, or a content answer, found it so), the steps left get
+  // their warnings without asking it, and what was found is answered.
+  const IndiceContatos indice = TENTAR(extrair_contatos_android(analise, endereco, serial, lendo, presenca, parar));
+  TENTAR(extrair_mensagens_android(analise, endereco, serial, lendo, indice, presenca, parar));
+  TENTAR(extrair_chamadas_android(analise, endereco, serial, lendo, presenca, parar));
   for (const Arquivo& a : analise.arquivos) {
     if (a.categoria == Categoria::Whatsapp) {
       analise.avisos.push_back({"whatsapp", traduzir("aviso-android-whatsapp")});
@@ -313,7 +328,7 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
   percurso.encerrar();
 
   bool tem_sha256sum = false;
-  if (!calado) {
+  if (!presenca.fora()) {
     const auto sha = adb_executar(endereco, serial, "command -v sha256sum", parar);
     if (!sha.ok() && cancelada(sha.erro())) return Erro::Cancelado{};
     tem_sha256sum = sha.ok() && !e_branco(sha.valor());

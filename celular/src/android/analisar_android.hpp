@@ -77,11 +77,16 @@ bool e_documento_whatsapp(std::string_view nome);
 //  5. contacts, SMS and calls (their warnings), then the WhatsApp notice when any WhatsApp
 //     file was found, the session ended with QUIT, and "command -v sha256sum" tells whether
 //     the phone can hash its files.
-// A request that waits out the read time-out means the phone stopped answering. Before the
+// A request that waits out the read time-out is followed by the question whether the phone
+// still answers at all (PresencaDoCelular, on a new connection, with a short bound of its
+// own): when it does, only that request is lost (a property none, a folder counted in the
+// AVISO_ANDROID_PASTA_ILEGIVEL warning, a content step's "-incompleto" warning) and the work
+// goes on; when it does not, when MAIOR_SEQUENCIA_CALADA requests in a row went unanswered, or
+// when a shell answer ended with the phone no longer connected, the phone is gone. Before the
 // walk (a property, the first session) that fails the analysis with Erro::Adb carrying the
-// system's time-out text. From the walk on, the phone is taken as gone and never asked
-// anything more: the folder being read, the folders listed but not yet walked and the roots
-// left count in the AVISO_ANDROID_PASTA_ILEGIVEL warning, the content steps left add their
+// cause. From the walk on, the phone is never asked anything more: the folder being read, the
+// folders listed but not yet walked and the roots left count in the
+// AVISO_ANDROID_PASTA_ILEGIVEL warning, the content steps left add their "-incompleto"
 // warnings at once, no sha256sum is assumed, and the analysis answers what was found.
 // Every read that waits for the phone reads the cancel flag at least every
 // FATIA_DA_ESPERA_ADB (set: Erro::Cancelado), and a shell answer not whole within the

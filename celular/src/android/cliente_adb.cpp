@@ -146,9 +146,13 @@ bool adb_servidor_ativo(const EnderecoAdb& endereco) { return ConexaoAdb::abrir(
 
 bool tempo_esgotado(const ErroEs& erro) noexcept { return erro.codigo_do_sistema() == ETIMEDOUT; }
 bool cancelada(const ErroEs& erro) noexcept { return erro.codigo_do_sistema() == ECANCELED; }
+bool aparelho_saiu(const ErroEs& erro) noexcept {
+  return erro.codigo_do_sistema() == 0 && erro.tipo() == TipoErroEs::AparelhoSaiu;
+}
 
 ErroEs erro_resposta_inesperada() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-inesperada")); }
 ErroEs erro_resposta_invalida() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-invalida")); }
+ErroEs erro_aparelho_saiu() { return ErroEs::de_texto(TipoErroEs::AparelhoSaiu, traduzir("adb-celular-saiu")); }
 
 Resultado<void, ErroEs> adb_pedir(const ConexaoAdb& conexao, std::string_view servico) {
   if (servico.size() > 0xFFFF) return ErroEs::do_sistema(EMSGSIZE);
@@ -198,27 +202,56 @@ std::string sem_cr_antes_de_lf(std::string_view texto) {
   return s;
 }
 
-Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
-                                            std::string_view comando, DeveParar parar) {
+Resultado<void, ErroEs> adb_aparelho_conectado(const EnderecoAdb& endereco, std::string_view serial,
+                                               DeveParar parar) {
+  EnderecoAdb curto = endereco;
+  curto.tempo_leitura = endereco.prazo_da_sonda();
+  curto.tempo_conexao = std::min(endereco.tempo_conexao, curto.tempo_leitura);
+  TENTAR(adb_conectar_aparelho(curto, serial, std::move(parar)));
+  return {};
+}
+
+Resultado<SaidaDoShell, ErroEs> adb_executar_com_corte(const EnderecoAdb& endereco, std::string_view serial,
+                                                      std::string_view comando, DeveParar parar) {
   const auto prazo = Monotono::now() + endereco.prazo_resposta;
-  const ConexaoAdb c = TENTAR(adb_conectar_aparelho(endereco, serial, std::move(parar)));
+  const ConexaoAdb c = TENTAR(adb_conectar_aparelho(endereco, serial, parar));
   TENTAR(adb_pedir(c, "shell:" + std::string(comando)));
   std::string bruto;
+  std::optional<ErroEs> corte;
   char pedaco[65536];
   for (;;) {
     auto r = c.ler(pedaco, sizeof pedaco, prazo);
     if (!r.ok()) {
-      if (r.erro().codigo_do_sistema() == ESHUTDOWN) break;
-      if (r.erro().codigo_do_sistema() == ETIME) return erro_resposta_invalida();  // not whole in its time
-      return std::move(r).erro();
+      const int codigo = r.erro().codigo_do_sistema();
+      if (codigo == ESHUTDOWN) break;
+      if (codigo == ETIME) return erro_resposta_invalida();  // not whole in its time
+      if (codigo == ECANCELED) return std::move(r).erro();
+      corte = std::move(r).erro();
+      break;
     }
     if (r.valor() == 0) break;
     if (r.valor() > endereco.maior_resposta - bruto.size()) return erro_resposta_invalida();
     bruto.append(pedaco, r.valor());
   }
-  std::string texto = utf8_com_substituicao(bruto);
+  // The stream ended: whole only when the phone is still there (a phone unplugged, or whose
+  // adb daemon died, ends its streams as a finished command does).
+  if (!corte || !tempo_esgotado(*corte)) {
+    if (auto presente = adb_aparelho_conectado(endereco, serial, parar); !presente.ok()) {
+      if (cancelada(presente.erro())) return std::move(presente).erro();
+      corte = erro_aparelho_saiu();
+    }
+  }
+  SaidaDoShell saida{utf8_com_substituicao(bruto), std::move(corte)};
   std::string().swap(bruto);  // no third copy of a large output held at once
-  return sem_cr_antes_de_lf(texto);
+  saida.texto = sem_cr_antes_de_lf(saida.texto);
+  return saida;
+}
+
+Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
+                                            std::string_view comando, DeveParar parar) {
+  SaidaDoShell saida = TENTAR(adb_executar_com_corte(endereco, serial, comando, std::move(parar)));
+  if (saida.corte) return std::move(*saida.corte);
+  return std::move(saida.texto);
 }
 
 std::optional<std::string> adb_ler_propriedade(const EnderecoAdb& endereco, std::string_view serial,

@@ -2,6 +2,7 @@
 // request framing and status replies, switching a connection to one phone, and the shell.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,11 @@ inline constexpr std::size_t MAIOR_CAMINHOS_ADB = std::size_t{256} << 20;
 inline constexpr std::chrono::milliseconds TEMPO_LEITURA_ADB{120000};
 // How often a read that waits for the phone looks at whether its job must stop.
 inline constexpr std::chrono::milliseconds FATIA_DA_ESPERA_ADB{250};
+// The longest the question "does the phone still answer?" waits for its answer (never longer
+// than the read time-out): asked after one request waited its whole read time-out out, to
+// tell a request stuck on the phone (a folder or file of a storage that hangs) from a phone
+// that is gone or answers nothing at all.
+inline constexpr std::chrono::milliseconds TEMPO_SONDA_ADB{10000};
 
 // Where the adb server listens (always 127.0.0.1), the time-outs of every connection to it
 // and the bounds of what one answer may hold (tests make them small).
@@ -49,6 +55,10 @@ struct EnderecoAdb {
   std::chrono::milliseconds prazo_resposta = PRAZO_RESPOSTA_ADB;  // one shell output, whole
   std::size_t maior_percurso = MAIOR_PERCURSO_ADB;  // entries read by the walk of a phone
   std::size_t maior_caminhos = MAIOR_CAMINHOS_ADB;  // bytes of their paths
+  std::chrono::milliseconds tempo_sonda = TEMPO_SONDA_ADB;  // see prazo_da_sonda
+  // The bound of the short questions about the phone itself: whether it is still connected,
+  // whether it still answers. The shorter of tempo_sonda and the read time-out.
+  std::chrono::milliseconds prazo_da_sonda() const { return std::min(tempo_sonda, tempo_leitura); }
   bool operator==(const EnderecoAdb&) const = default;
 };
 
@@ -119,13 +129,37 @@ Resultado<std::size_t, ErroEs> adb_ler_tamanho(const ConexaoAdb& conexao);
 Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco, std::string_view serial,
                                                     DeveParar parar = {});
 
-// Runs one shell command line on the phone ("shell:<comando>") and returns all it printed:
-// read until the phone closes the stream, decoded as lossy UTF-8, "\r\n" turned into "\n".
-// An empty output is a success; there is no exit status. A read failure (the read time-out
-// included) discards the output and is returned; so does an output longer than the
-// address's maior_resposta, or one not whole within its prazo_resposta
-// ("adb-resposta-invalida"), as soon as it goes past it; and so does a stop asked by `parar`
-// (ECANCELED), within FATIA_DA_ESPERA_ADB.
+// Whether the server still has this phone connected and ready: a new connection switched to
+// it ("host:transport:<serial>"), bounded by the address's prazo_da_sonda. Fails with the
+// server's words ("device offline", "device '...' not found") or the system's error.
+Resultado<void, ErroEs> adb_aparelho_conectado(const EnderecoAdb& endereco, std::string_view serial,
+                                               DeveParar parar = {});
+
+// What one shell command printed, and whether it was seen to end whole.
+struct SaidaDoShell {
+  std::string texto;  // decoded as lossy UTF-8, "\r\n" turned into "\n"
+  // None: the phone closed the stream and was still connected once it had (the shell service
+  // has no exit status and no end mark, so a stream that the phone's going cuts short ends
+  // just as a whole one does: only the phone's presence afterwards tells them apart). Else why
+  // the output may stop short of what the command printed: the phone left
+  // (TipoErroEs::AparelhoSaiu), no byte came within the read time-out (ETIMEDOUT), the
+  // connection broke (the system's error).
+  std::optional<ErroEs> corte;
+};
+
+// Runs one shell command line on the phone ("shell:<comando>") and reads what it prints until
+// the phone closes the stream, then asks whether the phone is still connected
+// (adb_aparelho_conectado): no, and the output counts as cut (TipoErroEs::AparelhoSaiu). A read
+// that fails or waits the read time-out out ends the output there, as cut. Fails (nothing of
+// the output kept) when the request cannot be made, when the output goes past the address's
+// maior_resposta bytes or is not whole within its prazo_resposta ("adb-resposta-invalida", as
+// soon as it goes past either), and when `parar` asks for a stop (ECANCELED, within
+// FATIA_DA_ESPERA_ADB).
+Resultado<SaidaDoShell, ErroEs> adb_executar_com_corte(const EnderecoAdb& endereco, std::string_view serial,
+                                                      std::string_view comando, DeveParar parar = {});
+
+// The same for a caller that can use only a whole output: a cut one is its cut's failure. An
+// empty output is a success; there is no exit status.
 Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
                                             std::string_view comando, DeveParar parar = {});
 
@@ -144,9 +178,13 @@ std::string sem_cr_antes_de_lf(std::string_view texto);
 bool tempo_esgotado(const ErroEs& erro) noexcept;
 // True for a read stopped by its watcher (the job was cancelled or the program is ending).
 bool cancelada(const ErroEs& erro) noexcept;
+// True for an answer that the phone's going cut short.
+bool aparelho_saiu(const ErroEs& erro) noexcept;
 
 // The texts of a reply that breaks the protocol.
 ErroEs erro_resposta_inesperada();
 ErroEs erro_resposta_invalida();
+// An answer that ended with the phone no longer connected: "adb-celular-saiu".
+ErroEs erro_aparelho_saiu();
 
 }  // namespace pelorin

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "celular/src/android/conteudo/numeros.hpp"
+#include "celular/src/android/presenca.hpp"
 #include "nucleo/src/texto/ascii.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 
@@ -125,8 +126,21 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::copiar(const Arquivo& arquivo, Es
   if (!sessao_) sessao_.emplace(TENTAR(SessaoSync::abrir(endereco_, serial_, parar_)));
   sessao_->vigiar(parar_);
   auto r = receber(*sessao_, arquivo, destino);
-  if (!r.ok()) sessao_.reset();  // QUIT and close: the stream may stand inside a reply
-  else sessao_->prazo(std::nullopt);
+  if (r.ok()) {
+    sessao_->prazo(std::nullopt);
+    caladas_seguidas_ = 0;
+    return r;
+  }
+  sessao_.reset();  // QUIT and close: the stream may stand inside a reply
+  if (!tempo_esgotado(r.erro())) return r;
+  // No byte in time: this file is stuck on the phone (a storage that hangs there), or the
+  // phone is gone. The phone is asked on a new connection; only when it does not answer, or
+  // when too many copies in a row went unanswered, is the time-out answered, which tells the
+  // save that the phone stopped answering.
+  if (++caladas_seguidas_ >= MAIOR_SEQUENCIA_CALADA) return r;
+  auto resposta = celular_responde(endereco_, serial_, parar_);
+  if (resposta.ok()) return erro_pedido_calado();
+  if (cancelada(resposta.erro())) return std::move(resposta).erro();
   return r;
 }
 

@@ -28,8 +28,12 @@ class FonteAndroid final : public Fonte {
   // The watcher (vigiar) is asked at every block and while waiting for the phone: a stop
   // fails the copy with ECANCELED within FATIA_DA_ESPERA_ADB. Only the file's bytes are
   // progress: a copy that gets none for the address's read time-out (a phone that sends DATA
-  // blocks of length 0 without end, as much as one that sends nothing) fails with ETIMEDOUT,
-  // the failure of a phone that stopped answering.
+  // blocks of length 0 without end, as much as one that sends nothing) is followed by the
+  // question whether the phone still answers (celular_responde, on a new connection, within
+  // the address's prazo_da_sonda): when it does, only this file is stuck and the copy fails
+  // with "adb-pedido-calado"; when it does not, or when it is the MAIOR_SEQUENCIA_CALADA-th
+  // copy in a row without an answer, it fails with ETIMEDOUT, the failure of a phone that
+  // stopped answering.
   // After any failure the connection is dropped (QUIT, close), since the stream may stand
   // inside a reply; the next copy opens a new one. Bytes already written stay with destino.
   Resultado<std::uint64_t, ErroEs> copiar(const Arquivo& arquivo, Escritor& destino) override;
@@ -56,6 +60,7 @@ class FonteAndroid final : public Fonte {
   bool tem_sha256sum_;
   std::optional<SessaoSync> sessao_;
   DeveParar parar_;
+  std::size_t caladas_seguidas_ = 0;  // copies in a row that got no byte in time
 };
 
 // The size the phone's shell printed for a file: decimal digits only, around them white

@@ -120,4 +120,17 @@ void SessaoSync::encerrar() noexcept {
   inicio_ = fim_ = 0;
 }
 
+Resultado<void, ErroEs> celular_responde(const EnderecoAdb& endereco, std::string_view serial, DeveParar parar) {
+  EnderecoAdb curto = endereco;
+  curto.tempo_leitura = endereco.prazo_da_sonda();
+  curto.tempo_conexao = std::min(endereco.tempo_conexao, curto.tempo_leitura);
+  const auto prazo = std::chrono::steady_clock::now() + curto.tempo_leitura;
+  SessaoSync sessao = TENTAR(SessaoSync::abrir(curto, serial, std::move(parar)));
+  sessao.prazo(prazo);
+  TENTAR(sessao.pedir(SYNC_STAT, "/"));
+  if (TENTAR(sessao.ler_id()) != SYNC_STAT) return erro_resposta_inesperada();
+  TENTAR(sessao.pular(12));
+  return {};
+}
+
 }  // namespace pelorin

@@ -82,4 +82,10 @@ class SessaoSync {
   std::optional<ConexaoAdb::Instante> prazo_;
 };
 
+// Whether the phone still answers at all: on a new sync connection, a STAT of "/" (the root
+// file system, which no card or storage that hangs stands behind), the whole question bounded
+// by the address's prazo_da_sonda. Fails with ETIMEDOUT when no answer came in time, with the
+// server's words when the phone is no longer connected, with ECANCELED on a stop by `parar`.
+Resultado<void, ErroEs> celular_responde(const EnderecoAdb& endereco, std::string_view serial, DeveParar parar = {});
+
 }  // namespace pelorin

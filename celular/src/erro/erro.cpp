@@ -56,6 +56,7 @@ std::string ErroEs::texto() const {
       case TipoErroEs::FimInesperado: return "unexpected end of file";
       case TipoErroEs::Rede: return "network error";
       case TipoErroEs::OrigemMudou: return "size differs from the listing";
+      case TipoErroEs::AparelhoSaiu: return "device gone";
       case TipoErroEs::Outro: return "other error";
     }
   }

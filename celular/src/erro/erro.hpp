@@ -24,6 +24,7 @@ enum class TipoErroEs {
   Rede,            // a download that could not be made (no connection, a refusing or stalling server)
   OrigemMudou,     // an item's bytes at its origin are not as many as the analysis listed,
                    // or its file changed while it was read
+  AparelhoSaiu,    // the phone left (unplugged, its adb daemon gone) before its answer ended
 };
 
 // An input/output failure: an operating-system error (errno) or a failure the program made,

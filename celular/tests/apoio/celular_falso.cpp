@@ -111,6 +111,7 @@ struct Fluxo {
   std::chrono::milliseconds intervalo{0};
   std::chrono::steady_clock::time_point proxima_gota{};
   bool fechar = false;  // CLSE once everything is sent
+  std::optional<bool> sumir;  // instead of CLSE, the phone vanishes (true: its connections reset)
   bool sem_pedidos = false;
   bool lista_sem_fim = false;  // a LIST whose entries never end
   std::uint64_t proxima = 0;   // the next made-up entry of that LIST
@@ -161,6 +162,10 @@ class Conexao {
           // Opened, then silent: nothing sent, never closed.
         } else if (destino.starts_with("shell:")) {
           std::string saida = shell(destino.substr(6));
+          if (const auto corte = celular_.corte_do_shell(destino.substr(6))) {
+            saida.resize(std::min(saida.size(), corte->first));
+            f->sumir = corte->second;
+          }
           if (const auto intervalo = celular_.gotejamento(destino.substr(6))) {
             f->gotas = std::move(saida);
             f->intervalo = *intervalo;
@@ -347,6 +352,10 @@ class Conexao {
         f.saida += "DONE";
         f.saida.append(16, '\0');
       } else if (id == "RECV") {
+        if (celular_.recv_calado(caminho)) {
+          f.sem_pedidos = true;
+          continue;
+        }
         if (celular_.recv_infinito(caminho)) {
           f.recv_sem_fim = f.recebendo = true;
           continue;
@@ -450,6 +459,10 @@ class Conexao {
         f.pronto = false;
       } else if (f.fechar && f.gotas.empty()) {
         f.fechado = true;
+        if (f.sumir) {  // every byte sent has been taken by the server (pronto)
+          celular_.desligar(*f.sumir);
+          return false;
+        }
         return enviar(fd_, A_CLSE, f.local, f.remoto, {});
       } else {
         break;
@@ -513,11 +526,21 @@ void CelularFalso::servir(int fd) {
   ::close(fd);
 }
 
-void CelularFalso::desligar() {
+void CelularFalso::desligar(bool matar) {
   desligado_ = true;
   ::shutdown(escuta_, SHUT_RDWR);
   std::lock_guard t(m_);
-  for (int fd : conexoes_) ::shutdown(fd, SHUT_RDWR);
+  for (int fd : conexoes_) {
+    if (matar) {
+      // Closed by its thread (woken by the end of its reading side) with no lingering: the
+      // server gets a reset, not an orderly end.
+      const linger sem{1, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &sem, sizeof sem);
+      ::shutdown(fd, SHUT_RD);
+    } else {
+      ::shutdown(fd, SHUT_RDWR);
+    }
+  }
 }
 
 bool CelularFalso::contar_list() {
@@ -627,6 +650,22 @@ bool CelularFalso::shell_calado(const std::string& comando) const {
   for (const std::string& p : shell_calado_)
     if (comando.starts_with(p)) return true;
   return false;
+}
+
+void CelularFalso::calar_recv_em(std::string caminho) { marcar(recv_calado_, std::move(caminho)); }
+
+bool CelularFalso::recv_calado(const std::string& caminho) const { return marcado(recv_calado_, caminho); }
+
+void CelularFalso::cortar_shell_em(std::string prefixo, std::size_t bytes, bool matar) {
+  std::lock_guard t(m_);
+  shell_cortado_.emplace_back(std::move(prefixo), std::make_pair(bytes, matar));
+}
+
+std::optional<std::pair<std::size_t, bool>> CelularFalso::corte_do_shell(const std::string& comando) const {
+  std::lock_guard t(m_);
+  for (const auto& [prefixo, corte] : shell_cortado_)
+    if (comando.starts_with(prefixo)) return corte;
+  return std::nullopt;
 }
 
 void CelularFalso::trocar_recv_em(std::string caminho, std::string bytes) {

@@ -70,7 +70,7 @@ class CelularFalso {
   std::size_t contar(const std::string& prefixo) const;
 
   // Faults: after `n` LIST requests the phone vanishes (the next LIST closes every
-  // connection and no new one is accepted); a pause before each LIST answer; LIST of these
+  // connection and no new one is accepted, as a cable pulled out: desligar); a pause before each LIST answer; LIST of these
   // paths answers FAIL and closes the stream.
   void desligar_apos_lists(long n) { desligar_apos_ = n; }
   void atrasar_lists(std::chrono::milliseconds atraso) { atraso_ms_ = atraso.count(); }
@@ -102,6 +102,14 @@ class CelularFalso {
   // beginning with `prefixo` (its stream is opened, and then nothing is sent or closed).
   void calar_list_em(std::string caminho);
   void calar_shell(std::string prefixo);
+  // A RECV of `caminho` that is accepted and never answered (that sync stream answers nothing
+  // more), as a file on a failing card: the rest of the phone goes on answering.
+  void calar_recv_em(std::string caminho);
+  // A shell command beginning with `prefixo` prints only the first `bytes` bytes of its
+  // output, and the phone then vanishes as desligar() does (`matar`: its connections reset
+  // rather than closed, as when its adb daemon is killed), once the server has taken those
+  // bytes.
+  void cortar_shell_em(std::string prefixo, std::size_t bytes, bool matar = false);
   // What "stat -c %s" prints as the size of `caminho` (else its real size).
   void dizer_tamanho_em(std::string caminho, std::uint64_t tamanho);
   // Shell commands beginning with `prefixo` print their output one byte every `intervalo`.
@@ -140,6 +148,8 @@ class CelularFalso {
   std::set<std::string> falhar_list_, cortar_list_, list_sem_fim_, arvores_sem_fim_, recv_sem_fim_, recv_vazio_,
       list_calada_;
   std::vector<std::string> shell_calado_;
+  std::set<std::string> recv_calado_;
+  std::vector<std::pair<std::string, std::pair<std::size_t, bool>>> shell_cortado_;
   std::map<std::string, std::string> recv_trocado_;
   std::map<std::string, std::uint64_t> tamanhos_ditos_;
   std::vector<std::pair<std::string, std::chrono::milliseconds>> gotejar_;
@@ -160,6 +170,9 @@ class CelularFalso {
   bool recv_vazio_infinito(const std::string& caminho) const;
   bool list_calada(const std::string& caminho) const;
   bool shell_calado(const std::string& comando) const;
+  bool recv_calado(const std::string& caminho) const;
+  // Where the output of `comando` is cut and whether the phone is then killed, if it is.
+  std::optional<std::pair<std::size_t, bool>> corte_do_shell(const std::string& comando) const;
   void contar_sem_fim(std::uint64_t n) { enviados_sem_fim_ += n; }
   void contar_vazio() { ++blocos_vazios_; }
   std::optional<std::string> recv_trocado(const std::string& caminho) const;
@@ -169,7 +182,7 @@ class CelularFalso {
   // Counts one LIST; true when the phone must vanish now.
   bool contar_list();
   long atraso_ms() const { return atraso_ms_; }
-  void desligar();
+  void desligar(bool matar = false);
   void registrar(std::string linha) { anotar(std::move(linha)); }
 };
 

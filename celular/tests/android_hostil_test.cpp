@@ -211,40 +211,76 @@ TEST_F(CelularHostil, HashQueNaoResponde) {
   EXPECT_EQ(celular().pedidos_que_nao_leem(), std::vector<std::string>{});
 }
 
-// A file whose RECV is answered by DATA blocks of length 0 without end gives no progress: its
-// copy fails once no byte has come for the read time-out; the phone, asked on a new
-// connection, still answers, so only that file is lost (its problem says the phone did not
-// answer for it), nothing partial is left, the other files are copied whole, and its stream
-// was closed.
-TEST_F(CelularHostil, CopiaQueNaoAvanca) {
+// A file stuck on the phone while the rest of it answers (its RECV answered by DATA blocks of
+// length 0 without end, or never answered, as a file on a failing card): its copy fails once
+// no byte has come for the read time-out; the phone, asked on a new connection, still
+// answers, so only that file is lost (its problem says the phone did not answer for it),
+// nothing partial is left, the other files are copied whole, and its stream was closed.
+TEST_F(CelularHostil, ArquivoPresoComOCelularRespondendo) {
+  const std::string pedido_calado =
+      traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-pedido-calado")}});
+  for (const bool vazio : {true, false}) {
+    SCOPED_TRACE(vazio ? "blocos vazios sem fim" : "leitura sem resposta");
+    fs::remove_all(raiz_);
+    fs::remove_all(destino_);
+    fs::create_directories(raiz_);
+    conectar(teste::celular_de_exemplo(raiz_));
+    const auto antes = arvore();
+    if (vazio) celular().recv_vazio_sem_fim_em(IMG_1);
+    else celular().calar_recv_em(IMG_1);
+    auto aberta = analisar(conectado_->endereco(2000ms));
+    ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+    auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+    auto r = teste::esperar_no_prazo(salvando, 60s, "the save did not answer");
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    EXPECT_EQ(r.valor().problemas, (std::vector<Problema>{{"IMG_1.jpg", pedido_calado}}));
+    std::size_t copiados = 0;
+    for (const auto& [nome, bytes] : salvos()) {
+      if (nome == "relatorio.json" || nome.ends_with(".html")) continue;
+      ++copiados;
+      EXPECT_NE(nome, "IMG_1.jpg");
+      EXPECT_TRUE(bytes.starts_with("bytes de /sdcard/")) << nome;
+    }
+    EXPECT_EQ(copiados, 3u);
+    EXPECT_EQ(celular().contar("sync RECV"), 4u);
+    if (vazio) {
+      // Its stream was closed: the phone sends no more blocks.
+      EXPECT_GT(celular().blocos_vazios(), 0u);
+      std::this_thread::sleep_for(500ms);
+      const std::uint64_t vazios = celular().blocos_vazios();
+      std::this_thread::sleep_for(500ms);
+      EXPECT_EQ(celular().blocos_vazios(), vazios);
+    }
+    EXPECT_EQ(arvore(), antes);
+    EXPECT_EQ(celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+    conectado_.reset();
+  }
+}
+
+// Every file stuck while the phone still answers the question: the first two copies lose only
+// their file; the third in a row takes the phone as gone without asking it again, so the file
+// after it fails at once with the failure of a phone that stopped answering. The whole wait is
+// three read time-outs, not one for each file.
+TEST_F(CelularHostil, ArquivosPresosSeguidosBastamParaDarOCelularPorCalado) {
   conectar(teste::celular_de_exemplo(raiz_));
-  const auto antes = arvore();
-  celular().recv_vazio_sem_fim_em(IMG_1);
+  for (const std::string& c : {IMG_1, VID_2, TELA, std::string("/sdcard/DCIM/Camera/.trashed-1700000000-IMG_0.jpg")})
+    celular().calar_recv_em(c);
   auto aberta = analisar(conectado_->endereco(2000ms));
   ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
-  auto salvando = std::async(std::launch::async, [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
-  auto r = teste::esperar_no_prazo(salvando, 60s, "the save did not answer");
+  auto r = teste::no_prazo(60s, "the save of files that never answer never answered",
+                           [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
   ASSERT_TRUE(r.ok()) << texto(r.erro());
-  EXPECT_GT(celular().blocos_vazios(), 0u);
-  EXPECT_EQ(r.valor().problemas,
-            (std::vector<Problema>{{"IMG_1.jpg", traduzir("problema-origem-ilegivel",
-                                                          {{"detalhe", traduzir("adb-pedido-calado")}})}}));
-  std::size_t copiados = 0;
-  for (const auto& [nome, bytes] : salvos()) {
-    if (nome == "relatorio.json" || nome.ends_with(".html")) continue;
-    ++copiados;
-    EXPECT_NE(nome, "IMG_1.jpg");
-    EXPECT_TRUE(bytes.starts_with("bytes de /sdcard/")) << nome;
-  }
-  EXPECT_EQ(copiados, 3u);
-  EXPECT_EQ(celular().contar("sync RECV"), 4u);
-  // Its stream was closed: the phone sends no more blocks.
-  std::this_thread::sleep_for(500ms);
-  const std::uint64_t vazios = celular().blocos_vazios();
-  std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(celular().blocos_vazios(), vazios);
-  EXPECT_EQ(arvore(), antes);
-  EXPECT_EQ(celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+  const std::string pedido_calado =
+      traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-pedido-calado")}});
+  const std::string calado =
+      traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
+  std::vector<std::string> motivos;
+  for (const Problema& p : r.valor().problemas) motivos.push_back(p.motivo);
+  EXPECT_EQ(motivos, (std::vector<std::string>{pedido_calado, pedido_calado, calado, calado}));
+  EXPECT_EQ(celular().contar("sync RECV"), 3u);
+  const auto registro = celular().registro();
+  EXPECT_EQ(std::count(registro.begin(), registro.end(), "sync STAT /"), 2);
+  for (const auto& [nome, bytes] : salvos()) EXPECT_TRUE(nome == "relatorio.json" || nome.ends_with(".html")) << nome;
 }
 
 // Cancelling while the phone is silent is obeyed within seconds, whatever its read time-out:

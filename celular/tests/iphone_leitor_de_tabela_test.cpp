@@ -1,10 +1,11 @@
 // The reading of one table in its own order past damaged pages: row ids anywhere in the 64-bit
-// range, the first, last or several pages damaged, tables without a row id to read by, a filter,
-// and the work budget.
+// range, the first, last or several pages damaged, leaves holding a copy of another leaf, tables
+// without a row id to read by, a filter, and the work budget.
 #include "celular/src/iphone/backup/leitor_de_tabela.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -35,7 +36,7 @@ Lido ler(sqlite3* banco, const ConsultaDeTabela& consulta) {
   FalhaDeLeitura falha("t.db");
   for (int i = 0; i < 100000; ++i) {
     auto proxima = leitor.valor().proxima(falha);
-    EXPECT_TRUE(proxima.ok());
+    EXPECT_TRUE(proxima.ok()) << texto(proxima.erro());
     if (!proxima.ok() || !proxima.valor()) break;
     r.linhas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(leitor.valor().linha(), 0)));
   }
@@ -64,6 +65,29 @@ std::string espalhada() {
            std::string(140, '.') + "');";
   }
   return teste::bytes_de_banco(sql + "COMMIT;");
+}
+
+// The rows of `tabela` in the order SQLite walks its pages, which it does without an error, each
+// kept when its row id is above the last kept: what the reading gives of a table whose leaf
+// holds a copy of another leaf.
+std::vector<std::string> crescentes(const std::string& imagem, const std::string& tabela) {
+  const ImagemDeBanco b(imagem);
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(b.get(), ("SELECT x, rowid FROM " + tabela + " NOT INDEXED ORDER BY rowid").c_str(), -1, &s,
+                               nullptr),
+            SQLITE_OK);
+  std::vector<std::string> r;
+  std::optional<std::int64_t> ultimo;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const std::int64_t id = sqlite3_column_int64(s, 1);
+    if (ultimo && id <= *ultimo) continue;
+    ultimo = id;
+    r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  }
+  EXPECT_EQ(rc, SQLITE_DONE);
+  sqlite3_finalize(s);
+  return r;
 }
 
 std::vector<int> folhas(const std::string& imagem, const std::string& arvore) {
@@ -175,6 +199,98 @@ TEST_F(LeitorDeTabelaEmArquivo, ErrosEOrcamento) {
   for (int i = 0; i < 100000 && r.ok() && r.valor(); ++i) r = leitor.valor().proxima(falha);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(texto(r.erro()), "Não consegui ler um banco de dados do celular: interrupted");
+}
+
+// A leaf holding a copy of another leaf of the table, which SQLite reads without an error (alone,
+// or beside a zeroed leaf): every row is handed over once, in the order of the row ids, and the
+// damage is noted. A copy of an earlier leaf or of the next one costs the rows of the overwritten
+// leaf only (what SQLite finds of each row by its id); a copy of a later leaf further on gives
+// that leaf's rows early and costs the rows between the two as well. Read from files with the
+// work budget of the program's connections, so that a reading going round in circles fails.
+TEST_F(LeitorDeTabelaEmArquivo, FolhaComCopiaDeOutraNaoRepeteLinhas) {
+  const std::string inteira = espalhada();
+  const std::vector<int> f = teste::arvores(inteira).at("t").folhas;
+  ASSERT_GE(f.size(), 8u);
+  const std::size_t n = f.size(), m = n / 2;
+  const std::string desordem = "t.db: rows out of order (a damaged page)";
+  const std::string defeito = "t.db: database disk image is malformed";
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<std::size_t, std::size_t>> copias;  // (leaf overwritten, leaf copied), by place in the tree
+    std::vector<std::size_t> zeradas;
+    bool so_as_suas;  // only the rows of the overwritten and zeroed leaves are lost
+    const std::string& falha;
+  };
+  const Caso casos[] = {
+      {"a middle leaf holding the one before it", {{m, m - 1}}, {}, true, desordem},
+      {"a middle leaf holding one far before it", {{m, 1}}, {}, true, desordem},
+      {"the first leaf holding the second", {{0, 1}}, {}, true, desordem},
+      {"the last leaf (the row of INT64_MAX) holding the one before it", {{n - 1, n - 2}}, {}, true, desordem},
+      {"a middle leaf holding the one before it, the leaf after it zeroed", {{m, m - 1}}, {m + 1}, true, desordem},
+      {"a middle leaf holding one far before it, the leaf after it zeroed", {{m, 1}}, {m + 1}, true, desordem},
+      {"the last leaf holding the first (the largest row id below the rows), a middle leaf zeroed", {{n - 1, 0}}, {m}, true,
+       defeito},
+      {"a middle leaf holding the last", {{m, n - 1}}, {}, false, desordem},
+      {"the first leaf holding the last (the row of INT64_MAX first)", {{0, n - 1}}, {}, false, desordem},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string danificada = inteira;
+    for (const auto& [pagina, de] : c.copias) danificada = teste::copiar_pagina(danificada, f[de], f[pagina]);
+    for (const std::size_t p : c.zeradas) danificada = teste::zerar_pagina(danificada, f[p]);
+    teste::gravar_arquivo(pasta_ / "t.db", danificada);
+    auto banco = abrir_banco_leitura(pasta_ / "t.db");
+    ASSERT_TRUE(banco.ok());
+    const Lido l = ler(banco.valor().get(), {"t", "x"});
+    const std::vector<std::string> por_id = legiveis(inteira, danificada, "t");
+    EXPECT_TRUE(std::is_sorted(l.linhas.begin(), l.linhas.end()));  // the markers follow the row ids
+    EXPECT_EQ(std::adjacent_find(l.linhas.begin(), l.linhas.end()), l.linhas.end());
+    EXPECT_TRUE(std::includes(por_id.begin(), por_id.end(), l.linhas.begin(), l.linhas.end()));
+    if (c.so_as_suas) {
+      EXPECT_EQ(l.linhas, por_id);
+    } else {
+      EXPECT_EQ(l.linhas, crescentes(danificada, "t"));
+      EXPECT_LT(l.linhas.size(), por_id.size());
+      ASSERT_FALSE(l.linhas.empty());
+      EXPECT_EQ(l.linhas.back(), legiveis(inteira, inteira, "t").back());  // the row of INT64_MAX, once
+    }
+    EXPECT_LT(l.linhas.size(), 400u);
+    EXPECT_EQ(l.falha, c.falha);
+  }
+}
+
+// Row ids 2^40 apart and the last row of a middle leaf deleted, so that the page above still
+// leads every start up to the deleted row id to that leaf, which holds no row there: such a start
+// finds its first row on the next leaf. That leaf holds a copy of an earlier one and the leaf
+// after it is zeroed. A start whose first row lies below it is no start the reading can go on
+// from: the reading goes on past the zeroed leaf at once, where such starts, taken for starts
+// that read, moved it on one row id at a time (2^40 of them) until the work budget ran out (here
+// a million steps, far above the few thousand the reading takes).
+TEST_F(LeitorDeTabelaEmArquivo, InicioCujaPrimeiraLinhaVemAntesNaoERetomada) {
+  std::string sql = "CREATE TABLE t (x TEXT); BEGIN;";
+  for (int i = 1; i <= 300; ++i)
+    sql += "INSERT INTO t (rowid, x) VALUES (" + std::to_string(std::int64_t{i} << 40) + ", 'linha " + std::to_string(1000 + i) +
+           std::string(140, '.') + "');";
+  sql += "COMMIT;";
+  const std::string cheia = teste::bytes_de_banco(sql);
+  const std::vector<int> f = teste::arvores(cheia).at("t").folhas;
+  ASSERT_GE(f.size(), 7u);
+  // The last row of the fourth leaf, by the largest marker on its page.
+  const std::string_view pagina = std::string_view(cheia).substr(static_cast<std::size_t>(f[3] - 1) * 4096, 4096);
+  int ultima = 0;
+  for (std::size_t i = pagina.find("linha "); i != std::string_view::npos; i = pagina.find("linha ", i + 1))
+    ultima = std::max(ultima, std::stoi(std::string(pagina.substr(i + 6, 4))) - 1000);
+  ASSERT_GT(ultima, 0);
+  const std::string inteira =
+      teste::bytes_de_banco(sql + "DELETE FROM t WHERE rowid = " + std::to_string(std::int64_t{ultima} << 40) + ";");
+  ASSERT_EQ(teste::arvores(inteira).at("t").folhas, f);  // the same leaves, the page above unchanged
+  const std::string danificada = teste::zerar_pagina(teste::copiar_pagina(inteira, f[2], f[4]), f[5]);
+  teste::gravar_arquivo(pasta_ / "t.db", danificada);
+  auto banco = abrir_banco_leitura(pasta_ / "t.db", 1'000'000);
+  ASSERT_TRUE(banco.ok());
+  const Lido l = ler(banco.valor().get(), {"t", "x"});
+  EXPECT_EQ(l.linhas, legiveis(inteira, danificada, "t"));
+  EXPECT_EQ(l.falha, "t.db: rows out of order (a damaged page)");
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // A manifest with a damaged page of its table Files, plain (read where it lies or with its
 // write-ahead log) and encrypted with the right password: the backup opens with every file whose
 // row SQLite can read, the analysis warns naming Manifest.db, and only a manifest of which no
-// row can be read fails, with a reading error that names it.
+// row can be read fails, with a reading error that names it. A page holding a copy of the page
+// beside it lists each file once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "celular/src/iphone/backup/backup_iphone.hpp"
 #include "celular/src/iphone/extrair/analisar_iphone.hpp"
@@ -23,9 +25,12 @@ using namespace pelorin;
 using teste::BackupDeTeste;
 
 const std::string DANO = "Manifest.db: database disk image is malformed";
-const Aviso AVISO{"manifesto",
-                  "Não consegui ler toda a lista de arquivos do backup; os arquivos cuja entrada não consegui ler ficaram "
-                  "de fora: " + DANO};
+Aviso aviso(const std::string& detalhe) {
+  return {"manifesto",
+          "Não consegui ler toda a lista de arquivos do backup; os arquivos cuja entrada não consegui ler ficaram de fora: " +
+              detalhe};
+}
+const Aviso AVISO = aviso(DANO);
 
 std::set<std::string> caminhos(const BackupIphone& b) {
   std::set<std::string> r;
@@ -100,6 +105,33 @@ TEST_F(ManifestoSimplesDanificado, NenhumaLinhaLegivelEhUmErroDeLeitura) {
   ASSERT_FALSE(aberto.ok());
   EXPECT_EQ(texto(aberto.erro()), "Não consegui ler um banco de dados do celular: " + DANO);
   EXPECT_TRUE(registro->registrados().empty());
+}
+
+// A page of Files holding a copy of the page before or after it in the table (a misdirected
+// write, which SQLite reads without an error): every file listed once but those of the
+// overwritten page, and the warning.
+TEST_F(ManifestoSimplesDanificado, PaginaComCopiaDaVizinhaListaCadaArquivoUmaVez) {
+  for (const teste::Vizinha vizinha : {teste::Vizinha::Anterior, teste::Vizinha::Seguinte}) {
+    const bool anterior = vizinha == teste::Vizinha::Anterior;
+    SCOPED_TRACE(anterior ? "the page before" : "the page after");
+    BackupDeTeste b;
+    b.arquivo(teste::DOMINIO_FOTOS, teste::FOTO_1, "um", 1600000000);
+    teste::fotos_marcadas(b, 300);
+    const fs::path pasta = pasta_ / (anterior ? "anterior" : "seguinte");
+    b.escrever(pasta);
+    const teste::PaginaCopiada dano =
+        teste::copiar_vizinha_sobre_a_pagina_da_linha(teste::ler_arquivo(pasta / "Manifest.db"), 150, vizinha);
+    ASSERT_GT(dano.perdidas, 0);
+    teste::gravar_arquivo(pasta / "Manifest.db", dano.banco);
+    const Analise a = teste::analisar_pasta(pasta);
+    EXPECT_EQ(a.avisos, std::vector<Aviso>{aviso("Manifest.db: rows out of order (a damaged page)")});
+    std::multiset<std::string> nomes, esperados = {"IMG_0001.JPG"};
+    for (const Arquivo& f : a.arquivos) nomes.insert(f.nome);
+    for (int i = 1; i <= 300; ++i)
+      if (i < dano.primeira || i >= dano.primeira + dano.perdidas)
+        esperados.insert("IMG_" + teste::marca_da_linha(i) + std::string(60, '_') + ".JPG");
+    EXPECT_EQ(nomes, esperados);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Phone databases laid out as an iPhone makes them, one page of each table and of each index
-// overwritten in turn: what the analysis keeps of each category must be what SQLite can read of
-// each table, joined as the category joins them, and the category's warning must come exactly
-// when a table it reads lost rows. Also: every query of the analysis reads one table in its own
-// order, and a join that names millions of chats without messages costs no memory.
+// overwritten in turn, with zeros or with a copy of another leaf of the same b-tree: what the
+// analysis keeps of each category must be what SQLite can read of each table (each row once),
+// joined as the category joins them, and the category's warning must come exactly when a table
+// it reads lost rows. Also: every query of the analysis reads one table in its own order, and a
+// join that names millions of chats without messages costs no memory.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -44,10 +45,13 @@ std::string zeros(int n, int largura) {
 }
 std::int64_t inteiro(const std::optional<std::string>& t) { return t ? std::stoll(*t) : 0; }
 
-// ---- sms.db: 3,000 messages in 30 chats of two senders and the owner, every 40th with a picture ----
+// ---- sms.db: 3,000 messages in 30 chats of two senders and the owner, every 4th with a picture ----
+// (the rows of chat and handle padded with a column the analysis does not read, so that every
+// table spans a few leaves)
 
 constexpr int CHATS_SMS = 30;
 constexpr int MENSAGENS_SMS = 3000;
+constexpr int MENSAGENS_POR_ANEXO = 4;
 int chat_da_mensagem(int m) { return 1 + (m * 7) % CHATS_SMS; }
 std::string anexo_sms(int a) {
   return "Library/SMS/Attachments/" + std::to_string(a % 10) + "/" + std::to_string(a) + "/IMG_" + std::to_string(a) + ".jpeg";
@@ -56,11 +60,12 @@ std::string anexo_sms(int a) {
 std::string sql_sms() {
   std::string s = std::string(teste::ESQUEMA_SMS) + "BEGIN;";
   for (int c = 1; c <= CHATS_SMS; ++c) {
-    s += "INSERT INTO chat (ROWID, guid, style, chat_identifier, display_name) VALUES (" + std::to_string(c) + ", 'chat-" +
-         std::to_string(c) + "', 43, '+55119000" + zeros(c, 4) + "', " +
-         (c % 5 == 0 ? std::string("NULL") : "'Grupo " + std::to_string(c) + "'") + ");";
+    s += "INSERT INTO chat (ROWID, guid, style, chat_identifier, display_name, account_login) VALUES (" + std::to_string(c) +
+         ", 'chat-" + std::to_string(c) + "', 43, '+55119000" + zeros(c, 4) + "', " +
+         (c % 5 == 0 ? std::string("NULL") : "'Grupo " + std::to_string(c) + "'") + ", '" + std::string(300, 'l') + "');";
     for (int h : {2 * c - 1, 2 * c}) {
-      s += "INSERT INTO handle (ROWID, id, service) VALUES (" + std::to_string(h) + ", '+5511988" + zeros(h, 5) + "', 'SMS');";
+      s += "INSERT INTO handle (ROWID, id, service, person_centric_id) VALUES (" + std::to_string(h) + ", '+5511988" +
+           zeros(h, 5) + "', 'SMS', '" + std::string(200, 'p') + "');";
       s += "INSERT INTO chat_handle_join VALUES (" + std::to_string(c) + ", " + std::to_string(h) + ");";
     }
   }
@@ -71,8 +76,8 @@ std::string sql_sms() {
          ", 'msg-" + std::to_string(m) + "', 'mensagem " + zeros(m, 4) + " " + std::string(80, 'x') + "', " +
          std::to_string(2 * c - m / CHATS_SMS % 2) + ", " + data + ", " + std::to_string(m / CHATS_SMS % 3 == 0) + ", 'SMS');";
     s += "INSERT INTO chat_message_join VALUES (" + std::to_string(c) + ", " + std::to_string(m) + ", " + data + ");";
-    if (m % 40 == 0) {
-      const int a = m / 40;
+    if (m % MENSAGENS_POR_ANEXO == 0) {
+      const int a = m / MENSAGENS_POR_ANEXO;
       s += "INSERT INTO attachment (ROWID, guid, filename, transfer_name) VALUES (" + std::to_string(a) + ", 'at-" +
            std::to_string(a) + "', '~/" + anexo_sms(a) + "', 'IMG_" + std::to_string(a) + ".jpeg');";
       s += "INSERT INTO message_attachment_join VALUES (" + std::to_string(m) + ", " + std::to_string(a) + ");";
@@ -153,6 +158,8 @@ std::string sms_esperado(const ImagemDeBanco& i, const ImagemDeBanco& d) {
 }
 
 // ---- ChatStorage.sqlite: 2,000 messages in 20 chats, every fourth a group with two members ----
+// (the rows of chats, members and media padded with a column the analysis does not read, so
+// that every table spans a few leaves)
 
 constexpr int CHATS_ZAP = 20;
 constexpr int MENSAGENS_ZAP = 2000;
@@ -164,21 +171,23 @@ std::string jid_da_sessao(int s) {
 std::string sql_whatsapp() {
   std::string s = std::string(teste::ESQUEMA_WHATSAPP) + "BEGIN;";
   for (int c = 1; c <= CHATS_ZAP; ++c) {
-    s += "INSERT INTO ZWACHATSESSION (Z_PK, Z_ENT, ZCONTACTJID, ZPARTNERNAME) VALUES (" + std::to_string(c) + ", 4, '" +
-         jid_da_sessao(c) + "', " + (c % 3 == 0 ? std::string("NULL") : "'Contato " + std::to_string(c) + "'") + ");";
+    s += "INSERT INTO ZWACHATSESSION (Z_PK, Z_ENT, ZCONTACTJID, ZPARTNERNAME, ZLASTMESSAGETEXT) VALUES (" + std::to_string(c) +
+         ", 4, '" + jid_da_sessao(c) + "', " + (c % 3 == 0 ? std::string("NULL") : "'Contato " + std::to_string(c) + "'") +
+         ", '" + std::string(600, 't') + "');";
     if (c % 4 == 0)
       for (int k : {1, 2})
         s += "INSERT INTO ZWAGROUPMEMBER (Z_PK, ZCHATSESSION, ZCONTACTNAME, ZMEMBERJID) VALUES (" +
              std::to_string(100 * c + k) + ", " + std::to_string(c) + ", 'Membro " + std::to_string(c) + "-" +
-             std::to_string(k) + "', '5511' || " + std::to_string(k) + " || '@s.whatsapp.net');";
+             std::to_string(k) + "', '5511' || " + std::to_string(k) + " || '" + std::string(1500, 'j') + "@s.whatsapp.net');";
   }
   for (int i = 1; i <= MENSAGENS_ZAP; ++i) {
     const int c = sessao_da_mensagem(i);
     const bool grupo = c % 4 == 0;
     const std::string midia = i % 25 == 0 ? std::to_string(i) : "NULL";
     if (i % 25 == 0)
-      s += "INSERT INTO ZWAMEDIAITEM (Z_PK, ZMESSAGE, ZMEDIALOCALPATH) VALUES (" + midia + ", " + std::to_string(i) +
-           ", 'Media/" + std::to_string(c) + "/" + std::to_string(i) + ".jpg');";
+      s += "INSERT INTO ZWAMEDIAITEM (Z_PK, ZMESSAGE, ZMEDIALOCALPATH, ZMEDIAURL) VALUES (" + midia + ", " + std::to_string(i) +
+           ", 'Media/" + std::to_string(c) + "/" + std::to_string(i) + ".jpg', 'https://mmg.whatsapp.net/" +
+           std::string(200, 'u') + "');";
     s += "INSERT INTO ZWAMESSAGE (Z_PK, Z_ENT, ZISFROMME, ZCHATSESSION, ZGROUPMEMBER, ZMEDIAITEM, ZMESSAGEDATE, ZFROMJID,"
          " ZPUSHNAME, ZSTANZAID, ZTEXT) VALUES (" +
          std::to_string(i) + ", 9, " + std::to_string(i / CHATS_ZAP % 4 == 0) + ", " + std::to_string(c) + ", " +
@@ -328,38 +337,37 @@ struct Caso {
   std::string caminho;
   std::string sql;
   std::set<std::string> tabelas;  // the tables the step reads
-  std::string aviso;               // the warning up to SQLite's text
+  std::string aviso;               // the warning up to the damage's text, after the database's name
   std::function<void(BackupDeTeste&)> arquivos;
   std::function<std::string(const ImagemDeBanco&, const ImagemDeBanco&)> esperado;
   std::function<std::string(const Analise&)> obtido;
 };
 
 std::vector<Caso> casos() {
-  const std::string defeito = ": database disk image is malformed";
   return {
       {"mensagens", HOME, "Library/SMS/sms.db", sql_sms(),
        {"message", "chat_message_join", "handle", "chat", "attachment", "message_attachment_join"},
-       "Não consegui ler todas as mensagens; as que consegui ler foram mantidas: sms.db" + defeito,
+       "Não consegui ler todas as mensagens; as que consegui ler foram mantidas: sms.db: ",
        [](BackupDeTeste& b) {
-         for (int a = 1; a <= MENSAGENS_SMS / 40; ++a) b.arquivo(MEDIA, anexo_sms(a), "jpeg " + std::to_string(a));
+         for (int a = 1; a <= MENSAGENS_SMS / MENSAGENS_POR_ANEXO; ++a) b.arquivo(MEDIA, anexo_sms(a), "jpeg " + std::to_string(a));
        },
        sms_esperado, [](const Analise& a) { return conversas(a, Categoria::Mensagens); }},
       {"whatsapp", ZAP, "ChatStorage.sqlite", sql_whatsapp(), {"ZWAMESSAGE", "ZWACHATSESSION", "ZWAGROUPMEMBER", "ZWAMEDIAITEM"},
-       "Não consegui ler todas as conversas do WhatsApp; o que consegui ler foi mantido: ChatStorage.sqlite" + defeito,
+       "Não consegui ler todas as conversas do WhatsApp; o que consegui ler foi mantido: ChatStorage.sqlite: ",
        [](BackupDeTeste& b) {
          for (int i = 25; i <= MENSAGENS_ZAP; i += 25)
            b.arquivo(ZAP, "Message/Media/" + std::to_string(sessao_da_mensagem(i)) + "/" + std::to_string(i) + ".jpg", "jpeg");
        },
        whatsapp_esperado, [](const Analise& a) { return conversas(a, Categoria::Whatsapp); }},
       {"chamadas", HOME, "Library/CallHistoryDB/CallHistory.storedata", sql_chamadas(), {"ZCALLRECORD"},
-       "Não consegui ler todas as chamadas; as que consegui ler foram mantidas: CallHistory.storedata" + defeito,
+       "Não consegui ler todas as chamadas; as que consegui ler foram mantidas: CallHistory.storedata: ",
        [](BackupDeTeste&) {}, chamadas_esperadas, chamadas},
       {"contatos", HOME, "Library/AddressBook/AddressBook.sqlitedb", sql_agenda(), {"ABPerson", "ABMultiValue"},
-       "Não consegui ler todos os contatos; os que consegui ler foram mantidos: AddressBook.sqlitedb" + defeito,
+       "Não consegui ler todos os contatos; os que consegui ler foram mantidos: AddressBook.sqlitedb: ",
        [](BackupDeTeste&) {}, contatos_esperados, [](const Analise& a) { return contatos(a.contatos); }},
       {"fotos", CAMERA, "Media/PhotoData/Photos.sqlite", sql_fotos(), {"ZASSET"},
        "Não consegui ler a biblioteca de fotos inteira (todas as fotos são salvas mesmo assim, algumas pela data do "
-       "arquivo): Photos.sqlite" + defeito,
+       "arquivo): Photos.sqlite: ",
        [](BackupDeTeste& b) {
          for (int i = 1; i <= 800; ++i) b.arquivo(CAMERA, "Media/DCIM/100APPLE/" + nome_da_foto(i), "f", 1600000000);
        },
@@ -367,16 +375,22 @@ std::vector<Caso> casos() {
   };
 }
 
-class PaginasDanificadas : public teste::PastaTemporaria {
- protected:
-  teste::IdiomaGuardado idioma_{"pt-BR"};
-};
 using teste::analisar_pasta;
 
-TEST_F(PaginasDanificadas, CadaPaginaCustaSoAsLinhasQueGuarda) {
-  for (const Caso& c : casos()) {
-    SCOPED_TRACE(c.chave);
-    const std::string inteiro = teste::bytes_de_banco(c.sql);
+// One damage of a case's database: its bytes, and the b-tree it hit.
+struct Dano {
+  std::string descricao;
+  std::string banco;
+  std::string arvore;
+  bool tabela;  // the b-tree is a table (not an index)
+};
+
+class PaginasDanificadas : public teste::PastaTemporaria {
+ protected:
+  // Writes the backup of `c` with its database intact, then with each of `danos` in turn in
+  // its place: what the analysis keeps is what SQLite can read of each table by row id, and the
+  // step's warning, ending in `detalhe`, comes exactly when the damage hit a table it reads.
+  void conferir(const Caso& c, const std::string& inteiro, const std::vector<Dano>& danos, const std::string& detalhe) {
     BackupDeTeste b;
     c.arquivos(b);
     b.arquivo(c.dominio, c.caminho, inteiro);
@@ -391,22 +405,56 @@ TEST_F(PaginasDanificadas, CadaPaginaCustaSoAsLinhasQueGuarda) {
       EXPECT_EQ(c.obtido(a), tudo);
       EXPECT_TRUE(a.avisos.empty());
     }
-    for (const teste::PaginaDeArvore& p : teste::paginas_a_danificar(inteiro)) {
-      SCOPED_TRACE(p.arvore + ", page " + std::to_string(p.numero) + " (" + p.tipo + ")");
-      const std::string danificado = teste::zerar_pagina(inteiro, p.numero);
-      teste::gravar_arquivo(arquivo, danificado);
-      const ImagemDeBanco danificada(danificado);
+    for (const Dano& d : danos) {
+      SCOPED_TRACE(d.descricao);
+      teste::gravar_arquivo(arquivo, d.banco);
+      const ImagemDeBanco danificada(d.banco);
       const Analise a = analisar_pasta(pasta);
       const std::string esperado = c.esperado(intacta, danificada);
       EXPECT_EQ(c.obtido(a), esperado);
-      if (p.tabela && c.tabelas.contains(p.arvore)) {
+      if (d.tabela && c.tabelas.contains(d.arvore)) {
         EXPECT_NE(esperado, tudo);  // the page held rows the step reads
-        EXPECT_EQ(a.avisos, (std::vector<Aviso>{{c.chave, c.aviso}}));
+        EXPECT_EQ(a.avisos, (std::vector<Aviso>{{c.chave, c.aviso + detalhe}}));
       } else {
         EXPECT_EQ(esperado, tudo);
         EXPECT_TRUE(a.avisos.empty());
       }
     }
+  }
+
+  teste::IdiomaGuardado idioma_{"pt-BR"};
+};
+
+TEST_F(PaginasDanificadas, CadaPaginaCustaSoAsLinhasQueGuarda) {
+  for (const Caso& c : casos()) {
+    SCOPED_TRACE(c.chave);
+    const std::string inteiro = teste::bytes_de_banco(c.sql);
+    std::vector<Dano> danos;
+    for (const teste::PaginaDeArvore& p : teste::paginas_a_danificar(inteiro))
+      danos.push_back({p.arvore + ", page " + std::to_string(p.numero) + " (" + p.tipo + ")",
+                       teste::zerar_pagina(inteiro, p.numero), p.arvore, p.tabela});
+    conferir(c, inteiro, danos, "database disk image is malformed");
+  }
+}
+
+// A leaf that holds a copy of another leaf of its b-tree (a misdirected write), which SQLite
+// reads without an error: each row the step reads is kept once, the rows of the overwritten leaf
+// are lost, and the step warns. In every table each step reads (each spans a few leaves), and in
+// every index, which costs nothing.
+TEST_F(PaginasDanificadas, FolhaComCopiaDeOutraNaoRepeteLinhas) {
+  for (const Caso& c : casos()) {
+    SCOPED_TRACE(c.chave);
+    const std::string inteiro = teste::bytes_de_banco(c.sql);
+    std::set<std::string> copiadas;
+    std::vector<Dano> danos;
+    for (const teste::FolhaCopiada& f : teste::folhas_a_copiar(inteiro)) {
+      danos.push_back({f.arvore + ", " + f.qual + " (page " + std::to_string(f.numero) + " holding page " +
+                           std::to_string(f.de) + ")",
+                       teste::copiar_pagina(inteiro, f.de, f.numero), f.arvore, f.tabela});
+      copiadas.insert(f.arvore);
+    }
+    for (const std::string& t : c.tabelas) EXPECT_TRUE(copiadas.contains(t)) << t << " spans one leaf";
+    conferir(c, inteiro, danos, "rows out of order (a damaged page)");
   }
 }
 

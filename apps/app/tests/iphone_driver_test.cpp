@@ -398,10 +398,12 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
     std::string resumo = {};  // a line of its summary, when given
     std::optional<std::uint64_t> mensagens = {};  // the messages its preview shows, when given
   };
-  // One page of a phone's sms.db, or of the manifest's list of files, damaged: the analysis
-  // keeps every row but those on the page.
+  // One page of a phone's sms.db, or of the manifest's list of files, damaged (zeroed, or
+  // holding a copy of the page before it): the analysis keeps every row but those on the page,
+  // each once.
   const t::PaginaZerada sms = t::sms_com_pagina_danificada(300);
   std::optional<t::PaginaZerada> manifesto;
+  std::optional<t::PaginaCopiada> manifesto_copiado;
   const std::string ok = R"({"cmd":"analisar","ok":{"fonte":{"tipo":"iphone","aparelho":)";
   const Caso casos[] = {
       {"nul_no_info",
@@ -470,6 +472,15 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
        std::nullopt, ok + R"("iPhone de Teste")", 0,
        R"("avisos":[{"chave":"manifesto","texto":"Não consegui ler toda a lista de arquivos do backup; os arquivos cuja )"
        R"(entrada não consegui ler ficaram de fora: Manifest.db: database disk image is malformed"}])"},
+      {"manifesto_copiado",
+       [&](const fs::path& p) {
+         simples(p, [](t::BackupDeTeste& b) { t::fotos_marcadas(b, 300); });
+         manifesto_copiado = t::copiar_vizinha_sobre_a_pagina_da_linha(t::ler_arquivo(p / "Manifest.db"), 150, t::Vizinha::Anterior);
+         t::gravar_arquivo(p / "Manifest.db", manifesto_copiado->banco);
+       },
+       std::nullopt, ok + R"("iPhone de Teste")", 0,
+       R"("avisos":[{"chave":"manifesto","texto":"Não consegui ler toda a lista de arquivos do backup; os arquivos cuja )"
+       R"x(entrada não consegui ler ficaram de fora: Manifest.db: rows out of order (a damaged page)"}])x"},
       {"linha_no_log",
        [&](const fs::path& p) {
          t::BackupDeTeste b;
@@ -536,10 +547,11 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
     const std::string analise = comando(p, "analisar", escolha(c.senha));
     EXPECT_EQ(analise.substr(0, c.analise.size()), c.analise) << analise;
     if (!c.avisos.empty()) EXPECT_NE(analise.find(c.avisos), std::string::npos) << analise;
-    if (std::string(c.nome) == "manifesto_danificado") {
-      ASSERT_TRUE(manifesto.has_value());
-      ASSERT_GT(manifesto->perdidas, 0);
-      const std::string fotos = R"({"categoria":"fotos","nome":"Fotos e vídeos","itens":)" + std::to_string(301 - manifesto->perdidas) + ",";
+    for (const auto& [nome, dano] : {std::pair{"manifesto_danificado", &manifesto}, std::pair{"manifesto_copiado", &manifesto_copiado}}) {
+      if (std::string(c.nome) != nome) continue;
+      ASSERT_TRUE(dano->has_value());
+      ASSERT_GT((*dano)->perdidas, 0);
+      const std::string fotos = R"({"categoria":"fotos","nome":"Fotos e vídeos","itens":)" + std::to_string(301 - (*dano)->perdidas) + ",";
       EXPECT_NE(analise.find(fotos), std::string::npos) << fotos << "\n" << analise;
     }
     if (!c.resumo.empty()) EXPECT_NE(analise.find(c.resumo), std::string::npos) << analise;

@@ -1,7 +1,8 @@
 // Phone databases laid out as an iPhone makes them (their tables' keys, unique columns and
-// indexes), and what SQLite can still read of one whose page was damaged: each table's rows
+// indexes), their pages damaged (zeroed, or overwritten with a copy of another leaf of the same
+// b-tree), and what SQLite can still read of one whose page was damaged: each table's rows
 // looked up one by one by row id, which needs no other page of the table than the row's own and
-// the pages above it.
+// the pages above it (a row whose leaf holds another leaf's rows is not found).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -137,26 +138,27 @@ struct PaginaDeArvore {
   bool tabela;        // the b-tree is a table (not an index)
 };
 
-// Pages worth damaging in each b-tree of `imagem` but the schema: the root, the first, middle
-// and last leaf, and one page between the root and the leaves when there is one.
-inline std::vector<PaginaDeArvore> paginas_a_danificar(const std::string& imagem) {
+// The pages of one b-tree: its root, its leaves in the tree's order (of their keys) and the
+// pages between them.
+struct Arvore {
+  bool tabela = false;  // a table (not an index)
+  int raiz = 0;
+  std::vector<int> folhas;
+  std::vector<int> meio;
+};
+
+// Every b-tree of `imagem` but the schema, by name.
+inline std::map<std::string, Arvore> arvores(const std::string& imagem) {
   ImagemDeBanco b(imagem);
-  std::map<std::string, bool> tabelas;
-  {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(b.get(), "SELECT name, type FROM sqlite_schema WHERE rootpage > 0", -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-      tabelas[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
-          std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) == "table";
-    sqlite3_finalize(s);
-  }
-  struct Visto {
-    std::vector<int> folhas;
-    std::vector<int> meio;
-    int raiz = 0;
-  };
-  std::map<std::string, Visto> por_arvore;
+  std::map<std::string, Arvore> r;
   sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(b.get(), "SELECT name, type FROM sqlite_schema WHERE rootpage > 0", -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW)
+    r[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))].tabela =
+        std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) == "table";
+  sqlite3_finalize(s);
+  // dbstat names each page by its path from the root, three hexadecimal digits a level: in the
+  // order of the paths, the leaves come in the tree's order.
   EXPECT_EQ(sqlite3_prepare_v2(b.get(), "SELECT name, pageno, pagetype, path FROM dbstat ORDER BY name, path", -1, &s, nullptr),
             SQLITE_OK);
   while (sqlite3_step(s) == SQLITE_ROW) {
@@ -165,22 +167,50 @@ inline std::vector<PaginaDeArvore> paginas_a_danificar(const std::string& imagem
     const std::string tipo = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
     const std::string caminho = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
     if (nome == "sqlite_schema" || nome == "sqlite_master") continue;
-    Visto& v = por_arvore[nome];
-    if (caminho == "/") v.raiz = pagina;
-    else if (tipo == "leaf") v.folhas.push_back(pagina);
-    else if (tipo == "internal") v.meio.push_back(pagina);
+    Arvore& a = r[nome];
+    if (caminho == "/") a.raiz = pagina;
+    else if (tipo == "leaf") a.folhas.push_back(pagina);
+    else if (tipo == "internal") a.meio.push_back(pagina);
   }
   sqlite3_finalize(s);
+  return r;
+}
+
+// Pages worth damaging in each b-tree of `imagem` but the schema: the root, the first, middle
+// and last leaf, and one page between the root and the leaves when there is one.
+inline std::vector<PaginaDeArvore> paginas_a_danificar(const std::string& imagem) {
   std::vector<PaginaDeArvore> r;
-  for (const auto& [nome, v] : por_arvore) {
-    const bool tabela = tabelas[nome];
-    r.push_back({nome, v.raiz, "root", tabela});
-    if (!v.folhas.empty()) {
-      for (std::size_t i : {std::size_t{0}, v.folhas.size() / 2, v.folhas.size() - 1})
-        if (std::none_of(r.begin(), r.end(), [&](const PaginaDeArvore& p) { return p.numero == v.folhas[i]; }))
-          r.push_back({nome, v.folhas[i], "leaf", tabela});
+  for (const auto& [nome, a] : arvores(imagem)) {
+    r.push_back({nome, a.raiz, "root", a.tabela});
+    if (!a.folhas.empty()) {
+      for (std::size_t i : {std::size_t{0}, a.folhas.size() / 2, a.folhas.size() - 1})
+        if (std::none_of(r.begin(), r.end(), [&](const PaginaDeArvore& p) { return p.numero == a.folhas[i]; }))
+          r.push_back({nome, a.folhas[i], "leaf", a.tabela});
     }
-    if (!v.meio.empty()) r.push_back({nome, v.meio.front(), "internal", tabela});
+    if (!a.meio.empty()) r.push_back({nome, a.meio.front(), "internal", a.tabela});
+  }
+  return r;
+}
+
+// A leaf of a b-tree that holds a copy of another leaf of the same b-tree, as a misdirected
+// write leaves it: SQLite reads it without an error.
+struct FolhaCopiada {
+  std::string arvore;
+  int numero;  // the leaf overwritten
+  int de;      // the leaf copied onto it
+  std::string qual;
+  bool tabela;  // the b-tree is a table (not an index)
+};
+
+// In each b-tree of `imagem` of two leaves or more: its middle leaf holding a copy of the leaf
+// before it, and its first leaf holding a copy of the one after it.
+inline std::vector<FolhaCopiada> folhas_a_copiar(const std::string& imagem) {
+  std::vector<FolhaCopiada> r;
+  for (const auto& [nome, a] : arvores(imagem)) {
+    if (a.folhas.size() < 2) continue;
+    const std::size_t meio = a.folhas.size() / 2;
+    r.push_back({nome, a.folhas[meio], a.folhas[meio - 1], "middle leaf holding the one before it", a.tabela});
+    r.push_back({nome, a.folhas[0], a.folhas[1], "first leaf holding the one after it", a.tabela});
   }
   return r;
 }
@@ -191,6 +221,17 @@ inline std::string zerar_pagina(std::string imagem, int numero) {
   const std::size_t inicio = static_cast<std::size_t>(numero - 1) * PAGINA;
   EXPECT_LE(inicio + PAGINA, imagem.size());
   imagem.replace(inicio, PAGINA, PAGINA, '\0');
+  return imagem;
+}
+
+// `imagem` with page `numero` overwritten with a copy of page `de` (pages of 4096 bytes, from 1).
+inline std::string copiar_pagina(std::string imagem, int de, int numero) {
+  constexpr std::size_t PAGINA = 4096;
+  const std::size_t origem = static_cast<std::size_t>(de - 1) * PAGINA;
+  const std::size_t destino = static_cast<std::size_t>(numero - 1) * PAGINA;
+  EXPECT_LE(std::max(origem, destino) + PAGINA, imagem.size());
+  EXPECT_GT(std::min(origem, destino), 0u);  // never page 1, the file's header and schema
+  imagem.replace(destino, PAGINA, imagem.substr(origem, PAGINA));
   return imagem;
 }
 

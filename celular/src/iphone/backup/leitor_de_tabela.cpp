@@ -25,7 +25,9 @@ std::int64_t somar_preso(std::int64_t a, std::uint64_t d) noexcept {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + d);
 }
 
-bool leu(int codigo) noexcept { return codigo == SQLITE_ROW || codigo == SQLITE_DONE; }
+// What a row out of order is noted as (3): SQLite's steps see no error on such a page, and its
+// own check of the file says "Rowid ... out of order".
+constexpr std::string_view FORA_DE_ORDEM = "rows out of order (a damaged page)";
 
 }  // namespace
 
@@ -45,9 +47,12 @@ std::set<std::string> colunas_da_tabela(sqlite3* banco, std::string_view tabela)
 }
 
 void FalhaDeLeitura::anotar(sqlite3* conexao, int codigo) {
-  if (detalhe_) return;
   const char* texto = conexao ? sqlite3_errmsg(conexao) : nullptr;
-  detalhe_ = banco_ + ": " + (texto ? texto : sqlite3_errstr(codigo));
+  anotar(texto ? texto : sqlite3_errstr(codigo));
+}
+
+void FalhaDeLeitura::anotar(std::string_view texto) {
+  if (!detalhe_) detalhe_ = banco_ + ": " + std::string(texto);
 }
 
 Resultado<LeitorDeTabela, Erro> LeitorDeTabela::preparar(sqlite3* banco, const ConsultaDeTabela& consulta) {
@@ -87,11 +92,15 @@ Resultado<bool, Erro> LeitorDeTabela::proxima(FalhaDeLeitura& falha) {
   }
   for (;;) {
     if (codigo == SQLITE_ROW) {
-      if (!id_da_linha_.empty()) {
-        const std::int64_t id = sqlite3_column_int64(consulta_.get(), colunas_);
-        depois_do_ultimo_ = id == MAIOR;
-        proximo_ = somar_preso(id, 1);
+      if (id_da_linha_.empty()) return true;
+      const std::int64_t id = sqlite3_column_int64(consulta_.get(), colunas_);
+      if (depois_do_ultimo_ || id < proximo_) {
+        falha.anotar(FORA_DE_ORDEM);
+        codigo = sqlite3_step(consulta_.get());
+        continue;
       }
+      depois_do_ultimo_ = id == MAIOR;
+      proximo_ = somar_preso(id, 1);
       return true;
     }
     if (codigo == SQLITE_DONE) break;
@@ -108,10 +117,20 @@ Resultado<bool, Erro> LeitorDeTabela::proxima(FalhaDeLeitura& falha) {
   return false;
 }
 
+Resultado<bool, Erro> LeitorDeTabela::le_desde(std::int64_t inicio) {
+  const int codigo = executar_desde(inicio);
+  if (passou_do_orcamento(codigo)) return erro_do_banco(banco_, codigo);
+  // A first row below the start lies on a page out of its place (3): a start there would hand
+  // nothing over before the walk met the failure again.
+  if (codigo == SQLITE_ROW) return sqlite3_column_int64(consulta_.get(), colunas_) >= inicio;
+  return codigo == SQLITE_DONE;
+}
+
 Resultado<std::optional<std::int64_t>, Erro> LeitorDeTabela::retomada() {
   if (depois_do_ultimo_) return std::optional<std::int64_t>();
+  // The largest row id bounds the starts only when it lies above the last row read (4).
   const std::optional<std::int64_t> teto = maior_id();
-  const std::int64_t limite = teto.value_or(MAIOR);
+  const std::int64_t limite = teto && *teto >= proximo_ ? *teto : MAIOR;
   std::int64_t falhou = proximo_;  // a start whose reading failed
   if (falhou >= limite) return std::optional<std::int64_t>();
   // Starts further and further away, then the last row id itself.
@@ -120,9 +139,7 @@ Resultado<std::optional<std::int64_t>, Erro> LeitorDeTabela::retomada() {
   for (int i = 0; i <= TENTATIVAS && !leu_em; ++i, passo <<= 1) {
     const std::int64_t x = i == TENTATIVAS ? limite : std::min(somar_preso(proximo_, passo), limite);
     if (x <= falhou) continue;
-    const int codigo = executar_desde(x);
-    if (passou_do_orcamento(codigo)) return erro_do_banco(banco_, codigo);
-    if (leu(codigo)) leu_em = x;
+    if (TENTAR(le_desde(x))) leu_em = x;
     else falhou = x;
     if (x == limite) break;
   }
@@ -131,9 +148,7 @@ Resultado<std::optional<std::int64_t>, Erro> LeitorDeTabela::retomada() {
   std::int64_t le = *leu_em;
   for (int i = 0; i < TENTATIVAS && distancia(falhou, le) > 1; ++i) {
     const std::int64_t meio = somar_preso(falhou, distancia(falhou, le) / 2);
-    const int codigo = executar_desde(meio);
-    if (passou_do_orcamento(codigo)) return erro_do_banco(banco_, codigo);
-    if (leu(codigo)) le = meio;
+    if (TENTAR(le_desde(meio))) le = meio;
     else falhou = meio;
   }
   return std::optional<std::int64_t>(le);

@@ -15,15 +15,19 @@
 
 namespace pelorin {
 
-// The failures SQLite met while the queries of one database were read (a damaged page, a read
-// error), for the warning that names the database: the first failure's text is kept.
+// The failures met while the queries of one database were read (a damaged page, a read error,
+// rows out of order), for the warning that names the database: the first failure's text is kept.
 class FalhaDeLeitura {
  public:
   // `banco`: the database's file name, as the warning shows it ("sms.db").
   explicit FalhaDeLeitura(std::string_view banco) : banco_(banco) {}
   // Notes the failure `codigo` of a step on `conexao`, unless one was noted before.
   void anotar(sqlite3* conexao, int codigo);
-  // "<banco>: <SQLite's text>" of the first failure; none while every row could be read.
+  // Notes damage SQLite did not see, told in a short technical text of the same kind as SQLite's
+  // own (LeitorDeTabela: "rows out of order (a damaged page)"), unless a failure was noted before.
+  void anotar(std::string_view texto);
+  // "<banco>: <SQLite's text>" (or the text given) of the first failure; none while every row
+  // could be read.
   const std::optional<std::string>& detalhe() const noexcept { return detalhe_; }
 
  private:
@@ -54,18 +58,31 @@ struct ConsultaDeTabela {
 //     at once), and a damaged page of an index costs nothing;
 //  2. `proximo_` is the lowest row id not yet read nor given up: every row below it was handed
 //     over or lies where SQLite could not read;
-//  3. after a failure the reading goes on at the lowest start above the last row read from
+//  3. the rows are handed over in ascending row id, each once: a row whose id is below
+//     `proximo_` (or any row after the row id INT64_MAX) is damage, skipped and noted as a
+//     failure ("rows out of order (a damaged page)"), as a page SQLite cannot read is. SQLite
+//     walks the leaves in the order the pages above them list them and never checks the row
+//     ids it finds there, so a leaf overwritten with a copy of another leaf of the table (a
+//     misdirected write) reads without an error: a copy of an earlier leaf gives its rows again
+//     after the real ones, which are kept once; the overwritten leaf's own rows are gone. A copy
+//     of a later leaf gives that leaf's rows early: they are kept, and the rows between the two
+//     leaves, which then come out of order, are lost with the overwritten ones;
+//  4. after a failure the reading goes on at the lowest start above the last row read from
 //     which SQLite can read again: starts `proximo_` + 1, + 2, + 4 ... are tried (at most 64,
-//     never past the table's largest row id when that can be read) until one reads, then the
-//     lowest start that reads is searched between the last that failed and it (at most 64
-//     tries). A damaged page costs the rows on it; where two damaged pages lie close together,
-//     rows between them may be lost too;
-//  4. every retry starts above the last row read, which a successful try has just moved up, so
-//     the tries after failures are bounded by the rows of the table (and every try by the
-//     connection's work budget, banco.hpp);
-//  5. a table without a row id to read by (WITHOUT ROWID, or whose columns are named rowid,
+//     never past the table's largest row id when that can be read and lies above the last row
+//     read) until one reads, then the lowest start that reads is searched between the last that
+//     failed and it (at most 64 tries). A start reads when its first row lies at or above it,
+//     or there is none. A damaged page costs the rows on it; where two damaged pages lie close
+//     together, rows between them may be lost too. A largest row id not above the last row read
+//     bounds nothing: a table whose last leaf holds a copy of an earlier one gives one below
+//     rows that are still there;
+//  5. the start a retry settles on reads, so its first row is handed over (or the table is
+//     over) and `proximo_` moves past it: the retries are bounded by the rows of the table,
+//     however many rows out of order lie between them (and every try by the connection's work
+//     budget, banco.hpp);
+//  6. a table without a row id to read by (WITHOUT ROWID, or whose columns are named rowid,
 //     _rowid_ and oid) is read in its own order as well, and its reading ends at the first
-//     failure.
+//     failure; its rows are handed over as SQLite gives them, with no order to check them by.
 // Move-only; its statement lives inside the life of the connection it was prepared on.
 class LeitorDeTabela {
  public:
@@ -75,8 +92,8 @@ class LeitorDeTabela {
 
   // Steps to the next row that can be read: true with a row (its columns, in the order of
   // `colunas`, on linha()), false once the table is over. A failure of SQLite is noted in
-  // `falha` and read past (3); fails only when the connection's work budget runs out, with
-  // Erro::Banco carrying SQLite's text.
+  // `falha` and read past (4); a row out of order is noted there and skipped (3). Fails only
+  // when the connection's work budget runs out, with Erro::Banco carrying SQLite's text.
   Resultado<bool, Erro> proxima(FalhaDeLeitura& falha);
 
   // The statement positioned on the row proxima() gave.
@@ -86,13 +103,14 @@ class LeitorDeTabela {
   LeitorDeTabela(sqlite3* banco, Consulta consulta, std::string_view tabela, std::string_view id_da_linha, int colunas)
       : banco_(banco), consulta_(std::move(consulta)), tabela_(tabela), id_da_linha_(id_da_linha), colunas_(colunas) {}
   int executar_desde(std::int64_t inicio);
+  Resultado<bool, Erro> le_desde(std::int64_t inicio);
   Resultado<std::optional<std::int64_t>, Erro> retomada();
   std::optional<std::int64_t> maior_id();
 
   sqlite3* banco_;
   Consulta consulta_;
   std::string tabela_;
-  std::string id_da_linha_;  // "rowid", "_rowid_" or "oid"; empty: read without one (5)
+  std::string id_da_linha_;  // "rowid", "_rowid_" or "oid"; empty: read without one (6)
   int colunas_;  // the caller's columns; the row id follows them
   bool comecou_ = false;
   bool acabou_ = false;

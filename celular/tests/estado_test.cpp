@@ -93,6 +93,35 @@ TEST(Encerramento, PedirLevantaTodasAsBandeiras) {
   EXPECT_TRUE(estado.cancelamentos->nova()->load());
 }
 
+// A job waiting for the source's reading whose stop comes as the reader before it lets go (a
+// cancel stops both, and the one reading lets go at once) never gets the reading: it would
+// begin its work (a save its folder, a thumbnail its request to the phone) before looking at
+// its flag again. Many rounds: the waiter takes the lock as soon as it is let go, well within
+// its slice of the wait.
+TEST(FonteCompartilhada, ParadaDuranteAEsperaVistaAoTomarALeitura) {
+  struct Vazia : pelorin::Fonte {
+    pelorin::Resultado<std::uint64_t, pelorin::ErroEs> copiar(const pelorin::Arquivo&, pelorin::Escritor&) override {
+      return 0;
+    }
+  };
+  pelorin::FonteAberta f;
+  f.fonte = std::make_unique<Vazia>();
+  pelorin::FonteCompartilhada fonte(std::move(f));
+  for (int rodada = 0; rodada < 20; ++rodada) {
+    SCOPED_TRACE(rodada);
+    auto primeira = fonte.ler([] { return false; });
+    ASSERT_TRUE(primeira.has_value());
+    std::atomic<bool> parar{false};
+    auto segunda = std::async(std::launch::async, [&] { return fonte.ler([&] { return parar.load(); }).has_value(); });
+    EXPECT_EQ(segunda.wait_for(50ms), std::future_status::timeout);
+    parar = true;
+    primeira.reset();
+    ASSERT_EQ(segunda.wait_for(30s), std::future_status::ready) << "the wait did not stop";
+    EXPECT_FALSE(segunda.get());
+  }
+  EXPECT_TRUE(fonte.ler([] { return false; }).has_value());  // let go each time
+}
+
 // The slot swaps shares and closes what it lets go; a source lives while a share of it does.
 TEST(SlotAberta, TrocaFechaESoltaSemEsperarAFonte) {
   struct Contada : pelorin::Fonte {

@@ -314,6 +314,56 @@ TEST_F(SalvarTudo, CanceladoAntesDeUmaEntrada) {
   EXPECT_EQ(eventos_.back().atual, "IMG_0002.PNG");
 }
 
+// A save whose flag is raised before it begins (its cancel came while it waited for the
+// source) makes nothing: no destination, no save folder, no progress.
+TEST_F(SalvarTudo, CanceladoAntesDeComecarNaoCriaNada) {
+  montar_celular();
+  cancelado_ = true;
+  const auto r = salvar({Categoria::Fotos, Categoria::Contatos});
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
+  EXPECT_FALSE(fs::exists(destino_));
+  EXPECT_TRUE(eventos_.empty());
+  EXPECT_EQ(fonte_.copias, 0);
+}
+
+// A cancel that stops a copy (the source's wait sees it, the copy fails and is removed) leaves
+// no folder that holds nothing: none at all when nothing was kept (the first copy, the first
+// attachment of a conversation, whose page goes too), else only those of the files kept.
+TEST_F(SalvarTudo, CanceladoNaCopiaNaoDeixaPastasVazias) {
+  montar_celular();
+  const fs::path mes = fs::path("Fotos e vídeos") / "2024-05";
+  struct Caso {
+    const char* alvo;  // the copy that the cancel stops
+    std::vector<Categoria> categorias;
+    std::set<std::string> arquivos;  // what is left, relative to the save folder
+  };
+  const Caso casos[] = {
+      {"f0", {Categoria::Fotos, Categoria::Contatos}, {}},
+      {"a0", {Categoria::Mensagens}, {}},
+      {"f1", {Categoria::Fotos}, {(mes / "IMG_0001.JPG").string()}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.alvo);
+    fs::remove_all(destino_);
+    cancelado_ = false;
+    fonte_.falha_apos = {{c.alvo, 10}};
+    fonte_.ao_copiar = [this, alvo = std::string(c.alvo)](const Arquivo& a) {
+      if (a.origem == alvo) cancelado_ = true;
+    };
+    const auto r = salvar(c.categorias);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.erro().e<Erro::Cancelado>());
+    std::vector<fs::path> pastas;
+    for (const auto& e : fs::directory_iterator(destino_)) pastas.push_back(e.path());
+    ASSERT_EQ(pastas.size(), c.arquivos.empty() ? 0u : 1u);
+    if (pastas.empty()) continue;
+    EXPECT_EQ(arquivos_no_disco(pastas[0]), c.arquivos);
+    for (const auto& e : fs::recursive_directory_iterator(pastas[0]))
+      if (e.is_directory()) EXPECT_FALSE(fs::is_empty(e.path())) << e.path();
+  }
+}
+
 TEST_F(SalvarTudo, CanceladoEntreAnexos) {
   montar_celular();
   fonte_.ao_copiar = [this](const Arquivo& a) {
@@ -836,9 +886,11 @@ TEST_F(SalvarTudo, FimDoProgramaNoMeioDaCopia) {
     EXPECT_FALSE(em_curso_no_meio.empty());  // at least the copy in progress
     EXPECT_EQ(encerramento.arquivos_em_curso(), std::set<fs::path>{});
 
+    // A save that kept nothing leaves no folder of its own.
     fs::path pasta;
     for (const auto& e : fs::directory_iterator(destino_)) pasta = e.path();
-    const std::set<std::string> no_disco = arquivos_no_disco(pasta);
+    EXPECT_EQ(pasta.empty(), c.arquivos.empty()) << pasta;
+    const std::set<std::string> no_disco = pasta.empty() ? std::set<std::string>{} : arquivos_no_disco(pasta);
     EXPECT_EQ(no_disco, c.arquivos);
     for (const std::string& rel : no_disco) {
       SCOPED_TRACE(rel);
@@ -846,14 +898,13 @@ TEST_F(SalvarTudo, FimDoProgramaNoMeioDaCopia) {
       EXPECT_TRUE(std::any_of(fonte.conteudos.begin(), fonte.conteudos.end(),
                               [&](const auto& item) { return item.second == bytes; }));
     }
-    // A save asked for once the end has begun copies nothing: as one cancelled before its
-    // first entry, it leaves only its empty folder.
+    // A save asked for once the end has begun makes nothing, not even its destination.
     fs::remove_all(destino_);
     const auto depois = salvar_categorias(analise_, fonte, PedidoSalvar{c.categorias, destino_}, cancelado_, {},
                                           &encerramento);
     ASSERT_FALSE(depois.ok());
     EXPECT_TRUE(depois.erro().e<Erro::Cancelado>());
-    for (const auto& e : fs::directory_iterator(destino_)) EXPECT_TRUE(fs::is_empty(e.path()));
+    EXPECT_FALSE(fs::exists(destino_));
   }
 }
 
@@ -1065,6 +1116,40 @@ TEST_F(TarefaSalvar, CanceladaEnquantoEsperaAFonte) {
   }
   EXPECT_EQ(r.get().erro(), texto(Erro(Erro::Cancelado{})));
   EXPECT_FALSE(fs::exists(destino_));
+}
+
+// Saves waiting for the source behind a reader stuck on a silent phone (a thumbnail), many
+// side by side, are cancelled; the reader, stopped by the same cancel, lets go at once. The
+// save that takes the source then still makes nothing: it looks at its flag as it takes the
+// source, before it creates anything. Several rounds, as it is a race between the save's wait
+// and the reader letting go.
+TEST_F(TarefaSalvar, CanceladasAtrasDeUmaLeituraPresaNaoCriamNada) {
+  using namespace std::chrono_literals;
+  constexpr int SALVAMENTOS = 8;
+  montar_celular();
+  abrir(FonteAberta{analise_, std::make_unique<FonteFalsa>(fonte_)});
+  const auto f = estado_.aberta->compartilhar().valor();
+  for (int rodada = 0; rodada < 8; ++rodada) {
+    SCOPED_TRACE(rodada);
+    auto presa = f->ler([] { return false; });
+    ASSERT_TRUE(presa.has_value());
+    std::vector<std::future<Resultado<ResultadoSalvar, std::string>>> salvos;
+    for (int i = 0; i < SALVAMENTOS; ++i) {
+      salvos.push_back(std::async(std::launch::async, [this, bandeira = estado_.cancelamentos->nova()] {
+        teste::ProgressoGravado progresso;
+        return tarefa_salvar(progresso, estado_.aberta, bandeira, {{Categoria::Fotos}, destino_}, relogio_.relogio());
+      }));
+    }
+    std::this_thread::sleep_for(100ms);  // they wait for the source
+    estado_.cancelamentos->cancelar();
+    presa.reset();
+    for (auto& s : salvos) {
+      const auto r = teste::esperar_no_prazo(s, 60s, "a cancelled save never answered");
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.erro(), texto(Erro(Erro::Cancelado{})));
+    }
+    ASSERT_FALSE(fs::exists(destino_));
+  }
 }
 
 // Under a process limit no thread can start to finish the copies: the save finishes them on its

@@ -695,6 +695,40 @@ TEST_F(AndroidPeloDriver, CelularCaladoComMiniaturasNoCaminho) {
   EXPECT_EQ(outro.pedidos_que_nao_leem(), std::vector<std::string>{});
 }
 
+// Saves queued behind a save held by a phone gone silent (its first copy waits), then cancelar:
+// the one at work stops, removes the copy it had begun and leaves no folder of its own; those
+// queued, their flags raised by the same cancel, take the phone in turn as it is let go and
+// make nothing, not even their destination.
+TEST_F(AndroidPeloDriver, CancelarSalvamentosNaFilaNaoCriaNada) {
+  constexpr std::size_t NA_FILA = 4;
+  const auto antes = arvore();
+  iniciar();
+  ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+  teste::CelularFalso& celular = conectado_->celular();
+  celular.emudecer();
+  const std::size_t recvs = celular.contar("sync RECV");
+  const auto destino = [this](std::size_t i) { return pasta_ / ("Salvos" + std::to_string(i)); };
+  driver_->escrever("{\"cmd\":\"salvar\",\"args\":" + pedido_salvar(destino(0), R"(["fotos"])") + "}\n");
+  esperar_no_celular("sync RECV", recvs);  // its first copy waits for the phone
+  std::string fila;
+  for (std::size_t i = 1; i <= NA_FILA; ++i)
+    fila += "{\"cmd\":\"salvar\",\"args\":" + pedido_salvar(destino(i), R"(["fotos"])") + "}\n";
+  driver_->escrever(fila);
+  std::this_thread::sleep_for(300ms);  // they wait for the phone
+  driver_->escrever("{\"cmd\":\"cancelar\"}\n");
+  std::vector<json> outras;
+  for (const json& s : respostas("salvar", NA_FILA + 1, 60s, &outras))
+    EXPECT_EQ(s, json::parse(R"({"cmd":"salvar","erro":)" + json_texto(traduzir("erro-cancelado")) + "}"));
+  EXPECT_EQ(respostas("cancelar", 1, 60s, &outras).size(), 1u);
+  ASSERT_TRUE(fs::is_directory(destino(0)));
+  EXPECT_TRUE(fs::is_empty(destino(0))) << "the save at work left its folder";
+  for (std::size_t i = 1; i <= NA_FILA; ++i) EXPECT_FALSE(fs::exists(destino(i))) << destino(i);
+  driver_->fechar_entrada();
+  EXPECT_EQ(driver_->esperar(60s), 0);
+  EXPECT_EQ(arvore(), antes);
+  EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
 // A save held by the phone (a copy whose bytes never end) is cancelled, and a new command
 // follows at once: in the same write, or on the cancel's answer. The new command takes nothing
 // back: the save answers cancelled within its bound, with nothing partial left, and the new

@@ -21,6 +21,9 @@ FonteCompartilhada::FonteCompartilhada(FonteAberta f)
 std::optional<FonteCompartilhada::Leitura> FonteCompartilhada::ler(DeveParar parar) {
   auto g = fonte_.travar(parar, PASSO_DA_ESPERA);
   if (!g) return std::nullopt;
+  // Asked once more with the lock held: a stop that came while it waited (the reader before
+  // it stopped by the same cancel and let go at once) is seen before the job begins anything.
+  if (parar()) return std::nullopt;  // g lets the lock go
   return Leitura(std::move(*g), std::move(parar));
 }
 

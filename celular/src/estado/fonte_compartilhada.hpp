@@ -56,9 +56,10 @@ class FonteCompartilhada {
   bool tem_fonte() const noexcept { return tem_fonte_; }
 
   // The Fonte for one job (tem_fonte() must hold): waits while another job reads it, as long
-  // as `parar` says go on (asked every PASSO_DA_ESPERA), which the Fonte then watches. None
-  // when `parar` said stop, or when an earlier job left its reading by an exception
-  // (quebrada(): the Fonte may be half-changed).
+  // as `parar` says go on (asked before the first try, every PASSO_DA_ESPERA and once more
+  // when the lock is taken), which the Fonte then watches. None when `parar` said stop (the
+  // lock let go), or when an earlier job left its reading by an exception (quebrada(): the
+  // Fonte may be half-changed).
   std::optional<Leitura> ler(DeveParar parar);
   bool quebrada() const noexcept { return fonte_.quebrada(); }
 

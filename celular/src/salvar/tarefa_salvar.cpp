@@ -73,9 +73,16 @@ class Execucao {
   // The user's cancel, or the program's end.
   bool cancelou() const { return cancelado_.load() || s_.interrompido(); }
 
+  // The save ends cancelled: the file made ahead for the next item goes.
+  Resultado<void, Erro> cancelar() {
+    s_.desfazer_criacao();
+    return Erro::Cancelado{};
+  }
+
   fs::path pasta_do_arquivo(const Arquivo& arquivo) const;
-  // `proxima`: the file item that comes next in the work list, if any.
-  void salvar_arquivo(const Arquivo& arquivo, const Arquivo* proxima);
+  // `proxima`: the file item that comes next in the work list, if any. False when the cancel
+  // or the program's end stopped the copy.
+  bool salvar_arquivo(const Arquivo& arquivo, const Arquivo* proxima);
   Resultado<void, Erro> salvar_conversa(const Conversa& conversa);
   void gravar_indices();
   void gravar_contatos();
@@ -103,7 +110,7 @@ fs::path Execucao::pasta_do_arquivo(const Arquivo& arquivo) const {
   return pasta;
 }
 
-void Execucao::salvar_arquivo(const Arquivo& arquivo, const Arquivo* proxima) {
+bool Execucao::salvar_arquivo(const Arquivo& arquivo, const Arquivo* proxima) {
   const fs::path pasta = pasta_do_arquivo(arquivo);
   // The next item's file is created while this one is copied when it goes into the same
   // folder (which this copy makes exist): files are then created in the same order, under the
@@ -113,7 +120,7 @@ void Execucao::salvar_arquivo(const Arquivo& arquivo, const Arquivo* proxima) {
     fs::path pasta_seguinte = pasta_do_arquivo(*proxima);
     if (pasta_seguinte == pasta) seguinte = ProximaCopia{proxima, std::move(pasta_seguinte)};
   }
-  copiar_e_conferir(
+  return copiar_e_conferir(
       s_, arquivo, pasta, [this, c = arquivo.categoria](const fs::path&) { s_.concluir_item(c); },
       seguinte ? &*seguinte : nullptr);
 }
@@ -234,18 +241,18 @@ void Execucao::gravar_chamadas() {
 Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
   for (std::size_t i = 0; i < itens.size(); ++i) {
     const ItemASalvar& item = itens[i];
-    if (cancelou()) {
-      s_.desfazer_criacao();
-      return Erro::Cancelado{};
-    }
+    if (cancelou()) return cancelar();
     switch (item.tipo) {
       case ItemASalvar::Tipo::Arquivo: {
         const Arquivo& arquivo = analise_.arquivos[item.posicao];
         const bool seguinte = i + 1 < itens.size() && itens[i + 1].tipo == ItemASalvar::Tipo::Arquivo;
         s_.trabalhar_em(arquivo.nome);
         avisar();
-        salvar_arquivo(arquivo, seguinte ? &analise_.arquivos[itens[i + 1].posicao] : nullptr);
+        const bool inteira = salvar_arquivo(arquivo, seguinte ? &analise_.arquivos[itens[i + 1].posicao] : nullptr);
         s_.avancar();
+        // A copy stopped by the cancel ends the save there, also when it was the last entry:
+        // the save is not finished without it.
+        if (!inteira) return cancelar();
         break;
       }
       case ItemASalvar::Tipo::Conversa: {
@@ -273,37 +280,31 @@ Resultado<void, Erro> Execucao::rodar(const std::vector<ItemASalvar>& itens) {
   return {};
 }
 
-}  // namespace
-
-Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
-                                                      const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar,
-                                                      Encerramento* encerramento) {
-  // Counted from before anything is made until everything it began is removed (declared
-  // first, so destroyed after the Salvamento).
-  const std::optional<Encerramento::Vez> vez = encerramento ? encerramento->comecar() : std::nullopt;
-  const std::string aparelho = analise.fonte ? analise.fonte->aparelho : traduzir("celular");
-  const std::string nome_da_pasta =
-      limpar_nome(aparelho + " - " + formatar_local(std::time(nullptr), "%Y-%m-%d %Hh%M"));
-
-  // A NUL would cut the path short: the folders would be made elsewhere than asked.
-  if (pedido.destino.find('\0') != std::string::npos)
-    return ErroEs::de_texto(TipoErroEs::Outro, traduzir("pasta-destino-invalida"));
-  const fs::path destino(pedido.destino);
+// Removes `pasta` and the folders below it that hold nothing else, deepest first. Only
+// folders are removed, with rmdir: one that holds a file (or cannot be read) stays, and so do
+// the folders above it. Answers whether `pasta` went. Never fails.
+bool remover_pastas_vazias(const fs::path& pasta) {
+  bool vazia = true;
   std::error_code ec;
-  fs::create_directories(destino, ec);
-  if (ec) return ErroEs::do_sistema(ec.value());
-  const std::optional<fs::path> pasta = caminho_unico_que_cabe(destino, nome_da_pasta, "");
-  if (!pasta) return erro_nomes_repetidos();
-  if (::mkdir(pasta->c_str(), 0777) != 0) return ErroEs::do_errno();
-  // The program is ending: as a save cancelled before its first entry, with nothing copied.
-  if (encerramento && !vez) return Erro::Cancelado{};
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code tipo;
+    const bool e_pasta = it->symlink_status(tipo).type() == fs::file_type::directory;
+    if (!e_pasta || !remover_pastas_vazias(it->path())) vazia = false;
+  }
+  return !ec && vazia && ::rmdir(pasta.c_str()) == 0;
+}
 
+// The save into `pasta`, made already: its work list, then the record and the report.
+Resultado<RegistroSalvamento, Erro> salvar_na_pasta(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
+                                                   const fs::path& pasta, const std::string& aparelho,
+                                                   const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar,
+                                                   Encerramento* encerramento) {
   const std::vector<ItemASalvar> itens = itens_a_salvar(analise, pedido.categorias);
   std::uint64_t total = itens.size();
   for (const ItemASalvar& item : itens)
     if (item.tipo == ItemASalvar::Tipo::Conversa) total += referencias_de_anexos(analise.conversas[item.posicao]);
 
-  Salvamento s(*pasta, fonte, *pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html"), aparelho, total);
+  Salvamento s(pasta, fonte, pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html"), aparelho, total);
   s.acompanhar(encerramento);
   s.cancelar_com(&cancelado);
   // The source's waits ask the save whether to stop, while it runs and no longer.
@@ -329,6 +330,40 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
                       traduzir("problema-relatorio", {{"detalhe", gravado.erro().texto()}}));
   }
   return std::move(s).entregar();
+}
+
+}  // namespace
+
+Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fonte& fonte, const PedidoSalvar& pedido,
+                                                      const std::atomic<bool>& cancelado, const AoSalvar& ao_salvar,
+                                                      Encerramento* encerramento) {
+  // Counted from before anything is made until everything it began is removed (declared
+  // first, so destroyed after the Salvamento).
+  const std::optional<Encerramento::Vez> vez = encerramento ? encerramento->comecar() : std::nullopt;
+  // Cancelled before it began (the cancel came while it waited for the source), or the
+  // program is ending: nothing is made, not even the destination.
+  if (cancelado.load() || (encerramento && !vez)) return Erro::Cancelado{};
+  const std::string aparelho = analise.fonte ? analise.fonte->aparelho : traduzir("celular");
+  const std::string nome_da_pasta =
+      limpar_nome(aparelho + " - " + formatar_local(std::time(nullptr), "%Y-%m-%d %Hh%M"));
+
+  // A NUL would cut the path short: the folders would be made elsewhere than asked.
+  if (pedido.destino.find('\0') != std::string::npos)
+    return ErroEs::de_texto(TipoErroEs::Outro, traduzir("pasta-destino-invalida"));
+  const fs::path destino(pedido.destino);
+  std::error_code ec;
+  fs::create_directories(destino, ec);
+  if (ec) return ErroEs::do_sistema(ec.value());
+  const std::optional<fs::path> pasta = caminho_unico_que_cabe(destino, nome_da_pasta, "");
+  if (!pasta) return erro_nomes_repetidos();
+  if (::mkdir(pasta->c_str(), 0777) != 0) return ErroEs::do_errno();
+
+  auto salvo = salvar_na_pasta(analise, fonte, pedido, *pasta, aparelho, cancelado, ao_salvar, encerramento);
+  // Its one failure is a cancel (or the program's end). Once the Salvamento has removed what
+  // it had begun, no folder that holds nothing is left: the save folder goes too when nothing
+  // was kept in it (the cancel came before the first entry, or during the first copy).
+  if (!salvo) remover_pastas_vazias(*pasta);
+  return salvo;
 }
 
 Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std::shared_ptr<SlotAberta> aberta,

@@ -49,16 +49,17 @@ std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vecto
 //  - Erro::Io: `destino` holds a NUL byte (the translation of "pasta-destino-invalida";
 //    nothing is created), or `destino` or the save folder cannot be created (nothing of the
 //    save written);
-//  - Erro::Cancelado: the flag was found set before an entry or an attachment (the files
-//    written so far stay; no index, contact or call file, record or report), or while the
-//    source copied an item or waited for it (the source is told through Fonte::vigiar; that
-//    copy and any file made ahead are removed, and so is the page of a conversation whose
-//    attachment it was); or, with
-//    `encerramento`, the program's end was asked for: before the save began (only the
-//    destination and the save folder are made, as for a cancel before the first entry), or
-//    while it ran (its copy in progress and any file made ahead are removed, and
-//    so is the page of a conversation whose attachments were being copied; the files
-//    written whole stay).
+//  - Erro::Cancelado: the flag was found set before the save began (nothing is created, not
+//    even the destination), before an entry or an attachment (the files written so far stay;
+//    no index, contact or call file, record or report), or while the source copied an item
+//    or waited for it (the source is told through Fonte::vigiar; that copy and any file made
+//    ahead are removed, and so is the page of a conversation whose attachment it was); or,
+//    with `encerramento`, the program's end was asked for: before the save began (nothing is
+//    created), or while it ran (its copy in progress and any file made ahead are removed,
+//    and so is the page of a conversation whose attachments were being copied; the files
+//    written whole stay). Once cancelled after its folder was made, the folders of the save
+//    that hold nothing are removed, the save folder too when nothing was kept in it (the
+//    destination stays).
 // Every other failure becomes a Problema in the returned record, the record and the report
 // that could not be written included ("problema-relatorio", named by their file names). No
 // file is left that was not written whole (a full disk): a copy, a page, an index, the vCard,
@@ -80,7 +81,7 @@ Resultado<RegistroSalvamento, Erro> salvar_categorias(const Analise& analise, Fo
 //  - the translation of "app-nada-aberto" when no source is open;
 //  - the text of the Erro that ended the save ("erro-io" with the system error when the
 //    destination or the save folder cannot be created, "erro-cancelado" when cancelled,
-//    also while it waited for the source, nothing then made).
+//    also while it waited for the source or as it took it, nothing then made).
 Resultado<ResultadoSalvar, std::string> tarefa_salvar(Progresso& progresso, std::shared_ptr<SlotAberta> aberta,
                                                       std::shared_ptr<std::atomic<bool>> cancelado,
                                                       PedidoSalvar pedido, Relogio relogio = relogio_do_sistema(),

@@ -84,6 +84,34 @@ TEST(Cancelamentos, CadaTarefaComSuaBandeira) {
   EXPECT_TRUE(fim.nova()->load());  // born raised
 }
 
+// A save or an analysis that arrives raises the thumbnails' flags of that moment, and no
+// other: not a save's or an analysis's, not a thumbnail's asked after it. cancelar and the
+// program's end reach both kinds.
+TEST(Cancelamentos, MiniaturasCedemAoQueChega) {
+  pelorin::Cancelamentos c;
+  auto tarefa = c.nova();
+  auto miniatura = c.nova_miniatura();
+  c.ceder_miniaturas();
+  EXPECT_TRUE(miniatura->load());
+  EXPECT_FALSE(tarefa->load());
+  auto depois = c.nova_miniatura();
+  EXPECT_FALSE(depois->load());  // asked after the save: not touched
+  std::vector<pelorin::Cancelamentos::Bandeira> muitas;
+  for (int i = 0; i < 1000; ++i) muitas.push_back(c.nova_miniatura());
+  muitas.resize(10);  // those let go are forgotten; those held are still reached
+  c.cancelar();
+  EXPECT_TRUE(depois->load());
+  EXPECT_TRUE(tarefa->load());
+  for (const auto& b : muitas) EXPECT_TRUE(b->load());
+
+  pelorin::Cancelamentos fim;
+  auto viva = fim.nova_miniatura();
+  fim.encerrar();
+  EXPECT_TRUE(viva->load());
+  EXPECT_TRUE(fim.nova_miniatura()->load());  // born raised
+  EXPECT_TRUE(fim.nova()->load());
+}
+
 TEST(Encerramento, PedirLevantaTodasAsBandeiras) {
   pelorin::Estado estado;
   auto b = estado.cancelamentos->nova();

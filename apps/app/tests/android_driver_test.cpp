@@ -192,6 +192,13 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
     EXPECT_EQ(v.size(), n);
     return v;
   }
+  // How many files that get a thumbnail (a .jpg or .png name) the phone was asked to send.
+  std::size_t recvs_de_imagens() const {
+    std::size_t n = 0;
+    for (const std::string& l : conectado_->celular().registro())
+      if (l.starts_with("sync RECV ") && (l.ends_with(".jpg") || l.ends_with(".png"))) ++n;
+    return n;
+  }
   // Sends a miniatura for each of `indices`, all in one write.
   void pedir_miniaturas(const std::vector<std::uint64_t>& indices) {
     std::string linhas;
@@ -693,6 +700,48 @@ TEST_F(AndroidPeloDriver, CelularCaladoComMiniaturasNoCaminho) {
   // Well within the end's own bound for jobs that do not stop (LIMITE_DO_ENCERRAMENTO).
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, 8s);
   EXPECT_EQ(outro.pedidos_que_nao_leem(), std::vector<std::string>{});
+}
+
+// A save or a new analysis asked while four thumbnails wait for a phone gone silent (read
+// time-out 3 s; each thumbnail would wait it out in turn): the thumbnails give way at once and
+// answer null, the three behind the first never ask the phone for their file, and the command
+// answers within its own wait for the phone (its read time-out, and a look at the phone on a
+// new connection bounded by as much), well before the thumbnails in line would have let it
+// begin (four read time-outs).
+TEST_F(AndroidPeloDriver, SalvarOuAnalisarNaoEsperaAsMiniaturasDoCelularCalado) {
+  constexpr auto LEITURA = 3000ms;
+  constexpr auto LIMITE = 30s;  // far above the moment it takes
+  for (const char* cmd : {"salvar", "analisar"}) {
+    SCOPED_TRACE(cmd);
+    ASSERT_NO_FATAL_FAILURE(trocar_de_celular());
+    iniciar(LEITURA);
+    ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+    const std::vector<std::uint64_t> indices = com_miniatura(4);
+    teste::CelularFalso& celular = conectado_->celular();
+    celular.emudecer();
+    const std::size_t recvs = celular.contar("sync RECV");
+    const std::size_t imagens = recvs_de_imagens();
+    pedir_miniaturas(indices);
+    esperar_no_celular("sync RECV", recvs);  // the first thumbnail waits for the phone
+    std::this_thread::sleep_for(300ms);
+    const bool salvar = cmd == std::string("salvar");
+    // The save's recordings are no pictures.
+    const std::string args = salvar ? pedido_salvar(pasta_ / "Salvos", R"(["gravacoes"])") : escolha();
+    const auto inicio = std::chrono::steady_clock::now();
+    driver_->escrever("{\"cmd\":\"" + std::string(cmd) + "\",\"args\":" + args + "}\n");
+    std::vector<json> outras;
+    for (const json& m : respostas("miniatura", indices.size(), LIMITE, &outras))
+      EXPECT_EQ(m, json::parse(R"({"cmd":"miniatura","ok":null})"));
+    EXPECT_EQ(recvs_de_imagens() - imagens, 1u) << "a thumbnail behind the first asked the phone for its file";
+    const auto resposta = respostas(cmd, 1, 60s, &outras);
+    const auto levou = std::chrono::steady_clock::now() - inicio;
+    ASSERT_EQ(resposta.size(), 1u);
+    EXPECT_LT(levou, 3 * LEITURA) << cmd << " waited for the thumbnails: answered after "
+                                  << std::chrono::duration<double>(levou).count() << " s";
+    driver_->fechar_entrada();
+    EXPECT_EQ(driver_->esperar(60s), 0);
+    EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+  }
 }
 
 // Saves queued behind a save held by a phone gone silent (its first copy waits), then cancelar:

@@ -4,12 +4,15 @@
 
 #include <cerrno>
 #include <future>
+#include <utility>
 
 #include "apps/app/tests/apoio/chamar.hpp"
 #include "celular/src/analise/tarefa_analisar.hpp"
 #include "celular/src/analise/miniatura.hpp"
-#include "celular/tests/apoio/idioma_fixo.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
+#include "nucleo/src/json/escritor_json.hpp"
+#include "nucleo/tests/apoio/idioma_guardado.hpp"
+#include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
 
@@ -56,7 +59,7 @@ Arquivo arquivo(std::string origem, std::string nome, Categoria c, std::uint64_t
   return a;
 }
 
-class Previa : public pelorin::teste::EmPtBr {
+class Previa : public pelorin::teste::PastaTemporaria {
  protected:
   // Opens a source holding one of every kind of entry, whose first photo has `tamanho` bytes.
   FonteDeTeste* abrir(std::uint64_t tamanho = 3) {
@@ -90,6 +93,28 @@ class Previa : public pelorin::teste::EmPtBr {
     return std::string(R"({"categoria":")") + categoria + R"(","inicio":)" + std::to_string(inicio) +
            R"(,"quantos":)" + std::to_string(quantos) + "}";
   }
+  // Two thumbnails in flight on a source just opened: the first held inside its copy (as a phone
+  // gone silent holds a read) until soltar(), the second waiting behind it.
+  struct DuasMiniaturas {
+    FonteDeTeste* fonte = nullptr;
+    std::promise<void> entrou, solta;
+    std::future<Resposta> presa, atras;
+    bool soltou = false;
+    // Lets the held copy go, once; at the latest when the test leaves, whatever failed.
+    void soltar() {
+      if (!std::exchange(soltou, true)) solta.set_value();
+    }
+    ~DuasMiniaturas() { soltar(); }
+  };
+  void pedir_duas_miniaturas(DuasMiniaturas& d) {
+    d.fonte = abrir();
+    d.fonte->espera = d.solta.get_future().share();
+    d.fonte->entrou = &d.entrou;
+    d.presa = t.enviar("miniatura", R"({"indice":0})");
+    ASSERT_EQ(d.entrou.get_future().wait_for(60s), std::future_status::ready);  // inside the copy
+    d.atras = t.enviar("miniatura", R"({"indice":2})");
+  }
+  pelorin::teste::IdiomaGuardado idioma_{"pt-BR"};
   AppDeTeste t;
 };
 
@@ -219,25 +244,18 @@ TEST_F(Previa, MemoriaDaMiniaturaVoltaQuandoARespostaAcaba) {
 TEST_F(Previa, MiniaturaPresaNaoSeguraNada) {
   for (const char* fim : {"cancelar", "fechar"}) {
     SCOPED_TRACE(fim);
-    FonteDeTeste* fonte = abrir();
-    std::promise<void> solta, entrou;
-    fonte->espera = solta.get_future().share();
-    fonte->entrou = &entrou;
-    auto presa = t.enviar("miniatura", R"({"indice":0})");
-    ASSERT_EQ(entrou.get_future().wait_for(60s), std::future_status::ready);  // inside the copy
-    auto atras = t.enviar("miniatura", R"({"indice":2})");
-    // Whatever fails below, the copy is let go before the futures are.
-    std::shared_ptr<void> soltar(nullptr, [&solta](void*) { solta.set_value(); });
+    DuasMiniaturas d;
+    ASSERT_NO_FATAL_FAILURE(pedir_duas_miniaturas(d));
     auto previa = std::async(std::launch::async, [&] { return t.chamar("previa", pedido("fotos", 0, 1)); });
     if (previa.wait_for(30s) != std::future_status::ready) {
       ADD_FAILURE() << "previa waited for the thumbnail";
-      soltar.reset();
+      d.soltar();
       continue;
     }
     EXPECT_TRUE(previa.get().ok);
-    EXPECT_EQ(presa.wait_for(200ms), std::future_status::timeout);
+    EXPECT_EQ(d.presa.wait_for(200ms), std::future_status::timeout);
     EXPECT_EQ(t.chamar(fim), ok("null"));
-    for (auto* m : {&presa, &atras}) {
+    for (auto* m : {&d.presa, &d.atras}) {
       if (m->wait_for(30s) != std::future_status::ready) {
         ADD_FAILURE() << "a thumbnail did not stop";
         continue;
@@ -246,6 +264,43 @@ TEST_F(Previa, MiniaturaPresaNaoSeguraNada) {
     }
   }
   EXPECT_EQ(t.chamar("previa", pedido("fotos", 0, 1)), erro(traduzir("app-nada-aberto")));
+}
+
+// A save or a new analysis asked while a thumbnail is held inside its copy (a phone gone
+// silent) and another waits behind it: both thumbnails give way at once and answer null, and
+// the save begins its own copy without waiting for them. A thumbnail asked after the save or
+// the analysis is not touched: it waits its turn and answers its picture.
+TEST_F(Previa, SalvarOuAnalisarFazemAsMiniaturasCederem) {
+  const std::string destino = (pasta_ / "Salvos").string();
+  const std::pair<const char*, std::string> casos[] = {
+      {"salvar", R"({"categorias":["fotos"],"destino":)" + pelorin::json_texto(destino) + "}"},
+      {"analisar", R"({"escolha":{"tipo":"pasta","pasta":)" + pelorin::json_texto((pasta_ / "nao-existe").string()) + "}}"},
+  };
+  for (const auto& [cmd, args] : casos) {
+    SCOPED_TRACE(cmd);
+    std::promise<void> salvamento_entrou;
+    DuasMiniaturas d;
+    ASSERT_NO_FATAL_FAILURE(pedir_duas_miniaturas(d));
+    d.fonte->entrou = &salvamento_entrou;  // the next copy to begin
+    auto pedido_feito = t.enviar(cmd, args);
+    auto depois = t.enviar("miniatura", R"({"indice":2})");
+    for (auto* m : {&d.presa, &d.atras}) {
+      if (m->wait_for(10s) != std::future_status::ready) {
+        ADD_FAILURE() << "a thumbnail did not give way to " << cmd;
+        continue;
+      }
+      EXPECT_EQ(m->get(), ok("null"));
+    }
+    if (cmd == std::string("salvar")) {
+      EXPECT_EQ(salvamento_entrou.get_future().wait_for(10s), std::future_status::ready) << "the save did not begin";
+    }
+    EXPECT_EQ(depois.wait_for(100ms), std::future_status::timeout);  // behind the save, or the copy held
+    d.soltar();
+    const Resposta r = pelorin::teste::esperar_no_prazo(pedido_feito, 60s, "the command never answered");
+    EXPECT_EQ(r.ok, cmd == std::string("salvar")) << r.json;
+    EXPECT_EQ(pelorin::teste::esperar_no_prazo(depois, 60s, "the thumbnail asked after never answered"),
+              ok("\"data:image/png;base64,cG4=\""));
+  }
 }
 
 }  // namespace

@@ -182,10 +182,10 @@ Resultado<std::optional<std::string>, TravaQuebrada> miniatura_entre(SlotAberta&
   const auto tipo = tipo_da_miniatura(item.nome);
   if (!tipo || item.tamanho > LIMITE_MINIATURA) return std::optional<std::string>();
 
-  // Waits for the job that reads the source before this one. The user's cancel and the
-  // program's end (both raise the job's flag) and the source's closing stop the wait, and the
-  // copy too, within a slice of the source's own waits: a phone that stopped answering
-  // holds no thumbnail, and no one behind it, for longer.
+  // Waits for the job that reads the source before this one. The user's cancel, a save or an
+  // analysis asked for, the program's end (each raises the job's flag) and the source's
+  // closing stop the wait, and the copy too, within a slice of the source's own waits: a
+  // phone that stopped answering holds no thumbnail, and no one behind it, for longer.
   const FonteCompartilhada& fonte = *f;
   auto leitura = f->ler([&cancelado, &fonte] { return cancelado.load() || fonte.fechada(); });
   if (!leitura) {

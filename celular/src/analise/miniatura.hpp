@@ -37,10 +37,10 @@ std::string base64(std::string_view bytes);
 // delivers more than LIMITE_MINIATURA bytes (the copy stops there). The image is sent as
 // stored: nothing is decoded or scaled.
 // Also none, within FonteCompartilhada::PASSO_DA_ESPERA or a slice of the source's own waits,
-// once `cancelado` is raised (the user's cancel, the program's end) or the source is closed
-// or replaced, whether the job is waiting for the reading before it or reading itself; a stop
-// that came while it waited is seen as it takes the reading, before the source is asked
-// anything.
+// once `cancelado` is raised (the user's cancel, a save or an analysis asked for after it,
+// the program's end) or the source is closed or replaced, whether the job is waiting for the
+// reading before it or reading itself; a stop that came while it waited is seen as it takes
+// the reading, before the source is asked anything.
 // Fails only on a lock with its broken mark; the shell sends erro_para_texto of it ("poisoned
 // lock: another task failed inside").
 Resultado<std::optional<std::string>, TravaQuebrada> tarefa_miniatura(std::shared_ptr<SlotAberta> aberta,

@@ -19,7 +19,8 @@ namespace pelorin {
 //     and a source is destroyed wherever its last share is let go, never under the slot's
 //     lock and never by the preview;
 //  2. `cancelamentos` gives each job its own stop flag when its command arrives; cancelar
-//     raises the flags of that moment, no command clears one, and the jobs only read theirs;
+//     raises the flags of that moment, a save or an analysis those of the thumbnails of that
+//     moment, no command clears one, and the jobs only read theirs;
 //  3. `temporarios` notes every temporary file that exists (the open source's and those of a
 //     job still at work); the shell deletes them all at the program's end;
 //  4. `encerramento` is how the program's end stops a save at work (and raises every flag).

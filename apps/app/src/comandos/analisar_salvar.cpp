@@ -28,8 +28,9 @@ Resposta resposta_da_analise(const Desfecho<Resultado<RespostaAnalise, ErroComCo
   return resolver(json_resposta_analise(s.valor()));
 }
 
-// escolha: an Escolha object. Once it has been read, the job gets its stop flag; once the
-// program is ending (the flag is born raised), no analysis starts (answered as cancelled).
+// escolha: an Escolha object. Once it has been read, the thumbnails of that moment give way
+// (they answer null) and the job gets its stop flag; once the program is ending (the flag is
+// born raised), no analysis starts (answered as cancelled).
 // Rejects with {"codigo","mensagem"}, except for an unreadable argument (a text).
 void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto membro = args.membro("escolha");
@@ -37,6 +38,7 @@ void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const Respos
   auto escolha = ler_escolha_json(*membro.valor(), args.lido().repetidos_em(ponteiro_de(args.ponteiro(), "escolha")));
   if (!escolha.ok()) return r(rejeitar(args.falha("escolha", escolha.erro().texto)));
 
+  app.estado.cancelamentos->ceder_miniaturas();
   auto cancelado = app.estado.cancelamentos->nova();
   if (cancelado->load()) return r(rejeitar_como_cancelada());
   using Saida = Resultado<RespostaAnalise, ErroComCodigo>;
@@ -49,9 +51,11 @@ void comando_analisar(Aplicacao& app, const LeitorArgumentos& args, const Respos
       });
 }
 
-// categorias: a list of category keys; destino: a text. An empty list is refused before the
-// job gets its stop flag; once the program is ending (the flag is born raised), no save
-// starts (answered as cancelled).
+// categorias: a list of category keys; destino: a text. An empty list is refused before
+// anything else; then the thumbnails of that moment give way (they answer null: a phone that
+// went silent under them holds the save for no longer than its own first read) and the job
+// gets its stop flag; once the program is ending (the flag is born raised), no save starts
+// (answered as cancelled).
 void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto categorias = args.categorias("categorias");
   if (!categorias.ok()) return r(rejeitar(categorias.erro().texto));
@@ -59,6 +63,7 @@ void comando_salvar(Aplicacao& app, const LeitorArgumentos& args, const Resposta
   if (!destino.ok()) return r(rejeitar(destino.erro().texto));
   if (categorias.valor().empty()) return r(rejeitar(traduzir("app-escolha-categoria")));
 
+  app.estado.cancelamentos->ceder_miniaturas();
   auto cancelado = app.estado.cancelamentos->nova();
   if (cancelado->load()) return r(rejeitar(erro_para_texto(Erro::Cancelado{})));
   using Saida = Resultado<ResultadoSalvar, std::string>;

@@ -20,14 +20,15 @@ void comando_previa(Aplicacao& app, const LeitorArgumentos& args, const Resposta
 }
 
 // indice: the position of the item in the analysis' file list. A data address or null (also
-// once cancelled, or once the source is closed, while the job waits or reads).
+// once cancelled, once a save or an analysis has been asked for after it, or once the source
+// is closed, while the job waits or reads).
 void comando_miniatura(Aplicacao& app, const LeitorArgumentos& args, const RespostaUnica& r) {
   auto indice = args.inteiro("indice");
   if (!indice.ok()) return r(rejeitar(indice.erro().texto));
   using Saida = Resultado<std::optional<std::string>, TravaQuebrada>;
   app.executor.executar<Saida>(
       [aberta = app.estado.aberta, indice = indice.valor(), memoria = app.memoria_de_miniaturas,
-       cancelado = app.estado.cancelamentos->nova()] {
+       cancelado = app.estado.cancelamentos->nova_miniatura()] {
         return tarefa_miniatura_json(aberta, indice, *cancelado, memoria.get());
       },
       [r, memoria = app.memoria_de_miniaturas](Desfecho<Saida> d) {

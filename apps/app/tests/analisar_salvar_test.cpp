@@ -314,6 +314,34 @@ TEST_F(AnalisarSalvar, CancelarNoMeioDoSalvar) {
   }
 }
 
+// A save still waiting in the pool's line when cancelar arrives is cancelled too: its flag
+// was made when its command arrived, not when a thread takes it up. Every thread of the pool
+// holds a save waiting for the source (the test reads it, as a thumbnail of a silent phone
+// would), so the last save asked waits in line; once the cancel is in, the source is let go.
+// Every save answers cancelled and none makes anything.
+TEST_F(AnalisarSalvar, CancelarAlcancaOSalvamentoNaFilaDoExecutor) {
+  for (int i = 0; i < 3; ++i) criar("Docs/" + std::to_string(i) + ".pdf", "pdf");
+  AppDeTeste t;
+  ASSERT_TRUE(t.chamar("analisar", escolha_pasta(origem_)).ok);
+  const auto fonte = t.app.estado.aberta->compartilhar().valor();
+  ASSERT_TRUE(fonte);
+  auto leitura = fonte->ler([] { return false; });
+  ASSERT_TRUE(leitura.has_value());
+  std::vector<std::future<Resposta>> salvos;
+  for (std::size_t i = 0; i < pelorin::Executor::MAXIMO_DE_FIOS + 1; ++i)
+    salvos.push_back(t.enviar("salvar", pedido_salvar(R"(["arquivos"])")));
+  // None of them can end while the source is held: at least the last one waits in line.
+  EXPECT_GT(t.app.executor.em_andamento(), t.app.executor.fios());
+  EXPECT_EQ(t.chamar("cancelar"), ok("null"));
+  leitura.reset();
+  for (std::size_t i = 0; i < salvos.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pelorin::teste::esperar_no_prazo(salvos[i], 60s, "a cancelled save never answered"),
+              erro(traduzir("erro-cancelado")));
+  }
+  EXPECT_FALSE(fs::exists(destino_));
+}
+
 TEST_F(AnalisarSalvar, IntervaloDeLendoComRelogioInjetado) {
   for (int i = 0; i < 1000; ++i) criar("DCIM/" + std::to_string(i % 5) + "/" + std::to_string(i) + ".jpg");
   AppDeTeste t;

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "apps/app/tests/apoio/chamar.hpp"
+#include "apps/app/tests/apoio/driver.hpp"
+#include "apps/app/tests/apoio/porta_sem_resposta.hpp"
 #include "apps/app/tests/apoio/processo.hpp"
 #include "celular/src/android/ferramentas/achar_adb.hpp"
 #include "celular/tests/apoio/celular_conectado.hpp"
@@ -103,6 +105,37 @@ TEST_F(ComandosAndroid, BaixarSemConexao) {
   EXPECT_TRUE(t.canal->eventos().empty());
   EXPECT_FALSE(fs::exists(pasta_ / "ferramentas" / "platform-tools"));
   EXPECT_TRUE(t.app.estado.temporarios->registrados().empty());
+}
+
+// ferramentas looks at the adb port and the folders of PATH off the program's own thread: with
+// a port that neither accepts nor refuses (the look waits out its whole connection bound),
+// sobre and previa, sent after it, are answered first, and ferramentas then answers as
+// without a server.
+TEST_F(ComandosAndroid, FerramentasSemRespostaNaoSeguramOsOutrosComandos) {
+  teste::PortaSemResposta porta;
+  ASSERT_TRUE(porta.ok()) << "the port's line of connections could not be filled";
+  teste::Processo p(PELORIN_DRIVER, {},
+                    {{"PELORIN_IDIOMA", "pt-BR"},
+                     {"ANDROID_ADB_SERVER_PORT", std::to_string(porta.porta())},
+                     {"HOME", pasta_.string()},
+                     {"XDG_CONFIG_HOME", (pasta_ / "config").string()},
+                     {"APPDATA", std::nullopt},
+                     {"PATH", "/nao-existe"}});
+  ASSERT_TRUE(p.iniciou());
+  p.escrever(teste::linha_do_driver("ferramentas", "{}") + teste::linha_do_driver("sobre", "{}") +
+             teste::linha_do_driver("previa", R"({"categoria":"fotos","inicio":0,"quantos":10})"));
+  std::vector<std::string> respostas;
+  for (const auto fim = std::chrono::steady_clock::now() + 60s; respostas.size() < 3;) {
+    const auto l = p.linha_ate(fim);
+    if (!l) break;
+    respostas.push_back(*l);
+  }
+  ASSERT_EQ(respostas.size(), 3u) << "not every command answered within 60 s";
+  EXPECT_TRUE(respostas[0].starts_with(R"({"cmd":"sobre","ok":)")) << "ferramentas held sobre: " << respostas[0];
+  EXPECT_TRUE(respostas[1].starts_with(R"({"cmd":"previa","erro":)")) << respostas[1];  // nothing is open
+  EXPECT_EQ(respostas[2], "{\"cmd\":\"ferramentas\",\"ok\":{\"instaladas\":false,\"url\":\"" + URL + "\"}}");
+  p.fechar_entrada();
+  EXPECT_EQ(p.esperar(60s), 0);
 }
 
 // Through the driver: the program's own environment variables lead it to the private server.

@@ -34,6 +34,7 @@
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/instalado.hpp"
+#include "nucleo/tests/apoio/no_prazo.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
 
 namespace {
@@ -670,7 +671,14 @@ TEST_F(AndroidPeloDriver, CelularCaladoComMiniaturasNoCaminho) {
     ASSERT_EQ(previa.size(), 1u);
     EXPECT_EQ(previa[0]["ok"]["total"], 2) << previa[0].dump();
     driver_->escrever(std::string(R"({"cmd":")") + fim + "\"}\n");
-    EXPECT_EQ(respostas(fim, 1, LIMITE, &outras), (std::vector<json>{json{{"cmd", fim}, {"ok", nullptr}}}));
+    const std::vector<json> parou = respostas(fim, 1, LIMITE, &outras);
+    if (parou.empty()) {
+      // The command waits for the thumbnail that reads the silent phone, and the program's
+      // own thread with it: nothing after it would be answered.
+      driver_->sinal(SIGKILL);
+      teste::desistir_do_teste(std::string(fim) + " waited for the thumbnail reading the silent phone", LIMITE);
+    }
+    EXPECT_EQ(parou, (std::vector<json>{json{{"cmd", fim}, {"ok", nullptr}}}));
     for (const json& m : respostas("miniatura", indices.size(), LIMITE, &outras))
       EXPECT_EQ(m, json::parse(R"({"cmd":"miniatura","ok":null})"));
     EXPECT_EQ(outras, std::vector<json>{});

@@ -112,7 +112,10 @@ TEST_F(Comandos, FecharEsvaziaOuRespeitaTravaQuebrada) {
     ASSERT_TRUE(pelorin::guardar_fonte_aberta(*t.app.estado.aberta, std::move(f)).ok());
     auto leitor = lida ? t.app.estado.aberta->compartilhar().valor() : nullptr;
     auto leitura = leitor ? leitor->ler([] { return false; }) : std::nullopt;
-    EXPECT_EQ(t.chamar("fechar"), ok("null"));
+    // Run aside, as this thread holds the reading: fechar must not wait for it.
+    EXPECT_EQ(pelorin::teste::no_prazo(std::chrono::seconds(30), "fechar waited for the job reading the source",
+                                       [&] { return t.chamar("fechar"); }),
+              ok("null"));
     EXPECT_EQ(t.app.estado.aberta->compartilhar().valor(), nullptr);
     EXPECT_EQ(destruida, !lida);
     if (leitor) {

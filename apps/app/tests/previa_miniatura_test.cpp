@@ -254,7 +254,9 @@ TEST_F(Previa, MiniaturaPresaNaoSeguraNada) {
     }
     EXPECT_TRUE(previa.get().ok);
     EXPECT_EQ(d.presa.wait_for(200ms), std::future_status::timeout);
-    EXPECT_EQ(t.chamar(fim), ok("null"));
+    EXPECT_EQ(pelorin::teste::no_prazo(30s, std::string(fim) + " waited for the thumbnail held in its copy",
+                                       [&] { return t.chamar(fim); }),
+              ok("null"));
     for (auto* m : {&d.presa, &d.atras}) {
       if (m->wait_for(30s) != std::future_status::ready) {
         ADD_FAILURE() << "a thumbnail did not stop";

@@ -7,9 +7,11 @@
 // names that lead back up, a provider failing half-way) is analysed as far as it can be,
 // with a warning for each loss, and the program goes on answering. Copies held to their
 // listed size, and a save that the phone holds (bytes without end, silence), are answered
-// within their bounds and leave nothing partial; so are a thumbnail and a save of a file sent
-// as empty blocks without end, and an analysis whose contacts query is never answered keeps
-// all it found. A NUL in a contact's name or an SMS text reaches the saved files as U+FFFD.
+// within their bounds and leave nothing partial; a file stuck on a phone that still answers
+// costs its thumbnail and its copy alone, and a contacts query never answered the contacts
+// alone. An answer cut by the phone's going keeps only what was seen whole, and nothing cut
+// reaches the saved files. A NUL in a contact's name or an SMS text reaches the saved files
+// as U+FFFD.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -231,6 +233,36 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
     return m;
   }
 
+  // The independent checkers on a save of the sample phone in `pasta_salva`: pages, vCard,
+  // sheets, the record and every listed SHA-256. The contacts and calls expected are the
+  // sample's: the second contact and the calls only when they were read (`padaria`, `chamadas`).
+  void conferir_salvamento(const fs::path& pasta_salva, bool padaria, bool chamadas) {
+    EscritorJson j(2);
+    j.abrir_objeto().campo("pasta", pasta_salva.string()).campo("separador", std::string(";"));
+    j.campo("pasta_contatos", limpar_nome(nome(Categoria::Contatos)));
+    j.chave("contatos").abrir_lista();
+    j.abrir_objeto().campo("nome", "Ana Souza").chave("telefones").abrir_lista().texto("+55 11 98888-7777").fechar_lista();
+    j.chave("emails").abrir_lista().texto("ana@exemplo.com").fechar_lista().chave("organizacao").nulo().fechar_objeto();
+    if (padaria) {
+      j.abrir_objeto().campo("nome", "Padaria \"Pão\"").chave("telefones").abrir_lista().texto("11 3333-4444").fechar_lista();
+      j.chave("emails").abrir_lista().fechar_lista().campo("organizacao", "Padaria \"Pão\"").fechar_objeto();
+    }
+    j.fechar_lista().chave("chamadas").abrir_lista();
+    if (chamadas) {
+      j.abrir_objeto().campo("data", formatar_data_hora(Data(1700000500))).campo("tipo", traduzir("chamada-perdida"));
+      j.campo("numero", "1133334444").chave("nome").nulo().campo("duracao_s", 0).fechar_objeto();
+      j.abrir_objeto().campo("data", formatar_data_hora(Data(1700000400))).campo("tipo", traduzir("chamada-recebida"));
+      j.campo("numero", "+5511988887777").campo("nome", "Ana Souza").campo("duracao_s", 65).fechar_objeto();
+    }
+    j.fechar_lista().fechar_objeto();
+    const fs::path esperado = pasta_ / "esperado.json";
+    std::ofstream(esperado) << j.saida();
+    ASSERT_TRUE(fs::exists(teste::vnu_jar())) << "run scripts/dependencias.sh";
+    const auto conferidos = teste::rodar_conferidores({esperado});
+    ASSERT_TRUE(conferidos.has_value());
+    EXPECT_TRUE(conferidos->ok()) << conferidos->saida;
+  }
+
   fs::path raiz_;
   std::unique_ptr<teste::CelularConectado> conectado_;
   std::unique_ptr<teste::Processo> driver_;
@@ -342,26 +374,7 @@ TEST_F(AndroidPeloDriver, ListaAnalisaPreviaMiniaturaESalvaTudo) {
   EXPECT_EQ(copiados, 4u + 7u + 3u + 4u);
 
   // The independent checkers: pages, vCard, sheets, the record and every listed SHA-256.
-  EscritorJson j(2);
-  j.abrir_objeto().campo("pasta", pasta_salva.string()).campo("separador", std::string(";"));
-  j.campo("pasta_contatos", limpar_nome(nome(Categoria::Contatos)));
-  j.chave("contatos").abrir_lista();
-  j.abrir_objeto().campo("nome", "Ana Souza").chave("telefones").abrir_lista().texto("+55 11 98888-7777").fechar_lista();
-  j.chave("emails").abrir_lista().texto("ana@exemplo.com").fechar_lista().chave("organizacao").nulo().fechar_objeto();
-  j.abrir_objeto().campo("nome", "Padaria \"Pão\"").chave("telefones").abrir_lista().texto("11 3333-4444").fechar_lista();
-  j.chave("emails").abrir_lista().fechar_lista().campo("organizacao", "Padaria \"Pão\"").fechar_objeto();
-  j.fechar_lista().chave("chamadas").abrir_lista();
-  j.abrir_objeto().campo("data", formatar_data_hora(Data(1700000500))).campo("tipo", traduzir("chamada-perdida"));
-  j.campo("numero", "1133334444").chave("nome").nulo().campo("duracao_s", 0).fechar_objeto();
-  j.abrir_objeto().campo("data", formatar_data_hora(Data(1700000400))).campo("tipo", traduzir("chamada-recebida"));
-  j.campo("numero", "+5511988887777").campo("nome", "Ana Souza").campo("duracao_s", 65).fechar_objeto();
-  j.fechar_lista().fechar_objeto();
-  const fs::path esperado = pasta_ / "esperado.json";
-  std::ofstream(esperado) << j.saida();
-  ASSERT_TRUE(fs::exists(teste::vnu_jar())) << "run scripts/dependencias.sh";
-  const auto conferidos = teste::rodar_conferidores({esperado});
-  ASSERT_TRUE(conferidos.has_value());
-  EXPECT_TRUE(conferidos->ok()) << conferidos->saida;
+  conferir_salvamento(pasta_salva, true, true);
 
   driver_->fechar_entrada();
   EXPECT_EQ(driver_->esperar(60s), 0);
@@ -519,56 +532,57 @@ TEST_F(AndroidPeloDriver, CancelarAnaliseComRespostaQueGoteja) {
   EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
 }
 
-// A file whose RECV is answered by DATA blocks of length 0 without end (with the driver's
-// read time-out made 2 s): its thumbnail answers none, and the save answers with the file's
-// problem, the phone taken as gone for the files after it; each within its bound, nothing
-// partial or empty left, the program goes on answering and ends cleanly, the phone unchanged.
-TEST_F(AndroidPeloDriver, CopiaQueNaoAvanca) {
-  teste::CelularFalso& celular = conectado_->celular();
+// A file stuck on a phone that still answers (its RECV answered by DATA blocks of length 0
+// without end, or never answered; the driver's read time-out made 2 s): its thumbnail answers
+// none, and the save answers with that file's problem alone, saying the phone did not answer
+// for it, every other file copied whole; each within its bound, nothing partial or empty left,
+// the program goes on answering and ends cleanly, the phone unchanged.
+TEST_F(AndroidPeloDriver, ArquivoPresoNoCelularQueResponde) {
   const std::string img1 = "/sdcard/DCIM/Camera/IMG_1.jpg";
-  celular.recv_vazio_sem_fim_em(img1);
-  const auto antes = arvore();
-  iniciar(2000ms);
-  ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
-  const json fotos = comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":60})");
-  std::optional<std::uint64_t> indice;
-  for (const json& item : fotos["ok"]["itens"])
-    if (item["nome"] == "IMG_1.jpg") indice = item["indice"];
-  ASSERT_TRUE(indice) << fotos.dump();
-  ASSERT_EQ(comando_em(60s, "miniatura", "{\"indice\":" + std::to_string(*indice) + "}"),
-            json::parse(R"({"cmd":"miniatura","ok":null})"));
-  EXPECT_EQ(celular.contar("sync RECV " + img1), 1u);
+  for (const bool vazio : {true, false}) {
+    SCOPED_TRACE(vazio ? "blocos vazios sem fim" : "leitura sem resposta");
+    trocar_de_celular();
+    teste::CelularFalso& celular = conectado_->celular();
+    if (vazio) celular.recv_vazio_sem_fim_em(img1);
+    else celular.calar_recv_em(img1);
+    const auto antes = arvore();
+    iniciar(2000ms);
+    ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+    const json fotos = comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":60})");
+    std::optional<std::uint64_t> indice;
+    for (const json& item : fotos["ok"]["itens"])
+      if (item["nome"] == "IMG_1.jpg") indice = item["indice"];
+    ASSERT_TRUE(indice) << fotos.dump();
+    ASSERT_EQ(comando_em(60s, "miniatura", "{\"indice\":" + std::to_string(*indice) + "}"),
+              json::parse(R"({"cmd":"miniatura","ok":null})"));
+    EXPECT_EQ(celular.contar("sync RECV " + img1), 1u);
 
-  const fs::path destino = pasta_ / "Salvos";
-  const json salvo = comando_em(60s, "salvar", pedido_salvar(destino, R"(["fotos"])"));
-  ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
-  const std::string ilegivel =
-      traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
-  std::set<std::string> com_problema;
-  for (const json& p : salvo["ok"]["problemas"]) {
-    EXPECT_EQ(p["motivo"], ilegivel) << p.dump();
-    com_problema.insert(p["item"].get<std::string>());
+    const fs::path destino = pasta_ / "Salvos" / (vazio ? "vazio" : "calado");
+    const json salvo = comando_em(60s, "salvar", pedido_salvar(destino, R"(["fotos"])"));
+    ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+    EXPECT_EQ(salvo["ok"]["problemas"],
+              json::array({{{"item", "IMG_1.jpg"},
+                            {"motivo", traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-pedido-calado")}})}}}));
+    // Whole copies of the phone's files, and those only; no file left empty.
+    const std::set<std::string> do_celular = conteudos(antes);
+    std::size_t copias = 0;
+    for (const auto& [rel, bytes] : arquivos_em(destino)) {
+      EXPECT_FALSE(bytes.empty()) << rel;
+      if (rel.ends_with(".json") || rel.ends_with(".html")) continue;
+      ++copias;
+      EXPECT_TRUE(do_celular.count(bytes)) << rel;
+      EXPECT_NE(fs::path(rel).filename(), "IMG_1.jpg") << rel;
+    }
+    EXPECT_EQ(copias, 3u);
+    EXPECT_EQ(celular.contar("sync RECV " + img1), 2u);
+    terminar(antes);
   }
-  EXPECT_TRUE(com_problema.count("IMG_1.jpg")) << salvo.dump();
-  // Whole copies of the phone's files, and those only; no file left empty.
-  const std::set<std::string> do_celular = conteudos(antes);
-  std::size_t copias = 0;
-  for (const auto& [rel, bytes] : arquivos_em(destino)) {
-    EXPECT_FALSE(bytes.empty()) << rel;
-    if (rel.ends_with(".json") || rel.ends_with(".html")) continue;
-    ++copias;
-    EXPECT_TRUE(do_celular.count(bytes)) << rel;
-    EXPECT_FALSE(com_problema.count(fs::path(rel).filename().string())) << rel;
-  }
-  EXPECT_EQ(copias + com_problema.size(), 4u);
-  EXPECT_EQ(celular.contar("sync RECV " + img1), 2u);
-
-  terminar(antes);
 }
 
-// The contacts query accepted and never answered (read time-out made 2 s): the analysis answers
-// within its bound with every file found and a warning for each of contacts, SMS and calls,
-// whose queries are not sent, as no sha256sum test is; the files it found are then saved whole.
+// The contacts query accepted and never answered while the rest of the phone answers (read
+// time-out made 2 s): the analysis answers within its bound with every file found, the
+// messages and calls, and one warning for the contacts saying the phone did not answer that
+// request; the files it found are then saved whole.
 TEST_F(AndroidPeloDriver, ConsultaCaladaNaoPerdeAAnalise) {
   teste::CelularFalso& celular = conectado_->celular();
   celular.calar_shell("content query --uri content://com.android.contacts/data ");
@@ -578,15 +592,17 @@ TEST_F(AndroidPeloDriver, ConsultaCaladaNaoPerdeAAnalise) {
   ASSERT_TRUE(analise.contains("ok")) << analise.dump();
   std::map<std::string, std::uint64_t> itens;
   for (const json& l : analise["ok"]["resumo"]) itens[l["categoria"].get<std::string>()] = l["itens"].get<std::uint64_t>();
-  // No contacts, messages or calls: their categories are not in the summary.
-  EXPECT_EQ(itens, (std::map<std::string, std::uint64_t>{{"fotos", 4}, {"whatsapp", 7}, {"gravacoes", 3}, {"arquivos", 4}}));
-  json avisos = json::array();
-  for (const char* chave : {"contatos", "mensagens", "chamadas", "whatsapp"})
-    avisos.push_back({{"chave", chave}, {"texto", traduzir(std::string("aviso-android-") + chave)}});
+  // No contacts: their category is not in the summary.
+  EXPECT_EQ(itens, (std::map<std::string, std::uint64_t>{
+                       {"fotos", 4}, {"mensagens", 2}, {"whatsapp", 7}, {"chamadas", 2}, {"gravacoes", 3}, {"arquivos", 4}}));
+  const json avisos = json::array(
+      {{{"chave", "contatos"},
+        {"texto", traduzir("aviso-android-contatos-incompleto", {{"detalhe", traduzir("adb-pedido-calado")}})}},
+       {{"chave", "whatsapp"}, {"texto", traduzir("aviso-android-whatsapp")}}});
   EXPECT_EQ(analise["ok"]["avisos"], avisos);
-  EXPECT_EQ(celular.contar("servico shell:content query --uri content://sms "), 0u);
-  EXPECT_EQ(celular.contar("servico shell:content query --uri content://call_log"), 0u);
-  EXPECT_EQ(celular.contar("servico shell:command -v sha256sum"), 0u);
+  EXPECT_EQ(celular.contar("servico shell:content query --uri content://sms "), 1u);
+  EXPECT_EQ(celular.contar("servico shell:content query --uri content://call_log"), 1u);
+  EXPECT_EQ(celular.contar("servico shell:command -v sha256sum"), 1u);
 
   const fs::path destino = pasta_ / "Salvos";
   const json salvo = comando_em(60s, "salvar", pedido_salvar(destino, R"(["fotos","gravacoes"])"));
@@ -600,6 +616,75 @@ TEST_F(AndroidPeloDriver, ConsultaCaladaNaoPerdeAAnalise) {
     }
   }
   terminar(antes);
+}
+
+// An answer of the phone cut by its going (unplugged as it printed its contacts, or killed as
+// it printed its call log): the analysis keeps only what was seen whole before the cut, says
+// the phone went away for that list and for those it could no longer ask, and the save writes
+// the vCard, sheets and pages of what was kept: no cut value in any of them, every listed file
+// whole (the independent checkers), and each file of the phone, gone, a problem.
+TEST_F(AndroidPeloDriver, RespostaCortadaNaoChegaAoSalvamento) {
+  const auto exemplo = teste::celular_de_exemplo(pasta_ / "molde");
+  const std::string& contatos = exemplo.consultas.at("content://com.android.contacts/data");
+  const std::string& chamadas = exemplo.consultas.at("content://call_log/calls");
+  struct Caso {
+    const char* nome;
+    std::string comando;
+    std::size_t bytes;
+    bool matar;
+    std::string cortado;  // the cut value, found nowhere in the save (empty: none to look for)
+    std::vector<std::string> incompletos;
+    std::map<std::string, std::uint64_t> itens;
+    bool padaria;  // the second contact was seen whole
+  };
+  const Caso casos[] = {
+      {"contatos cortados num numero", "content query --uri content://com.android.contacts/data ",
+       contatos.find("11 3333") + 5, false, "11 33", {"contatos", "mensagens", "chamadas"},
+       {{"fotos", 4}, {"whatsapp", 7}, {"contatos", 1}, {"gravacoes", 3}, {"arquivos", 4}}, false},
+      {"chamadas cortadas na primeira linha", "content query --uri content://call_log/calls ",
+       chamadas.find("date=") + 9, true, "", {"chamadas"},
+       {{"fotos", 4}, {"mensagens", 2}, {"whatsapp", 7}, {"contatos", 2}, {"gravacoes", 3}, {"arquivos", 4}}, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    trocar_de_celular();
+    teste::CelularFalso& celular = conectado_->celular();
+    celular.cortar_shell_em(c.comando, c.bytes, c.matar);
+    const auto antes = arvore();
+    iniciar(2000ms);
+    const json analise = comando_em(60s, "analisar", escolha());
+    ASSERT_TRUE(analise.contains("ok")) << analise.dump();
+    EXPECT_TRUE(celular.desligado());
+    std::map<std::string, std::uint64_t> itens;
+    for (const json& l : analise["ok"]["resumo"]) itens[l["categoria"].get<std::string>()] = l["itens"].get<std::uint64_t>();
+    EXPECT_EQ(itens, c.itens);
+    json avisos = json::array();
+    for (const std::string& chave : c.incompletos)
+      avisos.push_back({{"chave", chave},
+                        {"texto", traduzir("aviso-android-" + chave + "-incompleto",
+                                           {{"detalhe", traduzir("adb-celular-saiu")}})}});
+    avisos.push_back({{"chave", "whatsapp"}, {"texto", traduzir("aviso-android-whatsapp")}});
+    EXPECT_EQ(analise["ok"]["avisos"], avisos);
+
+    const fs::path destino = pasta_ / "Salvos" / c.nome;
+    const json salvo = comando_em(60s, "salvar", pedido_salvar(destino, R"(["fotos","mensagens","contatos","chamadas"])"));
+    ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+    // The phone is gone: each of its photos is a problem, and nothing of them is left.
+    std::set<std::string> com_problema;
+    for (const json& p : salvo["ok"]["problemas"]) com_problema.insert(p["item"].get<std::string>());
+    EXPECT_EQ(com_problema, (std::set<std::string>{"IMG_1.jpg", "VID_2.mp4", "IMG_0.jpg", "tela it's.png"}))
+        << salvo.dump();
+    const fs::path pasta_salva = salvo["ok"]["pasta"].get<std::string>();
+    for (const auto& [rel, bytes] : arquivos_em(pasta_salva)) {
+      EXPECT_TRUE(rel.ends_with(".json") || rel.ends_with(".html") || rel.ends_with(".vcf") || rel.ends_with(".csv"))
+          << rel;
+      if (!c.cortado.empty()) EXPECT_EQ(bytes.find(c.cortado), std::string::npos) << rel;
+    }
+
+    // The independent checkers: the vCard and sheets hold exactly what was seen whole.
+    conferir_salvamento(pasta_salva, c.padaria, false);
+    terminar(antes);
+  }
 }
 
 // A NUL inside a contact's name and an SMS text: the analysis keeps the text around it, and

@@ -15,8 +15,9 @@ case "$tipo" in
   *) echo "uso: $0 thread|address [filtro do gtest]" >&2; exit 2 ;;
 esac
 # The save and what it is made of: the job, the copies and their threads, names, pages, the
-# temporary files and the program's end.
-filtro=${2:-'SalvarTudo.*:TarefaSalvar.*:CopiarEConferir.*:GravarTexto.*:GravadorComHashTeste.*:GravadorEmBlocos.*:FilaDeTrabalho.*:NomesDeUmSalvamento.*:CriarArquivoUnico.*:SalvarConferidores.*:ArquivoTemporarioTeste.*'}
+# temporary files and the program's end; and the shared state the jobs meet in: the stop
+# flags, the open source and its locks, the thumbnails.
+filtro=${2:-'SalvarTudo.*:TarefaSalvar.*:CopiarEConferir.*:GravarTexto.*:GravadorComHashTeste.*:GravadorEmBlocos.*:FilaDeTrabalho.*:NomesDeUmSalvamento.*:CriarArquivoUnico.*:SalvarConferidores.*:ArquivoTemporarioTeste.*:Cancelamentos.*:Encerramento.*:FonteCompartilhada.*:TravaMarcada.*:SlotAberta.*:Miniatura*'}
 
 cmake -S . -B "$pasta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIN_SANITIZAR="$tipo" >/dev/null
 cmake --build "$pasta" -j "${JOBS:-4}" --target celular_testes

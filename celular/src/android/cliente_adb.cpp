@@ -204,10 +204,7 @@ std::string sem_cr_antes_de_lf(std::string_view texto) {
 
 Resultado<void, ErroEs> adb_aparelho_conectado(const EnderecoAdb& endereco, std::string_view serial,
                                                DeveParar parar) {
-  EnderecoAdb curto = endereco;
-  curto.tempo_leitura = endereco.prazo_da_sonda();
-  curto.tempo_conexao = std::min(endereco.tempo_conexao, curto.tempo_leitura);
-  TENTAR(adb_conectar_aparelho(curto, serial, std::move(parar)));
+  TENTAR(adb_conectar_aparelho(endereco.da_sonda(), serial, std::move(parar)));
   return {};
 }
 

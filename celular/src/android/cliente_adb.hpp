@@ -59,6 +59,13 @@ struct EnderecoAdb {
   // The bound of the short questions about the phone itself: whether it is still connected,
   // whether it still answers. The shorter of tempo_sonda and the read time-out.
   std::chrono::milliseconds prazo_da_sonda() const { return std::min(tempo_sonda, tempo_leitura); }
+  // This address for those questions: every read, and the connect, bounded by prazo_da_sonda.
+  EnderecoAdb da_sonda() const {
+    EnderecoAdb curto = *this;
+    curto.tempo_leitura = prazo_da_sonda();
+    curto.tempo_conexao = std::min(tempo_conexao, curto.tempo_leitura);
+    return curto;
+  }
   bool operator==(const EnderecoAdb&) const = default;
 };
 

@@ -121,9 +121,7 @@ void SessaoSync::encerrar() noexcept {
 }
 
 Resultado<void, ErroEs> celular_responde(const EnderecoAdb& endereco, std::string_view serial, DeveParar parar) {
-  EnderecoAdb curto = endereco;
-  curto.tempo_leitura = endereco.prazo_da_sonda();
-  curto.tempo_conexao = std::min(endereco.tempo_conexao, curto.tempo_leitura);
+  const EnderecoAdb curto = endereco.da_sonda();
   const auto prazo = std::chrono::steady_clock::now() + curto.tempo_leitura;
   SessaoSync sessao = TENTAR(SessaoSync::abrir(curto, serial, std::move(parar)));
   sessao.prazo(prazo);

@@ -14,6 +14,7 @@
 #include "celular/src/comum/midia.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
 #include "celular/tests/apoio/celular_conectado.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -315,8 +316,9 @@ std::size_t contar_exatas(const teste::CelularFalso& c, const std::string& linha
 // taken as gone, nothing more is asked of it, the folders not read and the content steps left
 // get their warnings at once (saying it stopped answering), and the analysis answers what was
 // found. One listing or one query stuck while the rest of the phone answers costs only that
-// folder or that step (its warning saying so), and the analysis goes on. Three stuck in a row
-// take the phone as gone without a third question.
+// folder or that step (its warning saying so), and the analysis goes on, however many such
+// there are with answers between them. Three stuck in a row take the phone as gone without a
+// third question.
 TEST_F(AnaliseAndroid, PedidoSemRespostaOuCelularCalado) {
   const std::string calado = traduzir("adb-celular-calado");
   auto incompleto = [](const char* chave, const std::string& detalhe) {
@@ -353,6 +355,17 @@ TEST_F(AnaliseAndroid, PedidoSemRespostaOuCelularCalado) {
        "servico shell:content query --uri content://com.android.contacts/data --projection contact_id:mimetype:data1",
        18, 0, 1, false,
        [&](const auto&) { return std::vector<Aviso>{incompleto("contatos", traduzir("adb-pedido-calado")), whatsapp}; }},
+      // Three folders that never answer, with answered requests between them: each costs only
+      // itself, every one is followed by the question, and the phone is never taken as gone.
+      {"tres caladas separadas",
+       [](teste::CelularFalso& c) {
+         for (const char* p : {"/sdcard/Pictures/Screenshots", "/sdcard/Recordings", "/sdcard/Documents"})
+           c.calar_list_em(p);
+       },
+       "sync LIST /sdcard/Pictures/Screenshots", 18 - 1 - 1 - 2, 2, 3, false,
+       [&](const auto&) {
+         return std::vector<Aviso>{aviso_de_pastas(3, "/sdcard/Pictures/Screenshots"), whatsapp};
+       }},
       // Four folders in a row that never answer: the third takes the phone as gone.
       {"tres caladas seguidas",
        [&](teste::CelularFalso& c) {

@@ -16,6 +16,7 @@
 #include "celular/src/salvar/tarefa_salvar.hpp"
 #include "celular/tests/apoio/arvore_celular.hpp"
 #include "celular/tests/apoio/celular_conectado.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
@@ -156,8 +157,8 @@ TEST_F(CelularHostil, CancelarDuranteCopiaSemFim) {
 
 // A phone that goes silent after the analysis: the first copy waits out its read time-out,
 // the question whether the phone still answers goes unanswered too, then the phone counts as
-// gone and every file left fails at once with that failure (no other request is sent to it);
-// no file is left.
+// gone and every file left fails at once, each saying the phone stopped answering (no other
+// request is sent to it); no file is left.
 TEST_F(CelularHostil, CelularQueSeCalaNoSalvamento) {
   conectar(teste::celular_de_exemplo(raiz_));
   auto aberta = analisar(conectado_->endereco(2000ms));
@@ -167,8 +168,7 @@ TEST_F(CelularHostil, CelularQueSeCalaNoSalvamento) {
   auto r = teste::no_prazo(60s, "the save from a silent phone never answered",
                            [&] { return salvar(aberta.valor(), {Categoria::Fotos, Categoria::Whatsapp}); });
   ASSERT_TRUE(r.ok()) << texto(r.erro());
-  const std::string ilegivel =
-      traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
+  const std::string ilegivel = traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-celular-calado")}});
   ASSERT_EQ(r.valor().problemas.size(), 4u + 7u);
   for (const Problema& p : r.valor().problemas) EXPECT_EQ(p.motivo, ilegivel) << p.item;
   std::vector<std::string> depois;
@@ -260,7 +260,8 @@ TEST_F(CelularHostil, ArquivoPresoComOCelularRespondendo) {
 // Every file stuck while the phone still answers the question: the first two copies lose only
 // their file; the third in a row takes the phone as gone without asking it again, so the file
 // after it fails at once with the failure of a phone that stopped answering. The whole wait is
-// three read time-outs, not one for each file.
+// three read time-outs, not one for each file. Each says what was seen: the phone did not
+// answer for that file, then it stopped answering.
 TEST_F(CelularHostil, ArquivosPresosSeguidosBastamParaDarOCelularPorCalado) {
   conectar(teste::celular_de_exemplo(raiz_));
   for (const std::string& c : {IMG_1, VID_2, TELA, std::string("/sdcard/DCIM/Camera/.trashed-1700000000-IMG_0.jpg")})
@@ -272,8 +273,7 @@ TEST_F(CelularHostil, ArquivosPresosSeguidosBastamParaDarOCelularPorCalado) {
   ASSERT_TRUE(r.ok()) << texto(r.erro());
   const std::string pedido_calado =
       traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-pedido-calado")}});
-  const std::string calado =
-      traduzir("problema-origem-ilegivel", {{"detalhe", ErroEs::do_sistema(ETIMEDOUT).texto()}});
+  const std::string calado = traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-celular-calado")}});
   std::vector<std::string> motivos;
   for (const Problema& p : r.valor().problemas) motivos.push_back(p.motivo);
   EXPECT_EQ(motivos, (std::vector<std::string>{pedido_calado, pedido_calado, calado, calado}));
@@ -281,6 +281,171 @@ TEST_F(CelularHostil, ArquivosPresosSeguidosBastamParaDarOCelularPorCalado) {
   const auto registro = celular().registro();
   EXPECT_EQ(std::count(registro.begin(), registro.end(), "sync STAT /"), 2);
   for (const auto& [nome, bytes] : salvos()) EXPECT_TRUE(nome == "relatorio.json" || nome.ends_with(".html")) << nome;
+}
+
+// A sink for a copy made as a thumbnail is: the bytes are dropped.
+class Descarte : public Escritor {
+ public:
+  Resultado<std::size_t, ErroEs> escrever(std::string_view b) override { return b.size(); }
+  Resultado<void, ErroEs> descarregar() override { return {}; }
+};
+
+// The photos in the order the save copies them.
+std::vector<Arquivo> fotos_do_salvamento(const Analise& a) {
+  std::vector<Arquivo> v;
+  for (const ItemASalvar& i : itens_a_salvar(a, {Categoria::Fotos})) v.push_back(a.arquivos[i.posicao]);
+  return v;
+}
+
+// The files a save listed that are copies of the phone's files (not its record nor report).
+std::size_t copias(const RegistroSalvamento& r) {
+  return static_cast<std::size_t>(std::count_if(r.arquivos.begin(), r.arquivos.end(), [](const ArquivoSalvo& a) {
+    return !a.caminho.ends_with(".json") && !a.caminho.ends_with(".html");
+  }));
+}
+
+// What one job learnt of the phone is not the next one's. The unanswered copies are counted
+// within a job: thumbnails whose files were stuck cost a later save nothing once the phone
+// answers again (only the file still stuck is lost); a phone that a save found gone, then came
+// back, is asked first by the next save, which copies everything; and one still gone costs
+// the next save only that question: no file is asked for.
+TEST_F(CelularHostil, CadaTrabalhoPerguntaDeNovo) {
+  const std::string pedido_calado =
+      traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-pedido-calado")}});
+  const std::string calado = traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-celular-calado")}});
+  enum class Antes { MiniaturasPresas, SalvamentoMudo };
+  struct Caso {
+    const char* nome;
+    Antes antes;
+    bool volta;  // the phone answers again before the second save
+  };
+  const Caso casos[] = {
+      {"miniaturas presas, depois o salvamento", Antes::MiniaturasPresas, true},
+      {"celular mudo num salvamento, de volta no seguinte", Antes::SalvamentoMudo, true},
+      {"celular mudo num salvamento e ainda no seguinte", Antes::SalvamentoMudo, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(raiz_);
+    fs::remove_all(destino_);
+    fs::create_directories(raiz_);
+    conectar(teste::celular_de_exemplo(raiz_));
+    auto aberta = analisar(conectado_->endereco(2000ms));
+    ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+    Fonte& fonte = *aberta.valor().fonte;
+    const std::vector<Arquivo> fotos = fotos_do_salvamento(aberta.valor().analise);
+    ASSERT_EQ(fotos.size(), 4u);
+    if (c.antes == Antes::MiniaturasPresas) {
+      // The first three photos' files stuck; a thumbnail of each, each a job of its own.
+      for (std::size_t i = 0; i < 3; ++i) celular().calar_recv_em(fotos[i].origem);
+      for (std::size_t i = 0; i < 3; ++i) {
+        fonte.comecar_trabalho();
+        Descarte d;
+        auto r = teste::no_prazo(60s, "a thumbnail of a stuck file never answered", [&] { return fonte.copiar(fotos[i], d); });
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.erro(), erro_pedido_calado()) << r.erro().texto();
+      }
+      // The phone recovers, but for the first file of the save.
+      celular().soltar_recv_em(fotos[1].origem);
+      celular().soltar_recv_em(fotos[2].origem);
+    } else {
+      celular().emudecer();
+      auto mudo = teste::no_prazo(60s, "the save of a silent phone never answered",
+                                  [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+      ASSERT_TRUE(mudo.ok()) << texto(mudo.erro());
+      EXPECT_EQ(mudo.valor().problemas.size(), 4u);
+      for (const Problema& p : mudo.valor().problemas) EXPECT_EQ(p.motivo, calado) << p.item;
+      if (c.volta) celular().falar();
+    }
+    const std::size_t visto = celular().registro().size();
+    auto r = teste::no_prazo(60s, "the second save never answered", [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    const auto registro = celular().registro();
+    const std::vector<std::string> depois(registro.begin() + static_cast<std::ptrdiff_t>(visto), registro.end());
+    const auto recv = std::find_if(depois.begin(), depois.end(), [](const auto& l) { return l.starts_with("sync RECV "); });
+    const auto pergunta = std::find(depois.begin(), depois.end(), "sync STAT /");
+    if (c.antes == Antes::MiniaturasPresas) {
+      EXPECT_EQ(r.valor().problemas, (std::vector<Problema>{{fotos[0].nome, pedido_calado}}));
+      EXPECT_EQ(copias(r.valor()), 3u);
+    } else if (c.volta) {
+      EXPECT_EQ(r.valor().problemas, std::vector<Problema>{});
+      EXPECT_EQ(copias(r.valor()), 4u);
+      // The phone was asked before the first file.
+      EXPECT_LT(pergunta, recv);
+    } else {
+      EXPECT_EQ(r.valor().problemas.size(), 4u);
+      for (const Problema& p : r.valor().problemas) EXPECT_EQ(p.motivo, calado) << p.item;
+      EXPECT_EQ(recv, depois.end()) << "a file was asked of a phone still gone";
+      EXPECT_EQ(std::count(depois.begin(), depois.end(), "sync STAT /"), 1);
+    }
+    EXPECT_EQ(celular().pedidos_que_nao_leem(), std::vector<std::string>{});
+    conectado_.reset();
+  }
+}
+
+// Files stuck on a phone that still answers, with files copied whole between them: each
+// stuck file costs only itself, however many there are in the save, since a copy that is
+// answered starts the row of unanswered ones again.
+TEST_F(CelularHostil, ArquivosPresosEntreArquivosBons) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  auto aberta = analisar(conectado_->endereco(2000ms));
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  const std::vector<Arquivo> fotos = fotos_do_salvamento(aberta.valor().analise);
+  ASSERT_EQ(fotos.size(), 4u);
+  // Stuck, whole, stuck, stuck: the third stuck one comes after an answered copy.
+  for (std::size_t i : {0u, 2u, 3u}) celular().calar_recv_em(fotos[i].origem);
+  auto r = teste::no_prazo(60s, "the save never answered", [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const std::string pedido_calado =
+      traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-pedido-calado")}});
+  EXPECT_EQ(r.valor().problemas, (std::vector<Problema>{{fotos[0].nome, pedido_calado},
+                                                         {fotos[2].nome, pedido_calado},
+                                                         {fotos[3].nome, pedido_calado}}));
+  EXPECT_EQ(copias(r.valor()), 1u);
+  const auto registro = celular().registro();
+  EXPECT_EQ(std::count(registro.begin(), registro.end(), "sync STAT /"), 3);
+}
+
+// A phone unplugged while it is asked whether it still answers (a file of it was stuck): the
+// save names what the server then says, that the phone was disconnected, for that file and
+// every one left, and asks it nothing more.
+TEST_F(CelularHostil, DesligadoDuranteAPergunta) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  auto aberta = analisar(conectado_->endereco(2000ms));
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  const std::vector<Arquivo> fotos = fotos_do_salvamento(aberta.valor().analise);
+  ASSERT_FALSE(fotos.empty());
+  celular().calar_recv_em(fotos[0].origem);
+  celular().ao_registrar("sync STAT /", [this] { celular().desligar(); });
+  auto r = teste::no_prazo(60s, "the save never answered", [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const std::string saiu = traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-celular-saiu")}});
+  ASSERT_EQ(r.valor().problemas.size(), fotos.size());
+  for (const Problema& p : r.valor().problemas) EXPECT_EQ(p.motivo, saiu) << p.item;
+  EXPECT_EQ(celular().contar("sync RECV"), 1u);
+}
+
+// The question whether the phone still answers has a bound of its own, shorter than the read
+// time-out: a phone whose answer to it comes later than that bound (though within the read
+// time-out) counts as one that stopped answering, so that a phone gone costs a save one read
+// time-out and that short bound, not two read time-outs.
+TEST_F(CelularHostil, PerguntaComPrazoProprio) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  EnderecoAdb e = conectado_->endereco(4000ms);
+  e.tempo_sonda = 1000ms;
+  auto aberta = analisar(e);
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  const std::vector<Arquivo> fotos = fotos_do_salvamento(aberta.valor().analise);
+  ASSERT_FALSE(fotos.empty());
+  celular().calar_recv_em(fotos[0].origem);
+  celular().atrasar_stat_em("/", 2500ms);
+  auto r = teste::no_prazo(60s, "the save never answered", [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+  ASSERT_TRUE(r.ok()) << texto(r.erro());
+  const std::string calado = traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-celular-calado")}});
+  ASSERT_EQ(r.valor().problemas.size(), fotos.size());
+  for (const Problema& p : r.valor().problemas) EXPECT_EQ(p.motivo, calado) << p.item;
+  const auto registro = celular().registro();
+  EXPECT_EQ(std::count(registro.begin(), registro.end(), "sync STAT /"), 1);
 }
 
 // Cancelling while the phone is silent is obeyed within seconds, whatever its read time-out:

@@ -10,6 +10,7 @@
 #include "celular/src/android/fonte_android.hpp"
 #include "celular/tests/apoio/escuta_local.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "celular/tests/apoio/servidor_roteirizado.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
@@ -158,8 +159,8 @@ TEST_F(Sync, UmaConexaoServeAsCopiasEUmaFalhaAFecha) {
 }
 
 // Only the file's bytes are progress: a phone that answers a RECV with DATA blocks of length
-// 0 (without end, or now and then) fails the copy as a silent phone does once no byte of the
-// file has come for the read time-out; bytes that keep coming, however slowly, with such
+// 0 (without end, or now and then) fails the copy once no byte of the file has come for the
+// read time-out (and the phone, asked whether it still answers, does not); bytes that keep coming, however slowly, with such
 // blocks between them, keep the copy going past it.
 TEST_F(Sync, CopiaQueNaoAvanca) {
   const std::string vazio = "DATA" + le32(0);
@@ -225,8 +226,9 @@ TEST_F(Sync, CopiaQueNaoAvanca) {
       ASSERT_TRUE(r.ok()) << r.erro().texto();
       EXPECT_EQ(destino.bytes, *c.copiado);
     } else {
+      // The question after it gets no answer from this script either: the phone is gone.
       ASSERT_FALSE(r.ok());
-      EXPECT_TRUE(tempo_esgotado(r.erro())) << r.erro().texto();
+      EXPECT_TRUE(origem_fora(r.erro())) << r.erro().texto();
       EXPECT_FALSE(fonte.sessao_aberta());
     }
   }

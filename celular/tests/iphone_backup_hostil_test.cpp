@@ -20,6 +20,7 @@
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/backups_hostis.hpp"
 #include "celular/tests/apoio/bplist_a_mao.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "celular/tests/apoio/progresso_gravado.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"

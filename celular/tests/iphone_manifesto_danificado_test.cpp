@@ -14,6 +14,7 @@
 #include "celular/src/iphone/extrair/analisar_iphone.hpp"
 #include "celular/tests/apoio/backups_hostis.hpp"
 #include "celular/tests/apoio/bancos_de_iphone.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"

@@ -20,6 +20,7 @@
 #include "celular/src/iphone/extrair/fotos.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/bancos_de_iphone.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/leitura_de_backup.hpp"
 #include "nucleo/tests/apoio/idioma_guardado.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"

@@ -9,6 +9,7 @@
 #include "celular/src/salvar/nomes_de_arquivo.hpp"
 #include "celular/src/salvar/tarefa_salvar.hpp"
 #include "celular/tests/apoio/conferidores.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/salvar_apoio.hpp"
 #include "nucleo/src/idioma/idioma.hpp"
 #include "nucleo/src/json/escritor_json.hpp"

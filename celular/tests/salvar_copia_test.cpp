@@ -7,6 +7,7 @@
 
 #include "celular/src/salvar/arquivo_novo.hpp"
 #include "celular/src/salvar/gravador_com_hash.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/salvar_apoio.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"

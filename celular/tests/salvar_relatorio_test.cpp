@@ -5,6 +5,7 @@
 #include "celular/src/salvar/relatorio_json.hpp"
 #include "celular/src/salvar/texto_html.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/salvar_apoio.hpp"
 #include "nucleo/src/versao/versao.hpp"
 

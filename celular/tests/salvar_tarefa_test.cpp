@@ -16,6 +16,7 @@
 #include "celular/src/salvar/datas_locais.hpp"
 #include "celular/src/salvar/nomes_de_arquivo.hpp"
 #include "celular/src/salvar/texto_html.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/progresso_gravado.hpp"
 #include "celular/tests/salvar_apoio.hpp"
 #include "nucleo/src/hash/sha256.hpp"

@@ -20,6 +20,7 @@
 #include "celular/src/pasta/lixeira.hpp"
 #include "celular/tests/apoio/heif_de_teste.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
 #include "nucleo/tests/apoio/arvore_funda.hpp"

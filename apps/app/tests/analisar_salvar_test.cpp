@@ -9,6 +9,7 @@
 #include "apps/app/src/comandos/ler_escolha.hpp"
 #include "apps/app/src/comandos/registros_json.hpp"
 #include "apps/app/tests/apoio/chamar.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "celular/tests/apoio/servidor_adb_teste.hpp"
 #include "celular/src/erro/erro.hpp"
 #include "celular/tests/apoio/idioma_fixo.hpp"

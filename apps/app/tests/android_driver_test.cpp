@@ -579,6 +579,91 @@ TEST_F(AndroidPeloDriver, ArquivoPresoNoCelularQueResponde) {
   }
 }
 
+// A phone that recovers is asked again: what one command found is not the next one's (read
+// time-out made 2 s).
+//  - Thumbnails of three photos whose files are stuck answer null, each after its own question
+//    to the phone, and a thumbnail after them still gets its picture. The phone then recovers,
+//    but for the first photo of the save: the save loses that photo alone, saying the phone did
+//    not answer for it, and copies the others whole.
+//  - A save of a phone gone silent loses every photo, each saying the phone stopped answering.
+//    The phone then answers again: the next save asks it first and copies every photo whole.
+TEST_F(AndroidPeloDriver, CelularQueVoltaEPerguntadoDeNovo) {
+  const json nada = json::parse(R"({"cmd":"miniatura","ok":null})");
+  auto problema = [](const std::string& item, const std::string& detalhe) {
+    return json{{"item", item}, {"motivo", traduzir("problema-origem-ilegivel", {{"detalhe", traduzir(detalhe)}})}};
+  };
+  for (const bool miniaturas : {true, false}) {
+    SCOPED_TRACE(miniaturas ? "miniaturas presas, depois o salvamento" : "salvamento mudo, depois outro");
+    ASSERT_NO_FATAL_FAILURE(trocar_de_celular());
+    teste::CelularFalso& celular = conectado_->celular();
+    const auto antes = arvore();
+    iniciar(2000ms);
+    ASSERT_TRUE(comando("analisar", escolha()).contains("ok"));
+    // The photos by their place in the analysis, which is the save's order; each name's file.
+    const json fotos = comando("previa", R"({"categoria":"fotos","inicio":0,"quantos":60})");
+    std::map<std::uint64_t, std::string> nome_em;
+    for (const json& i : fotos["ok"]["itens"]) nome_em[i["indice"]] = i["nome"];
+    ASSERT_EQ(nome_em.size(), 4u) << fotos.dump();
+    auto origem = [&](const std::string& nome) {
+      for (const auto& [caminho, bytes] : antes) {
+        const std::string arquivo = fs::path(caminho).filename().string();
+        if (arquivo == nome || (arquivo.starts_with(".trashed-") && arquivo.ends_with("-" + nome)))
+          return caminho.substr(raiz_.string().size());
+      }
+      ADD_FAILURE() << nome;
+      return std::string();
+    };
+    const std::string primeira = nome_em.begin()->second;
+    const fs::path destino = pasta_ / "Salvos" / (miniaturas ? "miniaturas" : "mudo");
+    if (miniaturas) {
+      const std::vector<std::uint64_t> indices = com_miniatura(4);
+      std::map<std::uint64_t, std::string> origem_de;
+      for (const json& c : {fotos, comando("previa", R"({"categoria":"whatsapp","inicio":0,"quantos":60})")})
+        for (const json& i : c["ok"]["itens"]) origem_de[i["indice"]] = origem(i["nome"]);
+      for (std::size_t i = 0; i < 3; ++i) celular.calar_recv_em(origem_de[indices[i]]);
+      for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(comando_em(60s, "miniatura", "{\"indice\":" + std::to_string(indices[i]) + "}"), nada);
+      const json quarta = comando_em(60s, "miniatura", "{\"indice\":" + std::to_string(indices[3]) + "}");
+      EXPECT_TRUE(quarta["ok"].is_string() && quarta["ok"].get<std::string>().starts_with("data:image/")) << quarta.dump();
+      const auto registro = celular.registro();
+      EXPECT_EQ(std::count(registro.begin(), registro.end(), "sync STAT /"), 3);
+      for (std::size_t i = 0; i < 3; ++i) celular.soltar_recv_em(origem_de[indices[i]]);
+      celular.calar_recv_em(origem(primeira));
+    } else {
+      celular.emudecer();
+      const json mudo = comando_em(60s, "salvar", pedido_salvar(destino / "mudo", R"(["fotos"])"));
+      ASSERT_TRUE(mudo.contains("ok")) << mudo.dump();
+      json esperados = json::array();
+      for (const auto& [indice, nome] : nome_em) esperados.push_back(problema(nome, "adb-celular-calado"));
+      EXPECT_EQ(mudo["ok"]["problemas"], esperados);
+      celular.falar();
+    }
+    const std::size_t visto = celular.registro().size();
+    const json salvo = comando_em(60s, "salvar", pedido_salvar(destino / "depois", R"(["fotos"])"));
+    ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+    EXPECT_EQ(salvo["ok"]["problemas"],
+              miniaturas ? json::array({problema(primeira, "adb-pedido-calado")}) : json::array());
+    // Whole copies of the phone's files, the photo still stuck excepted.
+    const std::set<std::string> do_celular = conteudos(antes);
+    std::size_t copias = 0;
+    for (const auto& [rel, bytes] : arquivos_em(destino / "depois")) {
+      if (rel.ends_with(".json") || rel.ends_with(".html")) continue;
+      ++copias;
+      EXPECT_TRUE(do_celular.count(bytes)) << rel;
+    }
+    EXPECT_EQ(copias, miniaturas ? 3u : 4u);
+    if (!miniaturas) {
+      // Asked first: the question comes before the save's first file.
+      const auto registro = celular.registro();
+      const auto inicio = registro.begin() + static_cast<std::ptrdiff_t>(visto);
+      const auto pergunta = std::find(inicio, registro.end(), "sync STAT /");
+      const auto recv = std::find_if(inicio, registro.end(), [](const auto& l) { return l.starts_with("sync RECV "); });
+      EXPECT_LT(pergunta, recv);
+    }
+    terminar(antes);
+  }
+}
+
 // The contacts query accepted and never answered while the rest of the phone answers (read
 // time-out made 2 s): the analysis answers within its bound with every file found, the
 // messages and calls, and one warning for the contacts saying the phone did not answer that

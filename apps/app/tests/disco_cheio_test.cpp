@@ -23,6 +23,7 @@
 #include "celular/src/erro/erro.hpp"
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/json/escritor_json.hpp"

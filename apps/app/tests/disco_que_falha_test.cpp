@@ -19,6 +19,7 @@
 #include "apps/app/tests/apoio/processo.hpp"
 #include "celular/src/comum/categoria.hpp"
 #include "celular/src/erro/erro.hpp"
+#include "celular/tests/apoio/impressao.hpp"
 #include "nucleo/src/hash/sha256.hpp"
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/tests/apoio/arquivo_inteiro.hpp"

@@ -192,6 +192,7 @@ Resultado<std::optional<std::string>, TravaQuebrada> miniatura_entre(SlotAberta&
     if (f->quebrada()) return TravaQuebrada{};
     return std::optional<std::string>();
   }
+  leitura->fonte().comecar_trabalho();
   const std::string prefixo = std::string(abre) + "data:" + std::string(*tipo) + ";base64,";
   const std::size_t total = prefixo.size() + tamanho_base64(static_cast<std::size_t>(item.tamanho)) + fecha.size();
   DestinoDaMiniatura destino(memoria ? memoria->tomar(total) : memoria_nova(total), prefixo, fecha,

@@ -122,35 +122,48 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const
   }
 }
 
+void FonteAndroid::comecar_trabalho() {
+  presenca_.recomecar();
+  hash_calado_ = false;
+}
+
+ErroEs FonteAndroid::perdida(ErroEs falha) {
+  if (!tempo_esgotado(falha)) return falha;
+  // No byte in time: this file is stuck on the phone (a storage that hangs there), or the
+  // phone is gone. The presence asks it on a new connection, unless too many copies in a row
+  // went unanswered.
+  const bool fora = presenca_.falhou(falha);
+  if (deve_parar()) return ErroEs::do_sistema(ECANCELED);
+  if (fora) return erro_do_celular_fora(*presenca_.fora());
+  return erro_pedido_calado();
+}
+
 Resultado<std::uint64_t, ErroEs> FonteAndroid::copiar(const Arquivo& arquivo, Escritor& destino) {
-  if (!sessao_) sessao_.emplace(TENTAR(SessaoSync::abrir(endereco_, serial_, parar_)));
+  if (!presenca_.conferir()) return erro_do_celular_fora(*presenca_.fora());
+  if (!sessao_) {
+    auto aberta = SessaoSync::abrir(endereco_, serial_, parar_);
+    if (!aberta.ok()) return perdida(std::move(aberta).erro());
+    sessao_.emplace(std::move(aberta).valor());
+  }
   sessao_->vigiar(parar_);
   auto r = receber(*sessao_, arquivo, destino);
   if (r.ok()) {
     sessao_->prazo(std::nullopt);
-    caladas_seguidas_ = 0;
+    presenca_.respondeu();
     return r;
   }
   sessao_.reset();  // QUIT and close: the stream may stand inside a reply
-  if (!tempo_esgotado(r.erro())) return r;
-  // No byte in time: this file is stuck on the phone (a storage that hangs there), or the
-  // phone is gone. The phone is asked on a new connection; only when it does not answer, or
-  // when too many copies in a row went unanswered, is the time-out answered, which tells the
-  // save that the phone stopped answering.
-  if (++caladas_seguidas_ >= MAIOR_SEQUENCIA_CALADA) return r;
-  auto resposta = celular_responde(endereco_, serial_, parar_);
-  if (resposta.ok()) return erro_pedido_calado();
-  if (cancelada(resposta.erro())) return std::move(resposta).erro();
-  return r;
+  return perdida(std::move(r).erro());
 }
 
 std::optional<std::string> FonteAndroid::sha256_na_origem(const Arquivo& arquivo) {
-  if (!tem_sha256sum_) return std::nullopt;
+  if (!tem_sha256sum_ || hash_calado_ || presenca_.fora()) return std::nullopt;
   auto saida = adb_executar(endereco_, serial_, "sha256sum " + aspas_do_shell(arquivo.origem), parar_);
   if (!saida.ok()) {
     // A phone whose hashing never answers would cost every later file the whole read
-    // time-out: it is not asked again, and each copy is still checked against its own bytes.
-    if (tempo_esgotado(saida.erro())) tem_sha256sum_ = false;
+    // time-out: it is not asked again in this job, and each copy is still checked against
+    // its own bytes.
+    if (tempo_esgotado(saida.erro())) hash_calado_ = true;
     return std::nullopt;
   }
   return hash_da_saida(saida.valor());

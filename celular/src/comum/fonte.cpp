@@ -1,9 +1,15 @@
 #include "celular/src/comum/fonte.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace pelorin {
+
+bool origem_fora(const ErroEs& falha) noexcept {
+  if (falha.codigo_do_sistema() != 0) return falha.codigo_do_sistema() == ETIMEDOUT;
+  return falha.tipo() == TipoErroEs::AparelhoCalado || falha.tipo() == TipoErroEs::AparelhoSaiu;
+}
 
 Resultado<void, ErroEs> Escritor::escrever_tudo(std::string_view bytes) {
   while (!bytes.empty()) {

@@ -44,7 +44,18 @@ class Fonte {
   // for the source and give up (ECANCELED) once it says stop; empty: they never ask. A
   // source whose reads cannot hang takes no notice.
   virtual void vigiar(DeveParar) {}
+  // A job (a save, a thumbnail) begins its use of the source: what the source learnt of its
+  // origin during the jobs before (requests that went unanswered, an origin found gone) no
+  // longer holds; an origin found gone is asked again first. A source that keeps nothing of
+  // the kind takes no notice.
+  virtual void comecar_trabalho() {}
 };
+
+// True for the failure of a source that is gone for the job that met it: a read that waited
+// out its whole time-out (ETIMEDOUT), or a phone that stopped answering or left
+// (TipoErroEs::AparelhoCalado, TipoErroEs::AparelhoSaiu). Asking it for the next item would only
+// fail the same way.
+bool origem_fora(const ErroEs& falha) noexcept;
 
 // The last analysed source as the shared state keeps it.
 struct FonteAberta {

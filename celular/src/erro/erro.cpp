@@ -57,6 +57,7 @@ std::string ErroEs::texto() const {
       case TipoErroEs::Rede: return "network error";
       case TipoErroEs::OrigemMudou: return "size differs from the listing";
       case TipoErroEs::AparelhoSaiu: return "device gone";
+      case TipoErroEs::AparelhoCalado: return "device not answering";
       case TipoErroEs::Outro: return "other error";
     }
   }

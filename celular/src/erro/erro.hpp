@@ -25,6 +25,8 @@ enum class TipoErroEs {
   OrigemMudou,     // an item's bytes at its origin are not as many as the analysis listed,
                    // or its file changed while it was read
   AparelhoSaiu,    // the phone left (unplugged, its adb daemon gone) before its answer ended
+  AparelhoCalado,  // the phone stopped answering: a request and the question after it went
+                   // unanswered in time
 };
 
 // An input/output failure: an operating-system error (errno) or a failure the program made,

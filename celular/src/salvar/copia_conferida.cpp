@@ -70,8 +70,8 @@ bool copiar_e_conferir(Salvamento& s, const Arquivo& arquivo, const fs::path& pa
   bool calou = false;
   if (auto copia = s.fonte().copiar(arquivo, gravador); !copia) {
     motivo = motivo_da_copia_interrompida(copia.erro(), gravador);
-    // A read that waited out its whole time-out: the source stopped answering.
-    if (copia.erro().codigo_do_sistema() == ETIMEDOUT) {
+    // The source stopped answering, or left.
+    if (origem_fora(copia.erro())) {
       s.origem_calada(copia.erro());
       calou = true;
     }

@@ -32,8 +32,9 @@ namespace pelorin {
 // When the source's bytes are not as many as the item's listed size, or its file changed
 // while it was read (TipoErroEs::OrigemMudou), the reason is "problema-sha-origem", as for a
 // file that changed on its way.
-// When a read of the source waits out its whole time-out (ETIMEDOUT), the source is taken as
-// gone for the rest of the save (Salvamento::origem_calada): this copy and every later one
+// When the source fails as one that is gone (origem_fora: a read that waited out its whole
+// time-out, a phone that stopped answering or left), it is taken as gone for the rest of the
+// save (Salvamento::origem_calada): this copy and every later one
 // fail with "problema-origem-ilegivel" and that failure, the later ones at once, without
 // asking the source or creating a file.
 // When the program's end is asked for during the copy (Salvamento::acompanhar), the copy stops

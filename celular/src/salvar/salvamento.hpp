@@ -153,7 +153,7 @@ class Salvamento {
   // The user cancelled or the program is ending: a copy under way stops and is removed.
   bool deve_parar() const noexcept { return (cancelado_ && cancelado_->load()) || interrompido(); }
 
-  // The source stopped answering during a copy (a read waited out its whole time-out): from
+  // The source stopped answering or left during a copy (origem_fora): from
   // then on every copy of this save fails at once with that failure, noted as the source's
   // (copiar_e_conferir), instead of waiting as long again for each item left.
   void origem_calada(ErroEs falha) { calada_ = std::move(falha); }

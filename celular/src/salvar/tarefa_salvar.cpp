@@ -304,6 +304,7 @@ Resultado<RegistroSalvamento, Erro> salvar_na_pasta(const Analise& analise, Font
   for (const ItemASalvar& item : itens)
     if (item.tipo == ItemASalvar::Tipo::Conversa) total += referencias_de_anexos(analise.conversas[item.posicao]);
 
+  fonte.comecar_trabalho();  // what a job before learnt of the source is not this save's
   Salvamento s(pasta, fonte, pasta / (limpar_nome(traduzir("arquivo-relatorio")) + ".html"), aparelho, total);
   s.acompanhar(encerramento);
   s.cancelar_com(&cancelado);

@@ -45,7 +45,9 @@ struct ItemASalvar {
 // any other category its conversations first, then its file items that are not attachments.
 std::vector<ItemASalvar> itens_a_salvar(const Analise& analise, const std::vector<Categoria>& categorias);
 
-// Runs one save. Failures (nothing written beyond what the table says):
+// Runs one save, one job of the source (Fonte::comecar_trabalho: what the source learnt of its
+// origin before the save does not hold in it). Failures (nothing written beyond what the table
+// says):
 //  - Erro::Io: `destino` holds a NUL byte (the translation of "pasta-destino-invalida";
 //    nothing is created), or `destino` or the save folder cannot be created (nothing of the
 //    save written);

@@ -294,6 +294,7 @@ class Conexao {
       if (celular_.mudo()) continue;
       const std::string local = raiz + caminho;
       if (id == "STAT") {
+        if (const auto atraso = celular_.atraso_do_stat(caminho)) std::this_thread::sleep_for(*atraso);
         struct stat st {};
         const bool existe = ::lstat(local.c_str(), &st) == 0;
         f.saida += "STAT";
@@ -655,6 +656,23 @@ bool CelularFalso::shell_calado(const std::string& comando) const {
 void CelularFalso::calar_recv_em(std::string caminho) { marcar(recv_calado_, std::move(caminho)); }
 
 bool CelularFalso::recv_calado(const std::string& caminho) const { return marcado(recv_calado_, caminho); }
+
+void CelularFalso::soltar_recv_em(const std::string& caminho) {
+  std::lock_guard t(m_);
+  recv_calado_.erase(caminho);
+}
+
+void CelularFalso::atrasar_stat_em(std::string caminho, std::chrono::milliseconds atraso) {
+  std::lock_guard t(m_);
+  stats_atrasados_[std::move(caminho)] = atraso;
+}
+
+std::optional<std::chrono::milliseconds> CelularFalso::atraso_do_stat(const std::string& caminho) const {
+  std::lock_guard t(m_);
+  const auto it = stats_atrasados_.find(caminho);
+  if (it == stats_atrasados_.end()) return std::nullopt;
+  return it->second;
+}
 
 void CelularFalso::cortar_shell_em(std::string prefixo, std::size_t bytes, bool matar) {
   std::lock_guard t(m_);

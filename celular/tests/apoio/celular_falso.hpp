@@ -121,6 +121,13 @@ class CelularFalso {
   // storage that stopped responding): new streams are opened, but no request on any stream
   // gets a reply, no output is sent and no stream is closed. Requests are still logged.
   void emudecer() { mudo_ = true; }
+  // A phone that recovers. It answers again from now on (what was asked while it was silent
+  // stays unanswered); a RECV of `caminho` is answered again.
+  void falar() { mudo_ = false; }
+  void soltar_recv_em(const std::string& caminho);
+  // The answer to a STAT of `caminho` comes only after `atraso` (the phone's whole connection
+  // waits meanwhile, as a phone slow to answer anything does).
+  void atrasar_stat_em(std::string caminho, std::chrono::milliseconds atraso);
   bool mudo() const { return mudo_; }
 
  private:
@@ -152,6 +159,7 @@ class CelularFalso {
   std::vector<std::pair<std::string, std::pair<std::size_t, bool>>> shell_cortado_;
   std::map<std::string, std::string> recv_trocado_;
   std::map<std::string, std::uint64_t> tamanhos_ditos_;
+  std::map<std::string, std::chrono::milliseconds> stats_atrasados_;
   std::vector<std::pair<std::string, std::chrono::milliseconds>> gotejar_;
   std::map<std::string, std::vector<Extra>> extras_;
   std::vector<std::pair<std::string, std::function<void()>>> ganchos_;
@@ -182,6 +190,7 @@ class CelularFalso {
   // Counts one LIST; true when the phone must vanish now.
   bool contar_list();
   long atraso_ms() const { return atraso_ms_; }
+  std::optional<std::chrono::milliseconds> atraso_do_stat(const std::string& caminho) const;
   void desligar(bool matar = false);
   void registrar(std::string linha) { anotar(std::move(linha)); }
 };

@@ -1,9 +1,10 @@
-// How the analysis records look in a failed expectation.
+// How the analysis records, its warnings and the save's problems look in a failed expectation.
 #pragma once
 
 #include <ostream>
 
 #include "celular/src/comum/registros.hpp"
+#include "celular/src/salvar/salvamento.hpp"
 
 namespace pelorin {
 
@@ -45,5 +46,10 @@ inline void PrintTo(const Chamada& c, std::ostream* os) {
   *os << " " << c.numero << " nome=" << c.nome.value_or("-") << " " << c.duracao_s << "s sentido="
       << static_cast<int>(c.sentido) << "}";
 }
+
+inline void PrintTo(const ErroEs& e, std::ostream* os) { *os << "\"" << e.texto() << "\""; }
+inline void PrintTo(const Erro& e, std::ostream* os) { *os << "\"" << texto(e) << "\""; }
+inline void PrintTo(const Aviso& a, std::ostream* os) { *os << "{" << a.chave << ": \"" << a.texto << "\"}"; }
+inline void PrintTo(const Problema& p, std::ostream* os) { *os << "{" << p.item << ": \"" << p.motivo << "\"}"; }
 
 }  // namespace pelorin

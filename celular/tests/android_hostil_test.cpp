@@ -383,6 +383,27 @@ TEST_F(CelularHostil, CadaTrabalhoPerguntaDeNovo) {
   }
 }
 
+// The phone unplugged and plugged in again between two saves (its connections to the server
+// are gone, itself back under the same serial): the second save copies every file whole, the
+// connection the first one read over being of no use to it.
+TEST_F(CelularHostil, ReconectadoEntreSalvamentos) {
+  conectar(teste::celular_de_exemplo(raiz_));
+  auto aberta = analisar(conectado_->endereco(2000ms));
+  ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    if (vez == 1) {
+      ASSERT_EQ(conectado_->servidor().adb({"disconnect", conectado_->serial()}).codigo, 0);
+      ASSERT_TRUE(conectado_->servidor().esperar_sumir(conectado_->serial()));
+      ASSERT_TRUE(conectado_->servidor().conectar(celular().porta()));
+    }
+    auto r = teste::no_prazo(60s, "the save never answered", [&] { return salvar(aberta.valor(), {Categoria::Fotos}); });
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    EXPECT_EQ(r.valor().problemas, std::vector<Problema>{});
+    EXPECT_EQ(copias(r.valor()), 4u);
+  }
+}
+
 // Files stuck on a phone that still answers, with files copied whole between them: each
 // stuck file costs only itself, however many there are in the save, since a copy that is
 // answered starts the row of unanswered ones again.

@@ -123,6 +123,9 @@ Resultado<std::uint64_t, ErroEs> FonteAndroid::receber(SessaoSync& sessao, const
 }
 
 void FonteAndroid::comecar_trabalho() {
+  // A connection kept from the job before may have died with the phone's going (unplugged and
+  // plugged in again meanwhile): this job opens its own.
+  sessao_.reset();
   presenca_.recomecar();
   hash_calado_ = false;
 }

@@ -21,8 +21,8 @@ class FonteAndroid final : public Fonte {
   FonteAndroid(const FonteAndroid&) = delete;
   FonteAndroid& operator=(const FonteAndroid&) = delete;
 
-  // RECV of origem over the source's sync connection (opened on first use and kept while
-  // copies succeed). DATA blocks are streamed to destino in pieces of at most 65,536 bytes;
+  // RECV of origem over the source's sync connection (opened by a job's first copy and kept
+  // while its copies succeed). DATA blocks are streamed to destino in pieces of at most 65,536 bytes;
   // DONE ends the copy with the byte count; FAIL gives the phone's words; any other id
   // "adb-resposta-inesperada". The copy is held to the listed size (Arquivo::tamanho): a
   // DATA block that would carry a byte past it is not read, and a DONE before it ends the
@@ -52,9 +52,10 @@ class FonteAndroid final : public Fonte {
   std::optional<std::string> sha256_na_origem(const Arquivo& arquivo) override;
 
   void vigiar(DeveParar parar) override { parar_ = std::move(parar); }
-  // Each job (a save, a thumbnail) counts its own unanswered copies from none, and a phone
-  // that a job before found gone is asked first, within the question's short bound, by the
-  // job's first copy (PresencaDoCelular::recomecar).
+  // Each job (a save, a thumbnail) reads over a sync connection of its own (the one kept from
+  // the job before is ended), counts its own unanswered copies from none, and a phone that a
+  // job before found gone is asked first, within the question's short bound, by the job's
+  // first copy (PresencaDoCelular::recomecar).
   void comecar_trabalho() override;
 
   const std::string& serial() const noexcept { return serial_; }

@@ -308,12 +308,13 @@ std::size_t copias(const RegistroSalvamento& r) {
 // within a job: thumbnails whose files were stuck cost a later save nothing once the phone
 // answers again (only the file still stuck is lost); a phone that a save found gone, then came
 // back, is asked first by the next save, which copies everything; and one still gone costs
-// the next save only that question: no file is asked for.
+// the next save only that question: no file is asked for. The same after an analysis that
+// found the phone gone.
 TEST_F(CelularHostil, CadaTrabalhoPerguntaDeNovo) {
   const std::string pedido_calado =
       traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-pedido-calado")}});
   const std::string calado = traduzir("problema-origem-ilegivel", {{"detalhe", traduzir("adb-celular-calado")}});
-  enum class Antes { MiniaturasPresas, SalvamentoMudo };
+  enum class Antes { MiniaturasPresas, SalvamentoMudo, AnaliseMuda };
   struct Caso {
     const char* nome;
     Antes antes;
@@ -323,6 +324,8 @@ TEST_F(CelularHostil, CadaTrabalhoPerguntaDeNovo) {
       {"miniaturas presas, depois o salvamento", Antes::MiniaturasPresas, true},
       {"celular mudo num salvamento, de volta no seguinte", Antes::SalvamentoMudo, true},
       {"celular mudo num salvamento e ainda no seguinte", Antes::SalvamentoMudo, false},
+      {"celular mudo na analise, de volta no salvamento", Antes::AnaliseMuda, true},
+      {"celular mudo na analise e ainda no salvamento", Antes::AnaliseMuda, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -330,6 +333,8 @@ TEST_F(CelularHostil, CadaTrabalhoPerguntaDeNovo) {
     fs::remove_all(destino_);
     fs::create_directories(raiz_);
     conectar(teste::celular_de_exemplo(raiz_));
+    // Silent from the walk of Download on: the photos were found before it.
+    if (c.antes == Antes::AnaliseMuda) celular().ao_registrar("sync LIST /sdcard/Download", [this] { celular().emudecer(); });
     auto aberta = analisar(conectado_->endereco(2000ms));
     ASSERT_TRUE(aberta.ok()) << texto(aberta.erro());
     Fonte& fonte = *aberta.valor().fonte;
@@ -348,6 +353,9 @@ TEST_F(CelularHostil, CadaTrabalhoPerguntaDeNovo) {
       // The phone recovers, but for the first file of the save.
       celular().soltar_recv_em(fotos[1].origem);
       celular().soltar_recv_em(fotos[2].origem);
+    } else if (c.antes == Antes::AnaliseMuda) {
+      ASSERT_TRUE(celular().mudo());
+      if (c.volta) celular().falar();
     } else {
       celular().emudecer();
       auto mudo = teste::no_prazo(60s, "the save of a silent phone never answered",

@@ -333,7 +333,9 @@ Resultado<FonteAberta, Erro> analisar_android(const EnderecoAdb& endereco, const
     if (!sha.ok() && cancelada(sha.erro())) return Erro::Cancelado{};
     tem_sha256sum = sha.ok() && !e_branco(sha.valor());
   }
-  return FonteAberta{std::move(analise), std::make_unique<FonteAndroid>(serial, endereco, tem_sha256sum)};
+  auto fonte = std::make_unique<FonteAndroid>(serial, endereco, tem_sha256sum);
+  if (presenca.fora()) fonte->celular_visto_fora();
+  return FonteAberta{std::move(analise), std::move(fonte)};
 }
 
 }  // namespace pelorin

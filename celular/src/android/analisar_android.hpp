@@ -87,7 +87,8 @@ bool e_documento_whatsapp(std::string_view nome);
 // cause. From the walk on, the phone is never asked anything more: the folder being read, the
 // folders listed but not yet walked and the roots left count in the
 // AVISO_ANDROID_PASTA_ILEGIVEL warning, the content steps left add their "-incompleto"
-// warnings at once, no sha256sum is assumed, and the analysis answers what was found.
+// warnings at once, no sha256sum is assumed, and the analysis answers what was found, with a
+// FonteAndroid whose first job asks the phone first whether it answers again.
 // Every read that waits for the phone reads the cancel flag at least every
 // FATIA_DA_ESPERA_ADB (set: Erro::Cancelado), and a shell answer not whole within the
 // address's prazo_resposta counts as a failed request of its step (a property none, a

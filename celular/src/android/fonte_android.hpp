@@ -58,6 +58,9 @@ class FonteAndroid final : public Fonte {
   // first copy (PresencaDoCelular::recomecar).
   void comecar_trabalho() override;
 
+  // The analysis that made this source found the phone gone: its first job asks it first.
+  void celular_visto_fora() noexcept { presenca_.perguntar_antes(); }
+
   const std::string& serial() const noexcept { return serial_; }
   bool tem_sha256sum() const noexcept { return tem_sha256sum_; }
   bool sessao_aberta() const noexcept { return sessao_.has_value(); }

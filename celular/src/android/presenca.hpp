@@ -51,6 +51,9 @@ class PresencaDoCelular {
 
   // A new piece of work begins (5).
   void recomecar() noexcept;
+  // The work before, elsewhere (the analysis that found the phone), found it gone: the first
+  // request is preceded by the question (5).
+  void perguntar_antes() noexcept { perguntar_antes_ = true; }
   // Before a request: true when the phone may be asked. After a work that found it gone, the
   // question is asked first (5): no answer makes it gone for this work too (false). A question
   // stopped by `parar` gives true; the caller looks at its stop next.

@@ -69,6 +69,7 @@ adb-recusou = رفض الهاتف الطلب
 adb-celular-saiu = انقطع اتصال الهاتف قبل أن ينتهي رده
 adb-celular-calado = توقف الهاتف عن الرد
 adb-pedido-calado = لم يرد الهاتف على هذا الطلب، مع أنه ما زال يرد على الطلبات الأخرى
+adb-comando-interrompido = أوقف الهاتف الأمر قبل أن ينتهي رده
 android-nao-libera = الجهاز لا يسمح بذلك
 
 ## Ferramentas do Google (adb)

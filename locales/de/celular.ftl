@@ -69,6 +69,7 @@ adb-recusou = das Handy hat die Anfrage abgelehnt
 adb-celular-saiu = das Handy wurde getrennt, bevor seine Antwort zu Ende war
 adb-celular-calado = das Handy antwortet nicht mehr
 adb-pedido-calado = das Handy hat auf diese Anfrage nicht geantwortet, antwortet aber noch auf die anderen
+adb-comando-interrompido = das Handy hat den Befehl abgebrochen, bevor seine Antwort zu Ende war
 android-nao-libera = das Gerät gibt das nicht frei
 
 ## Ferramentas do Google (adb)

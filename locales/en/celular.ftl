@@ -69,6 +69,7 @@ adb-recusou = the phone refused the request
 adb-celular-saiu = the phone was disconnected before its answer ended
 adb-celular-calado = the phone stopped answering
 adb-pedido-calado = the phone did not answer this request, though it still answers the others
+adb-comando-interrompido = the phone stopped the command before its answer ended
 android-nao-libera = the device does not allow it
 
 ## Ferramentas do Google (adb)

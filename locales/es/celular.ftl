@@ -69,6 +69,7 @@ adb-recusou = el móvil rechazó la solicitud
 adb-celular-saiu = el móvil se desconectó antes de terminar la respuesta
 adb-celular-calado = el móvil dejó de responder
 adb-pedido-calado = el móvil no respondió a esta solicitud, aunque sigue respondiendo a las demás
+adb-comando-interrompido = el móvil interrumpió el comando antes de terminar la respuesta
 android-nao-libera = el dispositivo no lo permite
 
 ## Ferramentas do Google (adb)

@@ -69,6 +69,7 @@ adb-recusou = le téléphone a refusé la demande
 adb-celular-saiu = le téléphone a été déconnecté avant la fin de sa réponse
 adb-celular-calado = le téléphone a cessé de répondre
 adb-pedido-calado = le téléphone n’a pas répondu à cette demande, bien qu’il réponde encore aux autres
+adb-comando-interrompido = le téléphone a interrompu la commande avant la fin de sa réponse
 android-nao-libera = l’appareil ne le permet pas
 
 ## Ferramentas do Google (adb)

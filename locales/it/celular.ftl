@@ -69,6 +69,7 @@ adb-recusou = il telefono ha rifiutato la richiesta
 adb-celular-saiu = il telefono si è scollegato prima di finire la risposta
 adb-celular-calado = il telefono ha smesso di rispondere
 adb-pedido-calado = il telefono non ha risposto a questa richiesta, anche se risponde ancora alle altre
+adb-comando-interrompido = il telefono ha interrotto il comando prima di finire la risposta
 android-nao-libera = il dispositivo non lo consente
 
 ## Ferramentas do Google (adb)

@@ -69,6 +69,7 @@ adb-recusou = スマートフォンが要求を拒否しました
 adb-celular-saiu = 応答が終わる前にスマートフォンの接続が切れました
 adb-celular-calado = スマートフォンが応答しなくなりました
 adb-pedido-calado = スマートフォンはこの要求に応答しませんでした(ほかの要求にはまだ応答しています)
+adb-comando-interrompido = 応答が終わる前にスマートフォンがコマンドを中断しました
 android-nao-libera = この端末では許可されていません
 
 ## Ferramentas do Google (adb)

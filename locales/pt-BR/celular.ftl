@@ -69,6 +69,7 @@ adb-recusou = o celular recusou o pedido
 adb-celular-saiu = o celular se desconectou antes de terminar a resposta
 adb-celular-calado = o celular parou de responder
 adb-pedido-calado = o celular não respondeu a este pedido, embora ainda responda aos outros
+adb-comando-interrompido = o celular interrompeu o comando antes de terminar a resposta
 android-nao-libera = o aparelho não libera
 
 ## Ferramentas do Google (adb)

@@ -69,6 +69,7 @@ adb-recusou = o telemóvel recusou o pedido
 adb-celular-saiu = o telemóvel desligou-se antes de terminar a resposta
 adb-celular-calado = o telemóvel deixou de responder
 adb-pedido-calado = o telemóvel não respondeu a este pedido, embora ainda responda aos outros
+adb-comando-interrompido = o telemóvel interrompeu o comando antes de terminar a resposta
 android-nao-libera = o aparelho não o permite
 
 ## Ferramentas do Google (adb)

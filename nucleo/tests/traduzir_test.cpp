@@ -290,7 +290,7 @@ TEST(RecursosDoMotor, MesmasChavesEVariaveisEmTodos) {
   ASSERT_NE(pt, nullptr);
   std::set<std::string> chaves_pt;
   for (const auto& m : pt->mensagens()) chaves_pt.insert(m.id);
-  EXPECT_EQ(chaves_pt.size(), 106u);
+  EXPECT_EQ(chaves_pt.size(), 107u);
 
   const std::set<std::string> plurais = {"html-sub-conversa", "html-mensagens", "html-conversas", "rel-conferidos",
                                          "aviso-pasta-ilegivel", "aviso-android-pasta-ilegivel"};

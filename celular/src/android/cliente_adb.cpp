@@ -8,8 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "nucleo/src/idioma/traduzir.hpp"
 #include "nucleo/src/texto/utf8.hpp"
@@ -153,6 +155,9 @@ bool aparelho_saiu(const ErroEs& erro) noexcept {
 ErroEs erro_resposta_inesperada() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-inesperada")); }
 ErroEs erro_resposta_invalida() { return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-resposta-invalida")); }
 ErroEs erro_aparelho_saiu() { return ErroEs::de_texto(TipoErroEs::AparelhoSaiu, traduzir("adb-celular-saiu")); }
+ErroEs erro_comando_interrompido() {
+  return ErroEs::de_texto(TipoErroEs::Outro, traduzir("adb-comando-interrompido"));
+}
 
 Resultado<void, ErroEs> adb_pedir(const ConexaoAdb& conexao, std::string_view servico) {
   if (servico.size() > 0xFFFF) return ErroEs::do_sistema(EMSGSIZE);
@@ -208,15 +213,110 @@ Resultado<void, ErroEs> adb_aparelho_conectado(const EnderecoAdb& endereco, std:
   return {};
 }
 
+Resultado<std::vector<std::string>, ErroEs> adb_recursos_do_aparelho(const EnderecoAdb& endereco,
+                                                                     std::string_view serial, DeveParar parar) {
+  const ConexaoAdb c = TENTAR(ConexaoAdb::abrir(endereco.da_sonda(), std::move(parar)));
+  TENTAR(adb_pedir(c, "host-serial:" + std::string(serial) + ":features"));
+  const std::size_t n = TENTAR(adb_ler_tamanho(c));  // at most 0xFFFF
+  std::string lista(n, '\0');
+  TENTAR(c.ler_exato(lista.data(), n));
+  std::vector<std::string> recursos;
+  for (std::string_view resto = lista; !resto.empty();) {
+    const std::size_t virgula = std::min(resto.find(','), resto.size());
+    if (virgula > 0) recursos.emplace_back(resto.substr(0, virgula));
+    resto.remove_prefix(std::min(virgula + 1, resto.size()));
+  }
+  return recursos;
+}
+
+namespace {
+
+// The kinds of packet of the shell with exit status that a phone sends.
+constexpr unsigned char SHELL_SAIDA = 1, SHELL_ERROS = 2, SHELL_ESTADO = 3;
+constexpr std::size_t CABECALHO_SHELL = 5;  // kind, then the length (4 bytes, little-endian)
+
+// The packets of the shell with exit status, taken as their bytes come (a packet may come in
+// pieces, several in one read). Invariants:
+//  1. the data of output and error packets is appended to the text in the order it comes; the
+//     data of any other kind but the exit is skipped;
+//  2. the data of every packet, skipped or kept, counts against `maior`: a packet whose
+//     declared length would pass it is refused before any of its data is taken, so nothing the
+//     phone claims is ever allocated;
+//  3. the first byte of an exit packet is the status; once it has come, nothing more is taken.
+class PacotesDoShell {
+ public:
+  explicit PacotesDoShell(std::size_t maior) : maior_(maior) {}
+
+  // Takes the bytes read; fails with "adb-resposta-invalida" when a packet breaks the rules.
+  Resultado<void, ErroEs> tomar(std::string_view bytes, std::string& texto) {
+    while (!bytes.empty() && !estado_) {
+      if (resta_ == 0) {
+        const std::size_t k = std::min(bytes.size(), CABECALHO_SHELL - no_cabecalho_);
+        std::memcpy(cabecalho_ + no_cabecalho_, bytes.data(), k);
+        no_cabecalho_ += k;
+        bytes.remove_prefix(k);
+        if (no_cabecalho_ < CABECALHO_SHELL) break;
+        no_cabecalho_ = 0;
+        tipo_ = cabecalho_[0];
+        resta_ = std::uint64_t{cabecalho_[1]} | std::uint64_t{cabecalho_[2]} << 8 |
+                 std::uint64_t{cabecalho_[3]} << 16 | std::uint64_t{cabecalho_[4]} << 24;
+        if (tipo_ == SHELL_ESTADO) {
+          if (resta_ == 0) return erro_resposta_invalida();  // an exit without its status
+        } else {
+          if (resta_ > maior_ - contados_) return erro_resposta_invalida();
+          contados_ += resta_;
+        }
+        continue;
+      }
+      if (tipo_ == SHELL_ESTADO) {
+        estado_ = static_cast<unsigned char>(bytes.front());
+        break;
+      }
+      const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), resta_));
+      if (tipo_ == SHELL_SAIDA || tipo_ == SHELL_ERROS) texto.append(bytes.data(), k);
+      bytes.remove_prefix(k);
+      resta_ -= k;
+    }
+    return {};
+  }
+
+  // The command's exit status, once its packet has come.
+  const std::optional<unsigned char>& estado() const noexcept { return estado_; }
+
+ private:
+  std::size_t maior_;
+  std::uint64_t contados_ = 0;  // data of every packet so far, as declared
+  unsigned char cabecalho_[CABECALHO_SHELL] = {};
+  std::size_t no_cabecalho_ = 0;  // bytes of the next header taken so far
+  unsigned char tipo_ = 0;        // of the packet whose data is being taken
+  std::uint64_t resta_ = 0;       // its data still to come (0: a header is next)
+  std::optional<unsigned char> estado_;
+};
+
+// A status from 128 up is that of a command killed by a signal (128 plus its number).
+constexpr unsigned ESTADO_DE_MORTO = 128;
+
+}  // namespace
+
 Resultado<SaidaDoShell, ErroEs> adb_executar_com_corte(const EnderecoAdb& endereco, std::string_view serial,
                                                       std::string_view comando, DeveParar parar) {
   const auto prazo = Monotono::now() + endereco.prazo_resposta;
+  // The shell that tells the exit status, when the phone offers it. A server that cannot say
+  // leaves the shell without it; a stop asked meanwhile still stops.
+  bool com_estado = false;
+  if (auto recursos = adb_recursos_do_aparelho(endereco, serial, parar); recursos.ok()) {
+    const auto& r = recursos.valor();
+    com_estado = std::find(r.begin(), r.end(), RECURSO_SHELL_V2) != r.end();
+  } else if (cancelada(recursos.erro())) {
+    return std::move(recursos).erro();
+  }
   const ConexaoAdb c = TENTAR(adb_conectar_aparelho(endereco, serial, parar));
-  TENTAR(adb_pedir(c, "shell:" + std::string(comando)));
+  TENTAR(adb_pedir(c, (com_estado ? "shell,v2,raw:" : "shell:") + std::string(comando)));
   std::string bruto;
+  PacotesDoShell pacotes(endereco.maior_resposta);
   std::optional<ErroEs> corte;
   char pedaco[65536];
-  for (;;) {
+  while (!pacotes.estado()) {
     auto r = c.ler(pedaco, sizeof pedaco, prazo);
     if (!r.ok()) {
       const int codigo = r.erro().codigo_do_sistema();
@@ -227,15 +327,23 @@ Resultado<SaidaDoShell, ErroEs> adb_executar_com_corte(const EnderecoAdb& endere
       break;
     }
     if (r.valor() == 0) break;
-    if (r.valor() > endereco.maior_resposta - bruto.size()) return erro_resposta_invalida();
-    bruto.append(pedaco, r.valor());
+    if (com_estado) {
+      TENTAR(pacotes.tomar(std::string_view(pedaco, r.valor()), bruto));
+    } else {
+      if (r.valor() > endereco.maior_resposta - bruto.size()) return erro_resposta_invalida();
+      bruto.append(pedaco, r.valor());
+    }
   }
-  // The stream ended: whole only when the phone is still there (a phone unplugged, or whose
-  // adb daemon died, ends its streams as a finished command does).
-  if (!corte || !tempo_esgotado(*corte)) {
+  const bool inteira = com_estado && pacotes.estado() && *pacotes.estado() < ESTADO_DE_MORTO;
+  // Whether the phone is still there, once the stream has ended: a phone unplugged, or whose adb
+  // daemon died, ends its streams as a finished command does. Not asked after a time-out, nor
+  // once the exit status has told a whole answer.
+  if (!inteira && (!corte || !tempo_esgotado(*corte))) {
     if (auto presente = adb_aparelho_conectado(endereco, serial, parar); !presente.ok()) {
       if (cancelada(presente.erro())) return std::move(presente).erro();
       corte = erro_aparelho_saiu();
+    } else if (com_estado && !corte) {
+      corte = erro_comando_interrompido();  // no status, or a killed command's
     }
   }
   SaidaDoShell saida{utf8_com_substituicao(bruto), std::move(corte)};

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "celular/src/erro/erro.hpp"
 #include "celular/src/progresso/progresso.hpp"
@@ -142,31 +143,57 @@ Resultado<ConexaoAdb, ErroEs> adb_conectar_aparelho(const EnderecoAdb& endereco,
 Resultado<void, ErroEs> adb_aparelho_conectado(const EnderecoAdb& endereco, std::string_view serial,
                                                DeveParar parar = {});
 
+// The feature of a phone's adb daemon whose shell tells the command's exit status (phones
+// since Android 7).
+inline constexpr std::string_view RECURSO_SHELL_V2 = "shell_v2";
+
+// The features that the server recorded for this phone when it connected (the list its adb
+// daemon announced): "host-serial:<serial>:features" on a new connection, answered by the
+// server itself, never by the phone, and bounded by the address's prazo_da_sonda. Fails with
+// the server's words ("device '...' not found") or the system's error.
+Resultado<std::vector<std::string>, ErroEs> adb_recursos_do_aparelho(const EnderecoAdb& endereco,
+                                                                     std::string_view serial, DeveParar parar = {});
+
 // What one shell command printed, and whether it was seen to end whole.
 struct SaidaDoShell {
   std::string texto;  // decoded as lossy UTF-8, "\r\n" turned into "\n"
-  // None: the phone closed the stream and was still connected once it had (the shell service
-  // has no exit status and no end mark, so a stream that the phone's going cuts short ends
-  // just as a whole one does: only the phone's presence afterwards tells them apart). Else why
-  // the output may stop short of what the command printed: the phone left
-  // (TipoErroEs::AparelhoSaiu), no byte came within the read time-out (ETIMEDOUT), the
-  // connection broke (the system's error).
+  // None: the answer was seen whole. Else why the output may stop short of what the command
+  // printed: the phone left (TipoErroEs::AparelhoSaiu); the phone, still there, ended the
+  // command before it had finished ("adb-comando-interrompido"); no byte came within the read
+  // time-out (ETIMEDOUT); the connection broke (the system's error).
   std::optional<ErroEs> corte;
 };
 
-// Runs one shell command line on the phone ("shell:<comando>") and reads what it prints until
-// the phone closes the stream, then asks whether the phone is still connected
-// (adb_aparelho_conectado): no, and the output counts as cut (TipoErroEs::AparelhoSaiu). A read
-// that fails or waits the read time-out out ends the output there, as cut. Fails (nothing of
-// the output kept) when the request cannot be made, when the output goes past the address's
-// maior_resposta bytes or is not whole within its prazo_resposta ("adb-resposta-invalida", as
-// soon as it goes past either), and when `parar` asks for a stop (ECANCELED, within
+// Runs one shell command line on the phone and reads what it prints until the phone closes the
+// stream. Which shell is asked for is learnt first (adb_recursos_do_aparelho):
+//  - a phone with RECURSO_SHELL_V2: "shell,v2,raw:<comando>", whose stream is made of packets
+//    (a byte of kind, 4 bytes of length, little-endian, the data): what the command writes to
+//    its output (kind 1) and to its errors (kind 2) goes into one text in the order it comes,
+//    the data of kinds that a phone does not send (its input, the window's size, any other) is
+//    skipped, and the exit packet (kind 3) brings the command's status in its first byte
+//    (nothing after it is read). The output is whole only when that status came and is below
+//    128 (a command that ends with a status of its own, 1 or 127 too, answered whole); a stream
+//    that ended without it, or a status of 128 or more (a command killed by a signal: by the
+//    system short of memory, or as the phone shuts down), is cut, and the server is asked
+//    whether it still has the phone (adb_aparelho_conectado): no, TipoErroEs::AparelhoSaiu;
+//    yes, "adb-comando-interrompido", which does not take the phone for gone;
+//  - any other phone, or when the server cannot say: "shell:<comando>", which has no exit
+//    status and no end mark, so a stream that the phone's going cuts short ends just as a whole
+//    one does: once it has ended, the server is asked whether it still has the phone, and when
+//    it has not the output counts as cut (TipoErroEs::AparelhoSaiu).
+// On either, a read that fails or waits the read time-out out ends the output there, as cut.
+// Fails (nothing of the output kept) when the request cannot be made, when the output goes past
+// the address's maior_resposta bytes (on the first shell, the data of its packets, each packet
+// checked on the length it declares) or is not whole within its prazo_resposta
+// ("adb-resposta-invalida", as soon as it goes past either), when an exit packet holds no byte
+// ("adb-resposta-invalida"), and when `parar` asks for a stop (ECANCELED, within
 // FATIA_DA_ESPERA_ADB).
 Resultado<SaidaDoShell, ErroEs> adb_executar_com_corte(const EnderecoAdb& endereco, std::string_view serial,
                                                       std::string_view comando, DeveParar parar = {});
 
 // The same for a caller that can use only a whole output: a cut one is its cut's failure. An
-// empty output is a success; there is no exit status.
+// empty output is a success, and so is a command's own status other than 0 (the output tells
+// what the callers need).
 Resultado<std::string, ErroEs> adb_executar(const EnderecoAdb& endereco, std::string_view serial,
                                             std::string_view comando, DeveParar parar = {});
 
@@ -193,5 +220,8 @@ ErroEs erro_resposta_inesperada();
 ErroEs erro_resposta_invalida();
 // An answer that ended with the phone no longer connected: "adb-celular-saiu".
 ErroEs erro_aparelho_saiu();
+// An answer whose command the phone, still connected, ended before it had finished:
+// "adb-comando-interrompido" (TipoErroEs::Outro: the phone is not gone).
+ErroEs erro_comando_interrompido();
 
 }  // namespace pelorin

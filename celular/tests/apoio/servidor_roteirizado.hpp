@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -25,7 +26,12 @@ namespace pelorin::teste {
 // One accepted connection, as the script sees it.
 class Par {
  public:
-  explicit Par(int fd) : fd_(fd) {}
+  // `recursos`: the features list with which pedido() itself answers the server's own question
+  // of a phone's features ("host-serial:<serial>:features"), as a server answers it from its
+  // record of the phone; by default the empty list, a phone whose shell has no exit status.
+  // None: that question is handed to the script like any other request.
+  explicit Par(int fd, std::optional<std::string> recursos = std::string())
+      : fd_(fd), recursos_(std::move(recursos)) {}
   // Exactly n bytes, or none when the client closed first.
   std::optional<std::string> ler(std::size_t n) {
     std::string s(n, '\0');
@@ -38,11 +44,19 @@ class Par {
     }
     return s;
   }
-  // One smart-socket request: 4 hex digits and the service.
+  // One smart-socket request: 4 hex digits and the service. The question of the phone's
+  // features is answered here (see recursos), and then gives none, as a client gone would.
   std::optional<std::string> pedido() {
     auto n = ler(4);
     if (!n) return std::nullopt;
-    return ler(std::stoul(*n, nullptr, 16));
+    auto servico = ler(std::stoul(*n, nullptr, 16));
+    if (servico && recursos_ && servico->starts_with("host-serial:") && servico->ends_with(":features")) {
+      char tamanho[5];
+      std::snprintf(tamanho, sizeof tamanho, "%04zx", recursos_->size());
+      escrever("OKAY" + std::string(tamanho) + *recursos_);
+      return std::nullopt;
+    }
+    return servico;
   }
   // One sync request: id and path.
   std::optional<std::pair<std::string, std::string>> pedido_sync() {
@@ -79,6 +93,7 @@ class Par {
 
  private:
   int fd_;
+  std::optional<std::string> recursos_;
 };
 
 // A 32-bit little-endian number as 4 bytes.
@@ -91,7 +106,9 @@ inline std::string le32(std::uint32_t v) {
 class ServidorRoteirizado {
  public:
   using Roteiro = std::function<void(Par&)>;
-  explicit ServidorRoteirizado(Roteiro roteiro) : roteiro_(std::move(roteiro)) {
+  // `recursos`: as Par takes it, for every connection.
+  explicit ServidorRoteirizado(Roteiro roteiro, std::optional<std::string> recursos = std::string())
+      : roteiro_(std::move(roteiro)), recursos_(std::move(recursos)) {
     const EscutaLocal escuta = escutar_local(16);
     escuta_ = escuta.fd;
     porta_ = escuta.porta;
@@ -103,7 +120,7 @@ class ServidorRoteirizado {
           abertas_.push_back(fd);
         }
         mudou_.notify_all();
-        Par p(fd);
+        Par p(fd, recursos_);
         roteiro_(p);
         ::shutdown(fd, SHUT_RDWR);
         {
@@ -140,6 +157,7 @@ class ServidorRoteirizado {
 
  private:
   Roteiro roteiro_;
+  std::optional<std::string> recursos_;
   int escuta_ = -1;
   std::uint16_t porta_ = 0;
   std::thread fio_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "celular/src/analise/leitores.hpp"
 #include "celular/src/android/analisar_android.hpp"
@@ -45,6 +46,15 @@ TEST(NomeDoAparelho, Regras) {
   }
 }
 
+// The texts of every message of an analysis, sorted.
+std::vector<std::string> textos_das_mensagens(const Analise& a) {
+  std::vector<std::string> textos;
+  for (const Conversa& v : a.conversas)
+    for (const Mensagem& m : v.mensagens) textos.push_back(m.texto);
+  std::sort(textos.begin(), textos.end());
+  return textos;
+}
+
 class AnaliseAndroid : public teste::ComCelularConectado {
  protected:
   Resultado<FonteAberta, Erro> analisar() { return analisar(conectado_->endereco()); }
@@ -62,12 +72,15 @@ class AnaliseAndroid : public teste::ComCelularConectado {
     return m;
   }
 
-  // The sample phone, new, over an emptied folder: for each case of a table.
-  teste::CelularFalso& celular_novo() {
+  // The sample phone, new, over an emptied folder: for each case of a table. With `shell_v2`,
+  // its shell tells the commands' exit status.
+  teste::CelularFalso& celular_novo(bool shell_v2 = false) {
     conectado_.reset();
     fs::remove_all(pasta_);
     fs::create_directories(pasta_);
-    conectar(teste::celular_de_exemplo(pasta_));
+    auto c = teste::celular_de_exemplo(pasta_);
+    c.shell_v2 = shell_v2;
+    conectar(c);
     return conectado_->celular();
   }
 
@@ -468,16 +481,158 @@ TEST_F(AnaliseAndroid, RespostaCortadaPelaSaidaDoCelular) {
     EXPECT_TRUE(celular.desligado());
     EXPECT_EQ(a.arquivos.size(), 18u);
     EXPECT_EQ(a.contatos, c.contatos);
-    std::vector<std::string> textos;
-    for (const Conversa& v : a.conversas)
-      for (const Mensagem& m : v.mensagens) textos.push_back(m.texto);
-    std::sort(textos.begin(), textos.end());
+    const std::vector<std::string> textos = textos_das_mensagens(a);
     EXPECT_EQ(textos, c.mensagens);
     EXPECT_EQ(a.chamadas.size(), c.chamadas);
     EXPECT_EQ(a.avisos, c.avisos);
     const auto* fonte = dynamic_cast<const FonteAndroid*>(r.valor().fonte.get());
     ASSERT_NE(fonte, nullptr);
     EXPECT_FALSE(fonte->tem_sha256sum());
+    EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+    conectado_.reset();
+  }
+}
+
+// A sound phone gives the same analysis whether or not its shell tells the exit status: the
+// same files, contacts, conversations, calls and warnings, and the same copies and hashes. Every
+// command goes over the one shell the phone offers, and a phone without sha256sum (its
+// "command -v" ends with status 1, printing nothing) is known as such on both.
+TEST_F(AnaliseAndroid, CelularComESemShellV2DaOMesmo) {
+  std::optional<Analise> antes;
+  for (const bool shell_v2 : {false, true}) {
+    for (const bool tem_sha256sum : {true, false}) {
+      SCOPED_TRACE(std::string(shell_v2 ? "shell_v2" : "shell") + (tem_sha256sum ? "" : ", sem sha256sum"));
+      conectado_.reset();
+      fs::remove_all(pasta_);
+      fs::create_directories(pasta_);
+      auto config = teste::celular_de_exemplo(pasta_);
+      config.shell_v2 = shell_v2;
+      config.tem_sha256sum = tem_sha256sum;
+      conectar(config);
+      auto r = analisar();
+      ASSERT_TRUE(r.ok()) << texto(r.erro());
+      const Analise& a = r.valor().analise;
+      if (!antes) antes = a;
+      EXPECT_EQ(a.fonte->aparelho, antes->fonte->aparelho);
+      EXPECT_EQ(a.fonte->detalhe, antes->fonte->detalhe);
+      EXPECT_EQ(a.arquivos, antes->arquivos);
+      EXPECT_EQ(a.contatos, antes->contatos);
+      EXPECT_EQ(a.conversas, antes->conversas);
+      EXPECT_EQ(a.chamadas, antes->chamadas);
+      EXPECT_EQ(a.avisos, antes->avisos);
+      EXPECT_EQ(a.contatos.size(), 2u);
+      EXPECT_EQ(a.conversas.size(), 2u);
+      EXPECT_EQ(a.chamadas.size(), 2u);
+      auto& fonte = *r.valor().fonte;
+      EXPECT_EQ(dynamic_cast<const FonteAndroid&>(fonte).tem_sha256sum(), tem_sha256sum);
+      const Arquivo& foto = a.arquivos.front();
+      EXPECT_EQ(fonte.sha256_na_origem(foto),
+                tem_sha256sum ? std::optional<std::string>(sha256_hex(teste::bytes_de(foto.origem))) : std::nullopt);
+      // One shell for every command: 3 properties, 3 queries, the sha256sum test, the hash.
+      const auto& celular = conectado_->celular();
+      const std::size_t v2 = celular.contar("servico shell,v2,raw:"), sem = celular.contar("servico shell:");
+      EXPECT_EQ(shell_v2 ? v2 : sem, tem_sha256sum ? 8u : 7u);
+      EXPECT_EQ(shell_v2 ? sem : v2, 0u);
+      EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
+    }
+  }
+}
+
+// On a phone whose shell tells the exit status, a content query killed in the middle of its
+// answer (status 137: short of memory, or as the phone shuts down) while the phone stays is
+// cut, whether the kill falls inside a value or at a row's end: the rows known whole before it
+// are kept, the last one seen is dropped, the step says the phone stopped the command, and the
+// phone, still there, is asked the steps left. When the phone leaves before the status, or
+// ends the stream without one and leaves right after (the question may still find it there),
+// the answer is cut just the same. Nothing cut reaches a record.
+TEST_F(AnaliseAndroid, ComandoInterrompidoNoShellComEstado) {
+  const std::string CONTATOS = "content://com.android.contacts/data", SMS = "content://sms",
+                    CHAMADAS = "content://call_log/calls";
+  const auto consultas = teste::celular_de_exemplo(pasta_ / "molde").consultas;
+  const std::string &contatos = consultas.at(CONTATOS), &sms = consultas.at(SMS), &chamadas = consultas.at(CHAMADAS);
+  const Contato ana{"Ana Souza", {"+55 11 98888-7777"}, {"ana@exemplo.com"}, {}};
+  const Contato padaria{"Padaria \"Pão\"", {"11 3333-4444"}, {}, "Padaria \"Pão\""};
+  const std::vector<std::string> todas = {"Oi, tudo bem?", "Permission denial é só uma frase",
+                                          "Tudo! E você?\nlinha 2"};
+  const std::string saiu = traduzir("adb-celular-saiu"), interrompido = traduzir("adb-comando-interrompido");
+  const auto incompleto = [&](const char* chave, const std::string& detalhe) {
+    return Aviso{chave, traduzir("aviso-android-" + std::string(chave) + "-incompleto", {{"detalhe", detalhe}})};
+  };
+  const Aviso whatsapp{"whatsapp", traduzir("aviso-android-whatsapp")};
+  enum class Falta { Morto, Saiu, SaiuDepois };
+  struct Caso {
+    const char* nome;
+    Falta falta;
+    std::string uri;
+    std::size_t bytes;  // where the answer stops
+    std::vector<Contato> contatos;
+    std::vector<std::string> mensagens;  // the texts of the messages kept
+    std::vector<std::string> numeros;    // of the calls kept
+    std::vector<Aviso> avisos;
+  };
+  const Caso casos[] = {
+      {"contatos mortos num numero", Falta::Morto, CONTATOS, contatos.find("11 3333") + 5, {ana}, todas,
+       {"+5511988887777", "1133334444"}, {incompleto("contatos", interrompido), whatsapp}},
+      {"contatos mortos no fim de uma linha", Falta::Morto, CONTATOS, contatos.find("Row: 3"),
+       {{"Ana Souza", {"+55 11 98888-7777"}, {}, {}}}, todas, {"+5511988887777", "1133334444"},
+       {incompleto("contatos", interrompido), whatsapp}},
+      {"sms morto num texto", Falta::Morto, SMS, sms.find("Tudo! E v") + 9, {ana, padaria}, {"Oi, tudo bem?"},
+       {"+5511988887777", "1133334444"}, {incompleto("mensagens", interrompido), whatsapp}},
+      {"chamadas mortas num numero", Falta::Morto, CHAMADAS, chamadas.find("number=1133") + 11, {ana, padaria}, todas,
+       {"+5511988887777"}, {incompleto("chamadas", interrompido), whatsapp}},
+      {"chamadas mortas no fim de uma linha", Falta::Morto, CHAMADAS, chamadas.find("Row: 1"), {ana, padaria}, todas,
+       {}, {incompleto("chamadas", interrompido), whatsapp}},
+      {"celular saiu antes do estado", Falta::Saiu, CONTATOS, contatos.find("11 3333") + 5, {ana}, {}, {},
+       {incompleto("contatos", saiu), incompleto("mensagens", saiu), incompleto("chamadas", saiu), whatsapp}},
+      // The steps after it may find the phone still there, or not: their lists whole, or none.
+      {"celular saiu logo depois do fim sem estado", Falta::SaiuDepois, CONTATOS, contatos.find("11 3333") + 5, {ana},
+       todas, {"+5511988887777", "1133334444"}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::CelularFalso& celular = celular_novo(true);
+    const std::string comando = "content query --uri " + c.uri + " ";
+    switch (c.falta) {
+      case Falta::Morto: celular.matar_shell_em(comando, c.bytes); break;
+      case Falta::Saiu: celular.cortar_shell_em(comando, c.bytes); break;
+      case Falta::SaiuDepois: celular.sair_depois_do_shell_em(comando, c.bytes, 10ms); break;
+    }
+    auto r = analisar(conectado_->endereco(2000ms));
+    ASSERT_TRUE(r.ok()) << texto(r.erro());
+    const Analise& a = r.valor().analise;
+    EXPECT_EQ(a.arquivos.size(), 18u);
+    EXPECT_EQ(a.contatos, c.contatos);
+    const std::vector<std::string> textos = textos_das_mensagens(a);
+    std::vector<std::string> numeros;
+    for (const Chamada& h : a.chamadas) numeros.push_back(h.numero);
+    std::sort(numeros.begin(), numeros.end());
+    if (c.falta == Falta::SaiuDepois) {
+      EXPECT_TRUE(textos.empty() || textos == c.mensagens) << ::testing::PrintToString(textos);
+      EXPECT_TRUE(numeros.empty() || numeros == c.numeros) << ::testing::PrintToString(numeros);
+    } else {
+      EXPECT_EQ(textos, c.mensagens);
+      EXPECT_EQ(numeros, c.numeros);
+    }
+    const auto* fonte = dynamic_cast<const FonteAndroid*>(r.valor().fonte.get());
+    ASSERT_NE(fonte, nullptr);
+    if (c.falta == Falta::Morto) {
+      // Still there: asked everything after the kill, hashes included.
+      EXPECT_EQ(a.avisos, c.avisos);
+      EXPECT_FALSE(celular.desligado());
+      EXPECT_TRUE(fonte->tem_sha256sum());
+      EXPECT_EQ(celular.contar("servico shell,v2,raw:content query"), 3u);
+    } else if (c.falta == Falta::Saiu) {
+      EXPECT_EQ(a.avisos, c.avisos);
+      EXPECT_TRUE(celular.desligado());
+      EXPECT_FALSE(fonte->tem_sha256sum());
+    } else {
+      // The question may still have found the phone, or not: cut either way.
+      ASSERT_FALSE(a.avisos.empty());
+      EXPECT_TRUE(a.avisos[0] == incompleto("contatos", interrompido) || a.avisos[0] == incompleto("contatos", saiu))
+          << a.avisos[0].texto;
+      for (int i = 0; i < 500 && !celular.desligado(); ++i) std::this_thread::sleep_for(10ms);
+      EXPECT_TRUE(celular.desligado());
+    }
     EXPECT_EQ(celular.pedidos_que_nao_leem(), std::vector<std::string>{});
     conectado_.reset();
   }

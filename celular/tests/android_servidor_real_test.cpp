@@ -55,6 +55,61 @@ TEST_F(ServidorReal, ShellPropriedadesESha256) {
   EXPECT_NE(r.erro().texto().find("not found"), std::string::npos) << r.erro().texto();
 }
 
+// The phone's features as the real server recorded them from its banner (its serial holds a
+// colon, which the server's question reads whole). A phone with shell_v2 runs every command
+// over the shell with exit status: a large output in many packets comes whole and in order, a
+// command that finds nothing (status 1) or that the shell does not know (127) answers whole.
+// The old shell still answers on that phone; a phone without shell_v2 is never asked the new.
+TEST_F(ServidorReal, ShellComEstadoDeSaida) {
+  std::string grande;
+  for (int i = 0; grande.size() < 300000; ++i)
+    grande += "Row: " + std::to_string(i) + " body=ação " + std::to_string(i) + "\n";
+  for (const bool shell_v2 : {true, false}) {
+    SCOPED_TRACE(shell_v2 ? "shell_v2" : "sem shell_v2");
+    conectado_.reset();
+    teste::CelularFalso::Config c;
+    c.shell_v2 = shell_v2;
+    c.tem_sha256sum = false;
+    c.consultas["content://sms"] = grande;
+    conectar(c);
+    const auto e = conectado_->endereco();
+    const std::string serial = conectado_->serial();
+    auto recursos = adb_recursos_do_aparelho(e, serial);
+    ASSERT_TRUE(recursos.ok()) << recursos.erro().texto();
+    const std::vector<std::string> anunciados =
+        shell_v2 ? std::vector<std::string>{"cmd", "shell_v2"} : std::vector<std::string>{};
+    EXPECT_EQ(recursos.valor(), anunciados);
+
+    EXPECT_EQ(adb_ler_propriedade(e, serial, "ro.product.model"), "Pixel 7");
+    auto consulta = adb_executar_com_corte(e, serial, "content query --uri content://sms --projection body");
+    ASSERT_TRUE(consulta.ok()) << consulta.erro().texto();
+    EXPECT_TRUE(consulta.valor().texto == grande);
+    EXPECT_FALSE(consulta.valor().corte.has_value()) << consulta.valor().corte->texto();
+    auto sem = adb_executar(e, serial, "command -v sha256sum");
+    ASSERT_TRUE(sem.ok()) << sem.erro().texto();
+    EXPECT_EQ(sem.valor(), "");
+    auto desconhecido = adb_executar(e, serial, "toybox");
+    ASSERT_TRUE(desconhecido.ok()) << desconhecido.erro().texto();
+    EXPECT_EQ(desconhecido.valor(), "/system/bin/sh: toybox: inaccessible or not found\n");
+    const auto& celular = conectado_->celular();
+    EXPECT_EQ(celular.contar("servico shell,v2,raw:"), shell_v2 ? 4u : 0u);
+    EXPECT_EQ(celular.contar("servico shell:"), shell_v2 ? 0u : 4u);
+
+    // The old shell, asked by hand.
+    auto conexao = adb_conectar_aparelho(e, serial);
+    ASSERT_TRUE(conexao.ok()) << conexao.erro().texto();
+    ASSERT_TRUE(adb_pedir(conexao.valor(), "shell:getprop ro.product.model").ok());
+    std::string antiga;
+    char b[256];
+    for (;;) {
+      auto r = conexao.valor().ler(b, sizeof b);
+      if (!r.ok() || r.valor() == 0) break;
+      antiga.append(b, r.valor());
+    }
+    EXPECT_EQ(antiga, "Pixel 7\n");
+  }
+}
+
 TEST_F(ServidorReal, CopiasPeloSync) {
   std::string grande(5 * 1024 * 1024 + 17, '\0');
   for (std::size_t i = 0; i < grande.size(); ++i) grande[i] = static_cast<char>((i * 131) ^ (i >> 9));

@@ -27,6 +27,9 @@ constexpr std::uint32_t A_CNXN = 0x4e584e43, A_OPEN = 0x4e45504f, A_OKAY = 0x594
 constexpr std::uint32_t VERSAO = 0x01000001;
 constexpr std::uint32_t MAIOR_PACOTE = 1024 * 1024;
 constexpr std::size_t BLOCO_SYNC = 64 * 1024;
+// The service of the shell with exit status, and the kinds of its packets that a phone sends.
+constexpr std::string_view SHELL_V2 = "shell,v2,raw:";
+constexpr unsigned char V2_SAIDA = 1, V2_ERROS = 2, V2_ESTADO = 3;
 
 std::uint32_t u32(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -93,6 +96,21 @@ std::string palavra_do_shell(std::string_view s) {
   return saida;
 }
 
+// The stream of the shell with exit status: `saida` in packets of kind `tipo` of at most
+// CelularFalso::PACOTE_SHELL_V2 bytes, then the exit packet when there is a status.
+std::string pacotes_v2(std::string_view saida, unsigned char tipo, std::optional<unsigned char> estado) {
+  std::string s;
+  auto pacote = [&](unsigned char id, std::string_view dados) {
+    s.push_back(static_cast<char>(id));
+    por_u32(s, static_cast<std::uint32_t>(dados.size()));
+    s += dados;
+  };
+  for (std::size_t i = 0; i < saida.size(); i += CelularFalso::PACOTE_SHELL_V2)
+    pacote(tipo, saida.substr(i, CelularFalso::PACOTE_SHELL_V2));
+  if (estado) pacote(V2_ESTADO, std::string(1, static_cast<char>(*estado)));
+  return s;
+}
+
 // One open stream of a connection.
 struct Fluxo {
   std::uint32_t local = 0, remoto = 0;
@@ -112,6 +130,7 @@ struct Fluxo {
   std::chrono::steady_clock::time_point proxima_gota{};
   bool fechar = false;  // CLSE once everything is sent
   std::optional<bool> sumir;  // instead of CLSE, the phone vanishes (true: its connections reset)
+  std::optional<std::chrono::milliseconds> sair_depois;  // after CLSE, the phone vanishes this later
   bool sem_pedidos = false;
   bool lista_sem_fim = false;  // a LIST whose entries never end
   std::uint64_t proxima = 0;   // the next made-up entry of that LIST
@@ -145,7 +164,8 @@ class Conexao {
         maior_ = std::min(a1 ? a1 : 4096u, MAIOR_PACOTE);
         const auto& c = celular_.config();
         const std::string banner = "device::ro.product.name=" + c.produto + ";ro.product.model=" + c.modelo +
-                                   ";ro.product.device=" + c.aparelho + ";features=";
+                                   ";ro.product.device=" + c.aparelho + ";features=" +
+                                   (c.shell_v2 ? "shell_v2,cmd" : "");
         return enviar(fd_, A_CNXN, std::min(a0, VERSAO), maior_, banner);
       }
       case A_OPEN: {
@@ -158,22 +178,22 @@ class Conexao {
           f->sync = destino == "sync:";  // its requests are logged, never answered
         } else if (destino == "sync:") {
           f->sync = true;
+        } else if (destino.starts_with(SHELL_V2) && celular_.config().shell_v2) {
+          const std::string comando = destino.substr(SHELL_V2.size());
+          if (!celular_.shell_calado(comando)) {  // else opened, then silent
+            std::string saida = shell(comando);
+            std::optional<unsigned char> estado = estado_do_shell(comando);
+            const unsigned char tipo = *estado == 0 ? V2_SAIDA : V2_ERROS;
+            faltas_do_shell(comando, saida, estado, *f);
+            responder_shell(comando, pacotes_v2(saida, tipo, estado), *f);
+          }
         } else if (destino.starts_with("shell:") && celular_.shell_calado(destino.substr(6))) {
           // Opened, then silent: nothing sent, never closed.
         } else if (destino.starts_with("shell:")) {
           std::string saida = shell(destino.substr(6));
-          if (const auto corte = celular_.corte_do_shell(destino.substr(6))) {
-            saida.resize(std::min(saida.size(), corte->first));
-            f->sumir = corte->second;
-          }
-          if (const auto intervalo = celular_.gotejamento(destino.substr(6))) {
-            f->gotas = std::move(saida);
-            f->intervalo = *intervalo;
-            f->proxima_gota = std::chrono::steady_clock::now();
-          } else {
-            f->saida = std::move(saida);
-          }
-          f->fechar = true;
+          std::optional<unsigned char> sem_estado;  // this shell has none
+          faltas_do_shell(destino.substr(6), saida, sem_estado, *f);
+          responder_shell(destino.substr(6), std::move(saida), *f);
         } else {
           return enviar(fd_, A_CLSE, 0, a0, {});
         }
@@ -271,6 +291,54 @@ class Conexao {
       return celular_.consulta(resto.substr(0, resto.find(' ')));
     }
     return "/system/bin/sh: " + comando.substr(0, comando.find(' ')) + ": inaccessible or not found\n";
+  }
+
+  // The exit status of `comando` on the shell with exit status, as the phone's shell gives it.
+  unsigned char estado_do_shell(const std::string& comando) const {
+    const auto& c = celular_.config();
+    if (comando.starts_with("getprop ") || comando.starts_with("content query --uri ")) return 0;
+    if (comando == "command -v sha256sum") return c.tem_sha256sum ? 0 : 1;
+    if (comando.starts_with("sha256sum ") && c.tem_sha256sum) {
+      const std::string caminho = palavra_do_shell(comando.substr(10));
+      return ::access((c.raiz.string() + caminho).c_str(), R_OK) == 0 ? 0 : 1;
+    }
+    if (comando.starts_with("stat -c %s ")) {
+      const std::string caminho = palavra_do_shell(comando.substr(11));
+      struct stat st {};
+      return celular_.tamanho_dito(caminho) || ::stat((c.raiz.string() + caminho).c_str(), &st) == 0 ? 0 : 1;
+    }
+    return 127;
+  }
+
+  // The faults set for `comando`: its output cut where they say; its exit status none (the
+  // phone leaves, or the stream ends, before it) or a killed command's; what the phone does
+  // once the stream has ended.
+  void faltas_do_shell(const std::string& comando, std::string& saida, std::optional<unsigned char>& estado,
+                       Fluxo& f) const {
+    if (const auto corte = celular_.corte_do_shell(comando)) {
+      saida.resize(std::min(saida.size(), corte->first));
+      estado.reset();
+      f.sumir = corte->second;
+    } else if (const auto morte = celular_.morte_do_shell(comando)) {
+      saida.resize(std::min(saida.size(), morte->first));
+      if (estado) estado = morte->second;
+    } else if (const auto saida_apos = celular_.saida_apos_shell(comando)) {
+      saida.resize(std::min(saida.size(), saida_apos->first));
+      estado.reset();
+      f.sair_depois = saida_apos->second;
+    }
+  }
+
+  // The stream of `comando` sends `bytes` (trickled when the test says so), then ends.
+  void responder_shell(const std::string& comando, std::string bytes, Fluxo& f) const {
+    if (const auto intervalo = celular_.gotejamento(comando)) {
+      f.gotas = std::move(bytes);
+      f.intervalo = *intervalo;
+      f.proxima_gota = std::chrono::steady_clock::now();
+    } else {
+      f.saida = std::move(bytes);
+    }
+    f.fechar = true;
   }
 
   void falhar(Fluxo& f, const std::string& texto) {
@@ -464,7 +532,9 @@ class Conexao {
           celular_.desligar(*f.sumir);
           return false;
         }
-        return enviar(fd_, A_CLSE, f.local, f.remoto, {});
+        if (!enviar(fd_, A_CLSE, f.local, f.remoto, {})) return false;
+        if (f.sair_depois) celular_.sair_em(*f.sair_depois);
+        return true;
       } else {
         break;
       }
@@ -491,6 +561,11 @@ CelularFalso::CelularFalso(Config config) : config_(std::move(config)) {
 
 CelularFalso::~CelularFalso() {
   parar_ = true;
+  {
+    std::lock_guard t(m_);  // a thread about to wait for its moment sees parar_, or is woken
+  }
+  saida_pedida_.notify_all();
+  if (saida_.joinable()) saida_.join();
   if (escuta_ >= 0) ::shutdown(escuta_, SHUT_RDWR);
   if (aceitador_.joinable()) aceitador_.join();
   {
@@ -584,7 +659,9 @@ std::vector<std::string> CelularFalso::pedidos_que_nao_leem() const {
                                          "sync STAT ",                   "sync LIST ",
                                          "sync RECV "};
   std::vector<std::string> outros;
-  for (const auto& l : registro()) {
+  for (std::string l : registro()) {
+    // The shell with exit status runs the same commands.
+    if (l.starts_with("servico " + std::string(SHELL_V2))) l = "servico shell:" + l.substr(8 + SHELL_V2.size());
     bool le = l == "servico sync:" || l == "servico shell:command -v sha256sum" || l == "sync QUIT ";
     for (const char* p : LEITURAS) le = le || l.starts_with(p);
     // A content query only reads when it asks nothing else of the provider.
@@ -684,6 +761,49 @@ std::optional<std::pair<std::size_t, bool>> CelularFalso::corte_do_shell(const s
   for (const auto& [prefixo, corte] : shell_cortado_)
     if (comando.starts_with(prefixo)) return corte;
   return std::nullopt;
+}
+
+void CelularFalso::matar_shell_em(std::string prefixo, std::size_t bytes, unsigned char estado) {
+  std::lock_guard t(m_);
+  shell_morto_.emplace_back(std::move(prefixo), std::make_pair(bytes, estado));
+}
+
+std::optional<std::pair<std::size_t, unsigned char>> CelularFalso::morte_do_shell(const std::string& comando) const {
+  std::lock_guard t(m_);
+  for (const auto& [prefixo, morte] : shell_morto_)
+    if (comando.starts_with(prefixo)) return morte;
+  return std::nullopt;
+}
+
+void CelularFalso::sair_depois_do_shell_em(std::string prefixo, std::size_t bytes, std::chrono::milliseconds depois) {
+  std::lock_guard t(m_);
+  shell_antes_de_sair_.emplace_back(std::move(prefixo), std::make_pair(bytes, depois));
+  if (saida_.joinable()) return;
+  saida_ = std::thread([this] {
+    std::unique_lock espera(m_);
+    saida_pedida_.wait(espera, [&] { return parar_ || sair_em_; });
+    if (parar_) return;
+    saida_pedida_.wait_until(espera, std::chrono::steady_clock::now() + *sair_em_, [&] { return parar_.load(); });
+    if (parar_) return;
+    espera.unlock();
+    desligar();
+  });
+}
+
+std::optional<std::pair<std::size_t, std::chrono::milliseconds>> CelularFalso::saida_apos_shell(
+    const std::string& comando) const {
+  std::lock_guard t(m_);
+  for (const auto& [prefixo, saida] : shell_antes_de_sair_)
+    if (comando.starts_with(prefixo)) return saida;
+  return std::nullopt;
+}
+
+void CelularFalso::sair_em(std::chrono::milliseconds depois) {
+  {
+    std::lock_guard t(m_);
+    if (!sair_em_) sair_em_ = depois;
+  }
+  saida_pedida_.notify_all();
 }
 
 void CelularFalso::trocar_recv_em(std::string caminho, std::string bytes) {

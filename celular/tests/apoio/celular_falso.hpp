@@ -8,6 +8,11 @@
 //    "stat -c %s '<p>'", "content query --uri U --projection P" (texts set by the test, any
 //    bytes, NUL included), merged into one stream and closed; any other command prints the
 //    shell's "not found";
+//  - with Config::shell_v2, OPEN "shell,v2,raw:<command>": the same outputs in the packets of
+//    the shell with exit status (output packets of at most PACOTE_SHELL_V2 bytes; a command
+//    that fails prints into one error packet), then the exit packet: 0, 1 for what the
+//    command did not find (no sha256sum for "command -v", a missing file), 127 for a command
+//    the shell does not know; then the stream is closed;
 //  - OPEN "sync:": STAT (lstat: mode 0 for a missing path), LIST (with "." and ".."),
 //    RECV (DATA blocks of at most 64 KiB, then DONE; a failed RECV answers FAIL and closes
 //    the stream, as adbd does), QUIT (closes the stream); any other request is logged,
@@ -19,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,7 +55,15 @@ class CelularFalso {
     // content query answers by URI, printed as they are; a URI not listed prints the
     // provider's "No result found.".
     std::map<std::string, std::string> consultas;
+    // The adb daemon announces the shell with exit status ("features=shell_v2,cmd" in its
+    // banner, as phones since Android 7 do) and serves it; without it (a phone of before), a
+    // request of that shell is refused.
+    bool shell_v2 = false;
   };
+
+  // The most output bytes one packet of the shell with exit status carries here: small, so
+  // that rows and characters fall across packets.
+  static constexpr std::size_t PACOTE_SHELL_V2 = 97;
 
   // Listens on 127.0.0.1 on a free port. Check ok() before use.
   explicit CelularFalso(Config config);
@@ -110,6 +124,15 @@ class CelularFalso {
   // rather than closed, as when its adb daemon is killed), once the server has taken those
   // bytes.
   void cortar_shell_em(std::string prefixo, std::size_t bytes, bool matar = false);
+  // A shell command beginning with `prefixo` is killed after printing the first `bytes` bytes
+  // of its output (by the system short of memory, or as the phone shuts down: `estado` is 128
+  // plus the signal's number) while the phone stays: on the shell with exit status, that
+  // status comes and the stream ends; on the shell without it, the stream just ends there.
+  void matar_shell_em(std::string prefixo, std::size_t bytes, unsigned char estado = 137);
+  // A shell command beginning with `prefixo` prints only the first `bytes` bytes of its output
+  // and its stream ends in order (on the shell with exit status, with no status); the phone
+  // vanishes as desligar() does `depois` later (a cable pulled just as the stream ended).
+  void sair_depois_do_shell_em(std::string prefixo, std::size_t bytes, std::chrono::milliseconds depois);
   // What "stat -c %s" prints as the size of `caminho` (else its real size).
   void dizer_tamanho_em(std::string caminho, std::uint64_t tamanho);
   // Shell commands beginning with `prefixo` print their output one byte every `intervalo`.
@@ -157,6 +180,13 @@ class CelularFalso {
   std::vector<std::string> shell_calado_;
   std::set<std::string> recv_calado_;
   std::vector<std::pair<std::string, std::pair<std::size_t, bool>>> shell_cortado_;
+  // The faults of a command killed, and of a phone leaving after a stream ended in order.
+  std::vector<std::pair<std::string, std::pair<std::size_t, unsigned char>>> shell_morto_;
+  std::vector<std::pair<std::string, std::pair<std::size_t, std::chrono::milliseconds>>> shell_antes_de_sair_;
+  // The thread that makes the phone vanish some time after such a stream ended.
+  std::thread saida_;
+  std::condition_variable saida_pedida_;
+  std::optional<std::chrono::milliseconds> sair_em_;
   std::map<std::string, std::string> recv_trocado_;
   std::map<std::string, std::uint64_t> tamanhos_ditos_;
   std::map<std::string, std::chrono::milliseconds> stats_atrasados_;
@@ -181,6 +211,12 @@ class CelularFalso {
   bool recv_calado(const std::string& caminho) const;
   // Where the output of `comando` is cut and whether the phone is then killed, if it is.
   std::optional<std::pair<std::size_t, bool>> corte_do_shell(const std::string& comando) const;
+  // Where `comando` is killed and its status, if it is; where its stream ends before the phone
+  // leaves, and how long before, if it does.
+  std::optional<std::pair<std::size_t, unsigned char>> morte_do_shell(const std::string& comando) const;
+  std::optional<std::pair<std::size_t, std::chrono::milliseconds>> saida_apos_shell(const std::string& comando) const;
+  // The phone vanishes `depois` from now (on a thread of its own).
+  void sair_em(std::chrono::milliseconds depois);
   void contar_sem_fim(std::uint64_t n) { enviados_sem_fim_ += n; }
   void contar_vazio() { ++blocos_vazios_; }
   std::optional<std::string> recv_trocado(const std::string& caminho) const;

@@ -215,13 +215,16 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
       std::this_thread::sleep_for(10ms);
     EXPECT_GT(conectado_->celular().contar(prefixo), antes) << prefixo;
   }
-  // A fresh phone of the sample tree behind a fresh server (the driver stopped first).
-  void trocar_de_celular() {
+  // A fresh phone of the sample tree behind a fresh server (the driver stopped first); with
+  // `shell_v2`, its shell tells the commands' exit status.
+  void trocar_de_celular(bool shell_v2 = false) {
     driver_.reset();
     conectado_.reset();
     fs::remove_all(raiz_);
     fs::create_directories(raiz_);
-    conectado_ = std::make_unique<teste::CelularConectado>(teste::celular_de_exemplo(raiz_));
+    auto config = teste::celular_de_exemplo(raiz_);
+    config.shell_v2 = shell_v2;
+    conectado_ = std::make_unique<teste::CelularConectado>(config);
     ASSERT_TRUE(conectado_->ok()) << conectado_->erros();
   }
   // Every file below `pasta`, relative, with its bytes.
@@ -261,6 +264,22 @@ class AndroidPeloDriver : public teste::PastaTemporaria {
     const auto conferidos = teste::rodar_conferidores({esperado});
     ASSERT_TRUE(conferidos.has_value());
     EXPECT_TRUE(conferidos->ok()) << conferidos->saida;
+  }
+
+  // The items of each category in an analysis's summary.
+  static std::map<std::string, std::uint64_t> itens_do_resumo(const json& analise) {
+    std::map<std::string, std::uint64_t> itens;
+    for (const json& l : analise["ok"]["resumo"]) itens[l["categoria"].get<std::string>()] = l["itens"].get<std::uint64_t>();
+    return itens;
+  }
+  // The warnings of the lists `chaves` read in part for `causa`, then WhatsApp's notice.
+  static json avisos_de_listas_incompletas(const std::vector<std::string>& chaves, const std::string& causa) {
+    json avisos = json::array();
+    for (const std::string& chave : chaves)
+      avisos.push_back(
+          {{"chave", chave}, {"texto", traduzir("aviso-android-" + chave + "-incompleto", {{"detalhe", causa}})}});
+    avisos.push_back({{"chave", "whatsapp"}, {"texto", traduzir("aviso-android-whatsapp")}});
+    return avisos;
   }
 
   fs::path raiz_;
@@ -768,6 +787,126 @@ TEST_F(AndroidPeloDriver, RespostaCortadaNaoChegaAoSalvamento) {
 
     // The independent checkers: the vCard and sheets hold exactly what was seen whole.
     conferir_salvamento(pasta_salva, c.padaria, false);
+    terminar(antes);
+  }
+}
+
+// A sound phone answers the same through the driver whether or not its shell tells the exit
+// status: the same summary, warnings and previews of its contacts, conversations and calls,
+// and the same vCard and sheets, which pass the independent checkers.
+TEST_F(AndroidPeloDriver, CelularComESemShellV2SalvaOMesmo) {
+  std::optional<json> antes_json;
+  std::map<std::string, std::string> arquivos_antes;
+  for (const bool shell_v2 : {false, true}) {
+    SCOPED_TRACE(shell_v2 ? "shell_v2" : "shell");
+    trocar_de_celular(shell_v2);
+    const auto antes = arvore();
+    iniciar();
+    const json analise = comando("analisar", escolha());
+    ASSERT_TRUE(analise.contains("ok")) << analise.dump();
+    json visto = {{"resumo", analise["ok"]["resumo"]}, {"avisos", analise["ok"]["avisos"]}};
+    for (const char* c : {"contatos", "mensagens", "chamadas"})
+      visto[c] = comando("previa", std::string(R"({"categoria":")") + c + R"(","inicio":0,"quantos":60})");
+    EXPECT_EQ(visto["avisos"].size(), 1u) << visto["avisos"].dump();  // only WhatsApp's notice
+    if (!antes_json) antes_json = visto;
+    EXPECT_EQ(visto, *antes_json);
+    const auto& celular = conectado_->celular();
+    EXPECT_EQ(celular.contar("servico shell,v2,raw:content query"), shell_v2 ? 3u : 0u);
+    EXPECT_EQ(celular.contar("servico shell:content query"), shell_v2 ? 0u : 3u);
+
+    const json salvo = comando("salvar", pedido_salvar(pasta_ / "Salvos" / (shell_v2 ? "v2" : "antigo"),
+                                                       R"(["mensagens","contatos","chamadas"])"));
+    ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+    EXPECT_EQ(salvo["ok"]["problemas"], json::array()) << salvo.dump();
+    const fs::path pasta_salva = salvo["ok"]["pasta"].get<std::string>();
+    std::map<std::string, std::string> arquivos;
+    for (const auto& [rel, bytes] : arquivos_em(pasta_salva))
+      if (rel.ends_with(".vcf") || rel.ends_with(".csv")) arquivos[rel] = bytes;
+    EXPECT_EQ(arquivos.size(), 3u);  // the vCard and the two sheets
+    if (arquivos_antes.empty()) arquivos_antes = arquivos;
+    EXPECT_EQ(arquivos, arquivos_antes);
+    conferir_salvamento(pasta_salva, true, true);
+    terminar(antes);
+  }
+}
+
+// On a phone whose shell tells the exit status, a query killed in the middle of its answer
+// (status 137) while the phone stays: the list keeps only the rows seen whole before the kill,
+// its warning says the phone stopped the command, the other lists are read whole, and the save
+// writes no cut value in the vCard, the sheets or the pages while every file of the phone is
+// saved whole. Killed inside a number, the contact of that number is lost, not half kept;
+// inside a message, that message; at the start of the call log's only row, no phantom call
+// without number or date. A phone that leaves before the status is cut all the same.
+TEST_F(AndroidPeloDriver, ComandoInterrompidoNaoChegaAoSalvamento) {
+  const auto exemplo = teste::celular_de_exemplo(pasta_ / "molde");
+  const std::string& contatos = exemplo.consultas.at("content://com.android.contacts/data");
+  const std::string& sms = exemplo.consultas.at("content://sms");
+  const std::string& chamadas = exemplo.consultas.at("content://call_log/calls");
+  struct Caso {
+    const char* nome;
+    std::string comando;
+    std::size_t bytes;
+    bool saiu;             // the phone leaves before the status (else it stays: the command is killed)
+    std::string cortado;   // the cut value, found nowhere in the save
+    std::vector<std::string> incompletos;
+    std::map<std::string, std::uint64_t> itens;
+    bool padaria, com_chamadas;  // the second contact, and the calls, were seen whole
+  };
+  const std::map<std::string, std::uint64_t> arquivos = {
+      {"fotos", 4}, {"whatsapp", 7}, {"gravacoes", 3}, {"arquivos", 4}};
+  auto com = [&](std::map<std::string, std::uint64_t> listas) {
+    listas.insert(arquivos.begin(), arquivos.end());
+    return listas;
+  };
+  const Caso casos[] = {
+      {"contatos mortos num numero", "content query --uri content://com.android.contacts/data ",
+       contatos.find("11 3333") + 5, false, "11 33", {"contatos"},
+       com({{"mensagens", 2}, {"contatos", 1}, {"chamadas", 2}}), false, true},
+      {"sms morto num texto", "content query --uri content://sms ", sms.find("Tudo! E v") + 9, false, "Tudo! E v",
+       {"mensagens"}, com({{"mensagens", 1}, {"contatos", 2}, {"chamadas", 2}}), true, true},
+      {"chamadas mortas no inicio da linha", "content query --uri content://call_log/calls ",
+       chamadas.find("number=") + 7, false, "", {"chamadas"}, com({{"mensagens", 2}, {"contatos", 2}}), true, false},
+      {"celular saiu antes do estado", "content query --uri content://com.android.contacts/data ",
+       contatos.find("11 3333") + 5, true, "11 33", {"contatos", "mensagens", "chamadas"},
+       {{"fotos", 4}, {"whatsapp", 7}, {"contatos", 1}, {"gravacoes", 3}, {"arquivos", 4}}, false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    trocar_de_celular(true);
+    teste::CelularFalso& celular = conectado_->celular();
+    if (c.saiu) celular.cortar_shell_em(c.comando, c.bytes);
+    else celular.matar_shell_em(c.comando, c.bytes);
+    const auto antes = arvore();
+    iniciar(2000ms);
+    const json analise = comando_em(60s, "analisar", escolha());
+    ASSERT_TRUE(analise.contains("ok")) << analise.dump();
+    EXPECT_EQ(celular.desligado(), c.saiu);
+    EXPECT_EQ(itens_do_resumo(analise), c.itens);
+    const std::string causa = traduzir(c.saiu ? "adb-celular-saiu" : "adb-comando-interrompido");
+    EXPECT_EQ(analise["ok"]["avisos"], avisos_de_listas_incompletas(c.incompletos, causa));
+
+    const std::string categorias = R"(["fotos","mensagens","contatos","chamadas"])";
+    const json salvo = comando_em(60s, "salvar", pedido_salvar(pasta_ / "Salvos" / c.nome, categorias));
+    ASSERT_TRUE(salvo.contains("ok")) << salvo.dump();
+    std::set<std::string> com_problema;
+    for (const json& p : salvo["ok"]["problemas"]) com_problema.insert(p["item"].get<std::string>());
+    // A phone that stays gives every photo; one that left, none.
+    const std::set<std::string> perdidas =
+        c.saiu ? std::set<std::string>{"IMG_1.jpg", "VID_2.mp4", "IMG_0.jpg", "tela it's.png"} : std::set<std::string>{};
+    EXPECT_EQ(com_problema, perdidas) << salvo.dump();
+    const std::set<std::string> do_celular = conteudos(antes);
+    const fs::path pasta_salva = salvo["ok"]["pasta"].get<std::string>();
+    std::size_t fotos = 0;
+    for (const auto& [rel, bytes] : arquivos_em(pasta_salva)) {
+      if (!c.cortado.empty()) {
+        EXPECT_EQ(bytes.find(c.cortado), std::string::npos) << rel;
+      }
+      if (rel.ends_with(".json") || rel.ends_with(".html") || rel.ends_with(".vcf") || rel.ends_with(".csv")) continue;
+      ++fotos;
+      EXPECT_TRUE(do_celular.count(bytes)) << rel;
+    }
+    EXPECT_EQ(fotos, c.saiu ? 0u : 4u);
+    conferir_salvamento(pasta_salva, c.padaria, c.com_chamadas);
     terminar(antes);
   }
 }

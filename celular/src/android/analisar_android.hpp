@@ -81,8 +81,10 @@ bool e_documento_whatsapp(std::string_view nome);
 // still answers at all (PresencaDoCelular, on a new connection, with a short bound of its
 // own): when it does, only that request is lost (a property none, a folder counted in the
 // AVISO_ANDROID_PASTA_ILEGIVEL warning, a content step's "-incompleto" warning) and the work
-// goes on; when it does not, when MAIOR_SEQUENCIA_CALADA requests in a row went unanswered, or
-// when a shell answer ended with the phone no longer connected, the phone is gone. Before the
+// goes on, as after a command that the phone, still connected, stopped before its answer
+// ended ("adb-comando-interrompido"); when it does not, when MAIOR_SEQUENCIA_CALADA requests in
+// a row went unanswered, or when a shell answer ended with the phone no longer connected, the
+// phone is gone. Before the
 // walk (a property, the first session) that fails the analysis with Erro::Adb carrying the
 // cause. From the walk on, the phone is never asked anything more: the folder being read, the
 // folders listed but not yet walked and the roots left count in the

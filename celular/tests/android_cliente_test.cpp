@@ -422,6 +422,7 @@ TEST_F(ClienteAdb, RecursosDesconhecidosDeixamOShellSemEstado) {
     if (c.parar) {
       ASSERT_FALSE(r.ok());
       EXPECT_TRUE(cancelada(r.erro())) << r.erro().texto();
+      EXPECT_FALSE(s.esperar_conexoes(2, 500ms));  // nothing asked after the question
       continue;
     }
     ASSERT_TRUE(r.ok()) << r.erro().texto();

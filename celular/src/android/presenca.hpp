@@ -21,7 +21,7 @@ ErroEs erro_pedido_calado();
 
 // The text that tells the user why a phone's answer was lost: "adb-celular-calado" for a phone
 // that stopped answering (a read time-out), else the failure's own text ("adb-celular-saiu",
-// "adb-pedido-calado", the server's words, the system's message).
+// "adb-comando-interrompido", "adb-pedido-calado", the server's words, the system's message).
 std::string texto_da_falha_do_celular(const ErroEs& falha);
 
 // The failure a request gets once the phone is gone for the work, named by `causa` (fora()):

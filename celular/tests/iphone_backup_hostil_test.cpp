@@ -18,6 +18,7 @@
 #include "celular/src/iphone/extrair/linhas.hpp"
 #include "celular/tests/apoio/arvore.hpp"
 #include "celular/tests/apoio/backup_de_teste.hpp"
+#include "celular/tests/apoio/bancos_de_iphone.hpp"
 #include "celular/tests/apoio/backups_hostis.hpp"
 #include "celular/tests/apoio/bplist_a_mao.hpp"
 #include "celular/tests/apoio/impressao.hpp"
@@ -143,6 +144,40 @@ TEST_F(BackupHostil, ManifestoQueEhUmaVisaoSemFim) {
   sqlite3_close(db);
   EXPECT_EQ(analisar_no_filho(pasta),
             "error: Esta pasta não parece um backup de iPhone feito no PC (Manifest.db sem a tabela Files).");
+}
+
+// A manifest as a phone writes it whose index of Files, the one SQLite counts the table by, lists
+// one child page again and again (a file made to hold its reader): the count of Files through it
+// stops at the work budget, and the backup is refused as a manifest no phone wrote, where the count
+// taken of the index's pages in one step of SQLite's, which no budget stops, held the analysis for
+// ever.
+TEST_F(BackupHostil, ManifestoCujoIndiceRepetePaginas) {
+  std::vector<std::pair<std::string, std::string>> propriedades;  // twenty leaves to build the index of
+  for (int i = 0; i < 20; ++i) propriedades.emplace_back("p" + std::to_string(i), std::string(3000, 'p'));
+  BackupDeTeste b;
+  b.como_no_celular(propriedades);
+  b.arquivo(CAMERA, "Media/DCIM/100APPLE/IMG_0001.JPG", "jpeg");
+  for (int i = 2; i <= 3000; ++i) {
+    const std::string caminho = "Media/DCIM/100APPLE/IMG_" + std::to_string(1000 + i) + ".JPG";
+    b.linha({id_de(CAMERA, caminho), CAMERA, caminho, 1, teste::blob_de_teste(4, 1), std::nullopt});
+  }
+  const fs::path pasta = escrever(b);
+  const std::string manifesto = teste::ler_arquivo(pasta / "Manifest.db");
+  std::string indice;
+  {
+    const teste::ImagemDeBanco imagem(manifesto);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(imagem.get(), "EXPLAIN QUERY PLAN SELECT count(*) FROM Files", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    const std::string plano = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+    sqlite3_finalize(s);
+    ASSERT_NE(plano.find(" USING COVERING INDEX "), std::string::npos) << plano;
+    indice = plano.substr(plano.rfind(' ') + 1);
+  }
+  EXPECT_EQ(analisar_no_filho(pasta), "3000 items;");
+  teste::gravar_arquivo(pasta / "Manifest.db", teste::indice_que_repete_paginas(manifesto, indice, "Properties", 12));
+  EXPECT_EQ(analisar_no_filho(pasta),
+            "error: Encontrei um arquivo num formato que não reconheço: Manifest.db: interrupted");
 }
 
 TEST(OrcamentoDeTrabalho, ConsultaQuePassaDoOrcamentoFalha) {

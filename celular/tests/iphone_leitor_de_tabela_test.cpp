@@ -1,6 +1,6 @@
 // The reading of one table in its own order past damaged pages: row ids anywhere in the 64-bit
 // range, the first, last or several pages damaged, leaves holding a copy of another leaf, tables
-// without a row id to read by, a filter, and the work budget.
+// without a row id to read by, a filter, the rows counted through an index, and the work budget.
 #include "celular/src/iphone/backup/leitor_de_tabela.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "celular/tests/apoio/backup_de_teste.hpp"
 #include "celular/tests/apoio/bancos_de_iphone.hpp"
 #include "nucleo/tests/apoio/pasta_temporaria.hpp"
+#include "nucleo/tests/apoio/processo_filho.hpp"
 
 namespace {
 
@@ -90,6 +91,14 @@ std::vector<std::string> crescentes(const std::string& imagem, const std::string
   return r;
 }
 
+// 300 rows of 150 bytes, every other one with flags 1; `mais` runs once the table is made.
+std::string com_flags(const std::string& mais = "") {
+  std::string sql = "CREATE TABLE t (x TEXT, flags INTEGER);" + mais + "BEGIN;";
+  for (int i = 1; i <= 300; ++i)
+    sql += "INSERT INTO t VALUES ('linha " + std::to_string(1000 + i) + std::string(140, '.') + "', " + std::to_string(i % 2) + ");";
+  return teste::bytes_de_banco(sql + "COMMIT;");
+}
+
 std::vector<int> folhas(const std::string& imagem, const std::string& arvore) {
   std::vector<int> r;
   for (const teste::PaginaDeArvore& p : teste::paginas_a_danificar(imagem))
@@ -138,12 +147,7 @@ TEST(LeitorDeTabela, DanoEmCadaLugarCustaSoSuasLinhas) {
 // A filter holds past the damage; a table whose three names of the row id are columns, or that
 // has no row id, is read in its own order up to the damage.
 TEST(LeitorDeTabela, FiltroEOrdemSemIdDeLinha) {
-  const std::string filtrada = teste::bytes_de_banco([] {
-    std::string sql = "CREATE TABLE t (x TEXT, flags INTEGER); BEGIN;";
-    for (int i = 1; i <= 300; ++i)
-      sql += "INSERT INTO t VALUES ('linha " + std::to_string(1000 + i) + std::string(140, '.') + "', " + std::to_string(i % 2) + ");";
-    return sql + "COMMIT;";
-  }());
+  const std::string filtrada = com_flags();
   const std::string danificada = teste::zerar_pagina(filtrada, folhas(filtrada, "t")[2]);
   const ImagemDeBanco b(danificada);
   const Lido l = ler(b.get(), {"t", "x", "flags = 1"});
@@ -172,6 +176,52 @@ TEST(LeitorDeTabela, FiltroEOrdemSemIdDeLinha) {
     EXPECT_GT(parte.linhas.size(), 0u);
     EXPECT_TRUE(std::equal(parte.linhas.begin(), parte.linhas.end(), todas.linhas.begin()));  // the rows before the damage
   }
+}
+
+// A table with an index SQLite counts it by, read with a filter that leaves half its rows out: the
+// rows left out are still rows its pages gave, so the sound table is counted once and nothing more
+// is asked of it. Its root holding a copy of its middle leaf gives that leaf's rows, as a sound
+// table of fewer rows, and the rows missing from its pages are noted.
+TEST(LeitorDeTabela, FiltroContaAsLinhasQueDeixaDeFora) {
+  const std::string inteira = com_flags("CREATE INDEX t_flags ON t (flags);");
+  const auto impares = [](const std::vector<std::string>& linhas) {
+    std::vector<std::string> r;
+    for (const std::string& x : linhas)
+      if (std::stoi(x.substr(6, 4)) % 2 == 1) r.push_back(x);
+    return r;
+  };
+  const auto rastrear = [](sqlite3* banco, std::vector<std::string>& consultas) {
+    sqlite3_trace_v2(
+        banco, SQLITE_TRACE_STMT,
+        [](unsigned, void* lista, void* consulta, void*) {
+          static_cast<std::vector<std::string>*>(lista)->push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(consulta)));
+          return 0;
+        },
+        &consultas);
+  };
+  const auto alguma = [](const std::vector<std::string>& consultas, const char* trecho) {
+    return std::any_of(consultas.begin(), consultas.end(), [&](const std::string& c) { return c.find(trecho) != std::string::npos; });
+  };
+  {
+    const ImagemDeBanco b(inteira);
+    std::vector<std::string> consultas;
+    rastrear(b.get(), consultas);
+    const Lido l = ler(b.get(), {"t", "x", "flags = 1"});
+    EXPECT_EQ(l.linhas, impares(legiveis(inteira, inteira, "t")));
+    EXPECT_EQ(l.linhas.size(), 150u);
+    EXPECT_EQ(l.falha, std::nullopt);
+    EXPECT_TRUE(alguma(consultas, "count(1)"));
+    EXPECT_FALSE(alguma(consultas, "EXISTS")) << "a sound table checked row by row";
+  }
+  const teste::Arvore a = teste::arvores(inteira).at("t");
+  ASSERT_GE(a.folhas.size(), 3u);
+  const std::string danificada = teste::copiar_pagina(inteira, a.folhas[a.folhas.size() / 2], a.raiz);
+  const ImagemDeBanco b(danificada);
+  const Lido l = ler(b.get(), {"t", "x", "flags = 1"});
+  EXPECT_EQ(l.linhas, impares(legiveis(inteira, danificada, "t")));
+  EXPECT_LT(l.linhas.size(), 150u);
+  EXPECT_FALSE(l.linhas.empty());
+  EXPECT_EQ(l.falha, "t.db: rows missing from the table's pages (a damaged page)");
 }
 
 // What cannot be prepared is SQLite's error; past the connection's work budget the reading fails.
@@ -291,6 +341,42 @@ TEST_F(LeitorDeTabelaEmArquivo, InicioCujaPrimeiraLinhaVemAntesNaoERetomada) {
   const Lido l = ler(banco.valor().get(), {"t", "x"});
   EXPECT_EQ(l.linhas, legiveis(inteira, danificada, "t"));
   EXPECT_EQ(l.falha, "t.db: rows out of order (a damaged page)");
+}
+
+// An index whose pages list one child again and again (a file made to hold its reader), which
+// SQLite walks without an error: once the table's rows are read, counting them through that index
+// stops at the connection's work budget (here 10 million steps), where a count of the index's
+// pages in one step of SQLite's, which no budget stops, held the reading for ever. In a child of
+// its own, ended after 20 seconds.
+TEST_F(LeitorDeTabelaEmArquivo, ContagemPeloIndiceDentroDoOrcamento) {
+  std::string sql = "CREATE TABLE t (x INTEGER, y TEXT); CREATE INDEX t_x ON t (x); CREATE TABLE enchimento (z TEXT); BEGIN;";
+  for (int i = 1; i <= 3000; ++i) sql += "INSERT INTO t VALUES (" + std::to_string(i) + ", '" + std::string(100, 'y') + "');";
+  for (int i = 1; i <= 20; ++i) sql += "INSERT INTO enchimento VALUES ('" + std::string(3000, 'z') + "');";
+  const std::string inteira = teste::bytes_de_banco(sql + "COMMIT;");
+  {
+    const ImagemDeBanco b(inteira);
+    const Lido l = ler(b.get(), {"t", "x"});
+    EXPECT_EQ(l.linhas.size(), 3000u);
+    EXPECT_EQ(l.falha, std::nullopt);
+  }
+  teste::gravar_arquivo(pasta_ / "t.db", teste::indice_que_repete_paginas(inteira, "t_x", "enchimento", 12));
+  const std::string r = teste::no_filho(
+      [&]() -> std::string {
+        auto banco = abrir_banco_leitura(pasta_ / "t.db", 10'000'000);
+        if (!banco) return texto(banco.erro());
+        auto leitor = LeitorDeTabela::preparar(banco.valor().get(), {"t", "x"});
+        if (!leitor) return texto(leitor.erro());
+        FalhaDeLeitura falha("t.db");
+        std::size_t linhas = 0;
+        for (;;) {
+          auto proxima = leitor.valor().proxima(falha);
+          if (!proxima) return std::to_string(linhas) + " rows; " + texto(proxima.erro());
+          if (!proxima.valor()) return std::to_string(linhas) + " rows; the count ended";
+          ++linhas;
+        }
+      },
+      std::chrono::seconds(20));
+  EXPECT_EQ(r, "3000 rows; Não consegui ler um banco de dados do celular: interrupted");
 }
 
 }  // namespace

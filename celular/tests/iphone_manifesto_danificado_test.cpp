@@ -5,6 +5,7 @@
 // beside it lists each file once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -132,6 +133,93 @@ TEST_F(ManifestoSimplesDanificado, PaginaComCopiaDaVizinhaListaCadaArquivoUmaVez
       if (i < dano.primeira || i >= dano.primeira + dano.perdidas)
         esperados.insert("IMG_" + teste::marca_da_linha(i) + std::string(60, '_') + ".JPG");
     EXPECT_EQ(nomes, esperados);
+  }
+}
+
+// A manifest as a phone writes it (Files with its indexes) whose table's pages no longer reach
+// all its rows, which SQLite reads without an error: its root, or a page between the root and
+// the leaves (in pages of 512 bytes), holding a copy of one of its leaves, or its first leaf
+// holding the leaf of Properties (whose rows, without flags, list no file). The analysis lists
+// the files of the rows the pages give, exactly those it lists of the same manifest with the
+// indexes gone from its schema, which it reads without a warning, and warns that the list of
+// files is incomplete. Its root holding a leaf of folders gives no file row at all: no backup to
+// analyse, a reading error that names Manifest.db, where without the indexes it opened as a
+// backup of nothing.
+TEST_F(ManifestoSimplesDanificado, PaginasQueNaoAlcancamTodasAsLinhas) {
+  const std::string faltando = "Manifest.db: rows missing from the table's pages (a damaged page)";
+  constexpr int PASTAS = 60;  // folder rows, 2 to 61
+  for (const std::optional<int> pagina : {std::optional<int>(), std::optional<int>(512)}) {
+    SCOPED_TRACE(pagina ? "pages of 512 bytes" : "pages of 4096 bytes");
+    BackupDeTeste b;
+    b.como_no_celular({{"salt", std::string(1000, 's')}, {"passwordHash", std::string(1000, 'h')}, {"version", "3.3"}}, pagina);
+    b.arquivo(teste::DOMINIO_FOTOS, teste::FOTO_1, "um", 1600000000);
+    for (int i = 1; i <= PASTAS; ++i) {
+      const std::string caminho = "Media/DCIM/" + std::to_string(100 + i) + "APPLE" + std::string(60, '_');
+      b.linha({teste::id_de(teste::DOMINIO_FOTOS, caminho), teste::DOMINIO_FOTOS, caminho, 2, teste::blob_de_teste(0, 1), std::nullopt});
+    }
+    teste::fotos_marcadas(b, 300);
+    const fs::path pasta = pasta_ / (pagina ? "512" : "4096");
+    b.escrever(pasta);
+    const std::string inteiro = teste::ler_arquivo(pasta / "Manifest.db");
+    const teste::ImagemDeBanco intacta(inteiro);
+    // The names of the files the analysis lists, and of those whose rows SQLite finds by row id.
+    const auto nomes = [](const Analise& a) {
+      std::multiset<std::string> r;
+      for (const Arquivo& f : a.arquivos) r.insert(f.nome);
+      return r;
+    };
+    const auto legiveis = [&](const teste::ImagemDeBanco& d) {
+      std::multiset<std::string> r;
+      for (const auto& [id, l] : teste::linhas_legiveis(intacta, d, "Files", "relativePath, flags"))
+        if (l[1] == "1") r.insert(l[0]->substr(l[0]->rfind('/') + 1));
+      return r;
+    };
+    const std::multiset<std::string> todos = legiveis(intacta);
+    ASSERT_EQ(todos.size(), 301u);
+    EXPECT_EQ(nomes(teste::analisar_pasta(pasta)), todos);
+
+    std::vector<teste::PaginaSobrescrita> danos;
+    for (const teste::PaginaSobrescrita& p : teste::raizes_e_meios_a_sobrescrever(inteiro))
+      if (p.arvore == "Files" && (p.numero == teste::arvores(inteiro).at("Files").raiz) != pagina.has_value()) danos.push_back(p);
+    if (!pagina) {
+      const auto estranha = teste::folha_de_outra_tabela(inteiro, "Files");
+      ASSERT_TRUE(estranha.has_value());
+      EXPECT_EQ(estranha->qual, "a leaf holding a leaf of Properties");
+      danos.push_back(*estranha);
+    }
+    ASSERT_EQ(danos.size(), pagina ? 1u : 2u);
+    for (const teste::PaginaSobrescrita& d : danos) {
+      SCOPED_TRACE(d.qual);
+      const std::string danificado = teste::copiar_pagina(inteiro, d.de, d.numero);
+      teste::gravar_arquivo(pasta / "Manifest.db", teste::sem_indices(danificado, "Files"));
+      const Analise sem_indices = teste::analisar_pasta(pasta);
+      EXPECT_TRUE(sem_indices.avisos.empty());
+      teste::gravar_arquivo(pasta / "Manifest.db", danificado);
+      const Analise a = teste::analisar_pasta(pasta);
+      ASSERT_EQ(a.avisos.size(), 1u);
+      EXPECT_EQ(a.avisos[0].chave + ": " + a.avisos[0].texto, "manifesto: " + aviso(faltando).texto);
+      EXPECT_EQ(nomes(a), nomes(sem_indices));
+      EXPECT_LT(nomes(a).size(), todos.size());
+      EXPECT_FALSE(nomes(a).empty());
+      if (d.qual.find("holding a leaf of ") == std::string::npos) EXPECT_EQ(nomes(a), legiveis(teste::ImagemDeBanco(danificado)));
+    }
+    if (pagina) continue;
+
+    // The root holding a leaf of folders alone.
+    const teste::Arvore files = teste::arvores(inteiro).at("Files");
+    const auto de_pastas = std::find_if(files.folhas.begin(), files.folhas.end(), [&](int f) {
+      const std::vector<std::int64_t> ids = teste::ids_da_folha(inteiro, f);
+      return std::all_of(ids.begin(), ids.end(), [](std::int64_t id) { return id >= 2 && id <= 1 + PASTAS; });
+    });
+    ASSERT_NE(de_pastas, files.folhas.end());
+    const std::string so_pastas = teste::copiar_pagina(inteiro, *de_pastas, files.raiz);
+    teste::gravar_arquivo(pasta / "Manifest.db", teste::sem_indices(so_pastas, "Files"));
+    EXPECT_TRUE(nomes(teste::analisar_pasta(pasta)).empty());
+    teste::gravar_arquivo(pasta / "Manifest.db", so_pastas);
+    auto registro = std::make_shared<RegistroTemporarios>();
+    const auto aberto = abrir_backup(pasta.string(), std::nullopt, [](std::string_view) {}, registro);
+    ASSERT_FALSE(aberto.ok());
+    EXPECT_EQ(texto(aberto.erro()), "Não consegui ler um banco de dados do celular: " + faltando);
   }
 }
 

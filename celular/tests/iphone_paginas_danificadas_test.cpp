@@ -46,13 +46,14 @@ std::string zeros(int n, int largura) {
 }
 std::int64_t inteiro(const std::optional<std::string>& t) { return t ? std::stoll(*t) : 0; }
 
-// ---- sms.db: 3,000 messages in 30 chats of two senders and the owner, every 4th with a picture ----
+// ---- sms.db: 3,000 messages in 80 chats of two senders and the owner, each with a picture ----
 // (the rows of chat and handle padded with a column the analysis does not read, so that every
-// table spans a few leaves)
+// table spans a few leaves, and, in pages of 512 bytes, has pages between its root and its leaves;
+// and some parts of deleted messages, a table of few rows a leaf)
 
-constexpr int CHATS_SMS = 30;
+constexpr int CHATS_SMS = 80;
 constexpr int MENSAGENS_SMS = 3000;
-constexpr int MENSAGENS_POR_ANEXO = 4;
+constexpr int MENSAGENS_POR_ANEXO = 1;
 int chat_da_mensagem(int m) { return 1 + (m * 7) % CHATS_SMS; }
 std::string anexo_sms(int a) {
   return "Library/SMS/Attachments/" + std::to_string(a % 10) + "/" + std::to_string(a) + "/IMG_" + std::to_string(a) + ".jpeg";
@@ -84,6 +85,9 @@ std::string sql_sms() {
       s += "INSERT INTO message_attachment_join VALUES (" + std::to_string(m) + ", " + std::to_string(a) + ");";
     }
   }
+  for (int p = 1; p <= 20; ++p)
+    s += "INSERT INTO recoverable_message_part (chat_id, message_id, part_index, delete_date, part_text) VALUES (1, " +
+         std::to_string(10000 + p) + ", 0, 1, zeroblob(600));";
   return s + "COMMIT;";
 }
 
@@ -139,6 +143,9 @@ std::string sms_esperado(const ImagemDeBanco& i, const ImagemDeBanco& d) {
   std::map<std::int64_t, std::vector<std::int64_t>> por_chat;  // message row ids; dates follow them
   for (const auto& [id, j] : juncao)
     if (mensagens.contains(inteiro(j[1]))) por_chat[inteiro(j[0])].push_back(inteiro(j[1]));
+  std::map<std::int64_t, std::vector<std::string>> anexos_da_mensagem;  // in the join's order
+  for (const auto& [aid, aj] : anexos_juncao)
+    if (const auto a = anexos.find(inteiro(aj[1])); a != anexos.end()) anexos_da_mensagem[inteiro(aj[0])].push_back(*a->second[0]);
   std::map<std::int64_t, std::pair<std::string, std::vector<Esperada>>> r;
   for (auto& [chat, ids] : por_chat) {
     std::sort(ids.begin(), ids.end());
@@ -149,8 +156,7 @@ std::string sms_esperado(const ImagemDeBanco& i, const ImagemDeBanco& d) {
       const LinhaLida& m = mensagens.at(id);
       Esperada e{m[0]->substr(0, m[0]->find_last_not_of(' ') + 1), inteiro(m[2]) == 1, std::nullopt, {}};
       if (const auto h = handles.find(inteiro(m[1])); h != handles.end()) e.autor = h->second[0];
-      for (const auto& [aid, aj] : anexos_juncao)
-        if (inteiro(aj[0]) == id && anexos.contains(inteiro(aj[1]))) e.anexos.push_back(*anexos.at(inteiro(aj[1]))[0]);
+      if (const auto a = anexos_da_mensagem.find(id); a != anexos_da_mensagem.end()) e.anexos = a->second;
       lista.push_back(std::move(e));
     }
     r[chat] = {titulo, std::move(lista)};
@@ -158,13 +164,17 @@ std::string sms_esperado(const ImagemDeBanco& i, const ImagemDeBanco& d) {
   return conversas_esperadas(r);
 }
 
-// ---- ChatStorage.sqlite: 2,000 messages in 20 chats, every fourth a group with two members ----
-// (the rows of chats, members and media padded with a column the analysis does not read, so
-// that every table spans a few leaves)
+// ---- ChatStorage.sqlite: 2,000 messages in 80 chats, every fourth a group of four members, two of
+// whom write ----
+// (the rows of chats, members and media padded with a column the analysis does not read, so that
+// every table spans a few leaves, and, in pages of 512 bytes, has pages between its root and its
+// leaves; and receipts of some messages, a table of one row a leaf)
 
-constexpr int CHATS_ZAP = 20;
+constexpr int CHATS_ZAP = 80;
 constexpr int MENSAGENS_ZAP = 2000;
 int sessao_da_mensagem(int i) { return 1 + (i * 3) % CHATS_ZAP; }
+// The Z_PK of member `k` (1 to 4) of the group of chat `c`.
+int membro(int c, int k) { return (c / 4 - 1) * 4 + k; }
 std::string jid_da_sessao(int s) {
   return s % 4 == 0 ? "1203630000" + zeros(s, 3) + "@g.us" : "5511977" + zeros(s, 4) + "@s.whatsapp.net";
 }
@@ -174,13 +184,16 @@ std::string sql_whatsapp() {
   for (int c = 1; c <= CHATS_ZAP; ++c) {
     s += "INSERT INTO ZWACHATSESSION (Z_PK, Z_ENT, ZCONTACTJID, ZPARTNERNAME, ZLASTMESSAGETEXT) VALUES (" + std::to_string(c) +
          ", 4, '" + jid_da_sessao(c) + "', " + (c % 3 == 0 ? std::string("NULL") : "'Contato " + std::to_string(c) + "'") +
-         ", '" + std::string(600, 't') + "');";
+         ", '" + std::string(330, 't') + "');";
     if (c % 4 == 0)
-      for (int k : {1, 2})
+      for (int k : {1, 2, 3, 4})
         s += "INSERT INTO ZWAGROUPMEMBER (Z_PK, ZCHATSESSION, ZCONTACTNAME, ZMEMBERJID) VALUES (" +
-             std::to_string(100 * c + k) + ", " + std::to_string(c) + ", 'Membro " + std::to_string(c) + "-" +
-             std::to_string(k) + "', '5511' || " + std::to_string(k) + " || '" + std::string(1500, 'j') + "@s.whatsapp.net');";
+             std::to_string(membro(c, k)) + ", " + std::to_string(c) + ", 'Membro " + std::to_string(c) + "-" +
+             std::to_string(k) + "', '5511' || " + std::to_string(k) + " || '" + std::string(330, 'j') + "@s.whatsapp.net');";
   }
+  for (int r = 1; r <= 10; ++r)
+    s += "INSERT INTO ZWAMESSAGEINFO (Z_PK, Z_ENT, ZMESSAGE, ZRECEIPTINFO) VALUES (" + std::to_string(r) + ", 10, " +
+         std::to_string(r) + ", zeroblob(2500));";
   for (int i = 1; i <= MENSAGENS_ZAP; ++i) {
     const int c = sessao_da_mensagem(i);
     const bool grupo = c % 4 == 0;
@@ -192,7 +205,7 @@ std::string sql_whatsapp() {
     s += "INSERT INTO ZWAMESSAGE (Z_PK, Z_ENT, ZISFROMME, ZCHATSESSION, ZGROUPMEMBER, ZMEDIAITEM, ZMESSAGEDATE, ZFROMJID,"
          " ZPUSHNAME, ZSTANZAID, ZTEXT) VALUES (" +
          std::to_string(i) + ", 9, " + std::to_string(i / CHATS_ZAP % 4 == 0) + ", " + std::to_string(c) + ", " +
-         (grupo ? std::to_string(100 * c + 1 + i / CHATS_ZAP % 2) : "NULL") + ", " + midia + ", " + std::to_string(700000000 + i) +
+         (grupo ? std::to_string(membro(c, 1 + i / CHATS_ZAP % 2)) : "NULL") + ", " + midia + ", " + std::to_string(700000000 + i) +
          ".5, '" + jid_da_sessao(c) + "', " + (grupo ? "'Apelido " + std::to_string(1 + i / CHATS_ZAP % 2) + "'" : std::string("NULL")) +
          ", 'stanza-" + std::to_string(i) + "', 'zap " + zeros(i, 4) + " " + std::string(60, 'y') + "');";
   }
@@ -234,7 +247,7 @@ std::string whatsapp_esperado(const ImagemDeBanco& i, const ImagemDeBanco& d) {
   return t;
 }
 
-// ---- CallHistory.storedata: 1,500 calls ----
+// ---- CallHistory.storedata: 1,500 calls, and the numbers of 60 (a table of fewer rows a leaf) ----
 
 std::string sql_chamadas() {
   std::string s = std::string(teste::ESQUEMA_CHAMADAS) + "BEGIN;";
@@ -243,6 +256,9 @@ std::string sql_chamadas() {
          " VALUES (" + std::to_string(i) + ", 2, " + std::to_string(i % 3 != 0) + ", " + std::to_string(i % 2) + ", " +
          std::to_string(700000000 + (i * 37) % 1500 * 100) + ".0, " + std::to_string(i % 60) + ", '+5511955" + zeros(i, 4) +
          "', 'Cidade " + std::string(40, 'z') + "', 'uuid-" + std::to_string(i) + "');";
+  for (int h = 1; h <= 60; ++h)
+    s += "INSERT INTO ZHANDLE (Z_PK, Z_ENT, ZTYPE, ZNORMALIZEDVALUE, ZVALUE) VALUES (" + std::to_string(h) + ", 3, 2, '+5511955" +
+         zeros(h, 4) + "', '+55 11 955" + zeros(h, 4) + std::string(300, ' ') + "');";
   return s + "COMMIT;";
 }
 
@@ -261,7 +277,8 @@ std::string chamadas_esperadas(const ImagemDeBanco& i, const ImagemDeBanco& d) {
   return t;
 }
 
-// ---- AddressBook.sqlitedb: 800 people with a phone and an e-mail each ----
+// ---- AddressBook.sqlitedb: 800 people with a phone and an e-mail each, and their text to search
+// (a table of fewer rows a leaf) ----
 
 std::string sql_agenda() {
   std::string s = std::string(teste::ESQUEMA_AGENDA) + "BEGIN;";
@@ -271,6 +288,9 @@ std::string sql_agenda() {
     s += "INSERT INTO ABMultiValue (UID, record_id, property, identifier, label, value) VALUES (" + std::to_string(2 * p - 1) +
          ", " + std::to_string(p) + ", 3, 0, 1, '+5511966" + zeros(p, 4) + "'), (" + std::to_string(2 * p) + ", " +
          std::to_string(p) + ", 4, 0, 2, 'pessoa" + std::to_string(p) + "@exemplo.com');";
+    s += "INSERT INTO ABPersonFullTextSearch_content (docid, c0First, c1Last, c15Phone, c16Email) VALUES (" +
+         std::to_string(p) + ", 'Nome " + zeros(p, 4) + "', 'Sobrenome', '" + std::string(200, '5') + "', 'pessoa" +
+         std::to_string(p) + "@exemplo.com');";
   }
   return s + "COMMIT;";
 }
@@ -301,7 +321,8 @@ std::string contatos_esperados(const ImagemDeBanco& i, const ImagemDeBanco& d) {
   return contatos(std::move(lista));
 }
 
-// ---- Photos.sqlite: 800 photos, every tenth in the trash ----
+// ---- Photos.sqlite: 800 photos, every tenth in the trash, and more of their attributes (a table of
+// fewer rows a leaf) ----
 
 std::string nome_da_foto(int i) { return "IMG_" + zeros(i, 4) + ".JPG"; }
 
@@ -310,7 +331,10 @@ std::string sql_fotos() {
   for (int i = 1; i <= 800; ++i)
     s += "INSERT INTO ZASSET (Z_PK, Z_ENT, ZKIND, ZTRASHEDSTATE, ZDATECREATED, ZDIRECTORY, ZFILENAME, ZUUID) VALUES (" +
          std::to_string(i) + ", 3, 0, " + std::to_string(i % 10 == 0) + ", " + std::to_string(700000000 + i) +
-         ", 'DCIM/100APPLE', '" + nome_da_foto(i) + "', 'uuid-" + std::to_string(i) + std::string(60, '-') + "');";
+         ", 'DCIM/100APPLE', '" + nome_da_foto(i) + "', 'uuid-" + std::to_string(i) + std::string(60, '-') + "');"
+         "INSERT INTO ZADDITIONALASSETATTRIBUTES (Z_PK, Z_ENT, ZASSET, ZORIGINALFILESIZE, ZORIGINALFILENAME,"
+         " ZPLACEANNOTATIONDATA) VALUES (" + std::to_string(i) + ", 1, " + std::to_string(i) + ", 1, '" + nome_da_foto(i) +
+         "', zeroblob(300));";
   return s + "COMMIT;";
 }
 
@@ -459,6 +483,80 @@ TEST_F(PaginasDanificadas, FolhaComCopiaDeOutraNaoRepeteLinhas) {
   }
 }
 
+// The warnings of an analysis as text, "<chave>: <texto>" each.
+std::vector<std::string> avisos(const Analise& a) {
+  std::vector<std::string> r;
+  for (const Aviso& v : a.avisos) r.push_back(v.chave + ": " + v.texto);
+  return r;
+}
+
+// A table whose pages no longer reach all its rows, which SQLite reads without an error, as a
+// sound table of fewer rows: its root, or a page between the root and the leaves (in databases of
+// pages of 512 bytes, where the tables are deep enough to have one), holding a copy of one of its
+// leaves, or a leaf holding a leaf of another table whose row ids lie within its own, whose rows
+// read in its place. In every table each step reads (each has an index, which SQLite counts the
+// table by): the analysis keeps what the pages give, exactly what it keeps of the same database
+// with the table's indexes gone from its schema, which it reads without a warning (nothing counts
+// the table there); and the step warns that rows are missing.
+TEST_F(PaginasDanificadas, PaginasQueNaoAlcancamTodasAsLinhas) {
+  const std::string faltando = "rows missing from the table's pages (a damaged page)";
+  for (const Caso& c : casos()) {
+    SCOPED_TRACE(c.chave);
+    std::set<std::string> raizes, meios, estranhas;
+    for (const char* pagina : {"", "PRAGMA page_size = 512;"}) {
+      const std::string inteiro = teste::bytes_de_banco(pagina + c.sql);
+      const bool funda = *pagina != '\0';
+      SCOPED_TRACE(funda ? "pages of 512 bytes" : "pages of 4096 bytes");
+      std::vector<teste::PaginaSobrescrita> danos;
+      for (const teste::PaginaSobrescrita& p : teste::raizes_e_meios_a_sobrescrever(inteiro)) {
+        if (!c.tabelas.contains(p.arvore) || (p.numero == teste::arvores(inteiro).at(p.arvore).raiz) == funda) continue;
+        danos.push_back(p);
+        (funda ? meios : raizes).insert(p.arvore);
+      }
+      if (!funda) {
+        for (const std::string& t : c.tabelas) {
+          const auto p = teste::folha_de_outra_tabela(inteiro, t);
+          if (!p) continue;
+          danos.push_back(*p);
+          estranhas.insert(t);
+        }
+      }
+      BackupDeTeste b;
+      c.arquivos(b);
+      b.arquivo(c.dominio, c.caminho, inteiro);
+      const fs::path pasta = pasta_ / (std::string(c.chave) + (funda ? "-512" : ""));
+      b.escrever(pasta);
+      const std::string id = teste::id_de(c.dominio, c.caminho);
+      const fs::path arquivo = pasta / id.substr(0, 2) / id;
+      const ImagemDeBanco intacta(inteiro);
+      const std::string tudo = c.esperado(intacta, intacta);
+      EXPECT_EQ(c.obtido(analisar_pasta(pasta)), tudo);
+      for (const teste::PaginaSobrescrita& d : danos) {
+        SCOPED_TRACE(d.arvore + ", " + d.qual + " (page " + std::to_string(d.numero) + " holding page " +
+                     std::to_string(d.de) + ")");
+        const std::string danificado = teste::copiar_pagina(inteiro, d.de, d.numero);
+        teste::gravar_arquivo(arquivo, teste::sem_indices(danificado, d.arvore));
+        const Analise sem_indices = analisar_pasta(pasta);
+        EXPECT_EQ(avisos(sem_indices), std::vector<std::string>{});
+        teste::gravar_arquivo(arquivo, danificado);
+        const Analise a = analisar_pasta(pasta);
+        EXPECT_EQ(avisos(a), std::vector<std::string>{c.chave + std::string(": ") + c.aviso + faltando});
+        EXPECT_EQ(c.obtido(a), c.obtido(sem_indices));
+        EXPECT_NE(c.obtido(a), tudo);
+        // A copy of one of its own leaves holds the table's own rows: what SQLite finds of each by
+        // its row id.
+        if (d.qual.find("holding a leaf of ") == std::string::npos) {
+          const ImagemDeBanco danificada(danificado);
+          EXPECT_EQ(c.obtido(a), c.esperado(intacta, danificada));
+        }
+      }
+    }
+    EXPECT_EQ(raizes, c.tabelas);
+    EXPECT_EQ(estranhas, c.tabelas);
+    EXPECT_EQ(meios, c.tabelas);
+  }
+}
+
 // The statements run on every connection opened while a Rastreio lives (through SQLite's
 // automatic extensions, which every new connection runs): the test's window on the queries.
 std::vector<std::string>* consultas_vistas = nullptr;
@@ -527,7 +625,9 @@ TEST_F(PaginasDanificadas, CadaConsultaLeUmaTabelaNaSuaOrdem) {
   EXPECT_FALSE(a.conversas.empty());
   std::set<std::string> lidas;
   for (const std::string& sql : rastreio.consultas) {
-    if (sql.starts_with("PRAGMA") || sql.find("count(*)") != std::string::npos) continue;  // a size hint only
+    // The schema, and the count of a table's rows through its index, which the rows read are
+    // checked against.
+    if (sql.starts_with("PRAGMA") || sql.find("count(") != std::string::npos) continue;
     SCOPED_TRACE(sql);
     const std::size_t de = sql.find(" FROM ");
     ASSERT_NE(de, std::string::npos);

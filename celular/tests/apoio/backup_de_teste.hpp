@@ -15,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "celular/tests/apoio/plist_bytes.hpp"
@@ -83,6 +84,16 @@ class BackupDeTeste {
     nome_ = std::move(n);
     return *this;
   }
+  // Writes Manifest.db as a phone does: Files keyed by its file identifier (two rows may then
+  // not share one) with its three indexes, beside the table Properties, whose rows are given
+  // here; in pages of `pagina` bytes when given.
+  BackupDeTeste& como_no_celular(std::vector<std::pair<std::string, std::string>> propriedades = {},
+                                 std::optional<int> pagina = std::nullopt) {
+    celular_ = true;
+    propriedades_ = std::move(propriedades);
+    pagina_ = pagina;
+    return *this;
+  }
 
   void escrever(const std::filesystem::path& pasta) const {
     std::filesystem::create_directories(pasta);
@@ -97,9 +108,29 @@ class BackupDeTeste {
 
     sqlite3* b = nullptr;
     ASSERT_EQ(sqlite3_open((pasta / "Manifest.db").c_str(), &b), SQLITE_OK);
+    if (pagina_) sqlite3_exec(b, ("PRAGMA page_size = " + std::to_string(*pagina_)).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(b, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(b, "CREATE TABLE Files (fileID TEXT, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB)",
-                 nullptr, nullptr, nullptr);
+    if (celular_) {
+      ASSERT_EQ(sqlite3_exec(b,
+                             "CREATE TABLE Files (fileID TEXT PRIMARY KEY, domain TEXT, relativePath TEXT, flags INTEGER,"
+                             " file BLOB); CREATE INDEX FilesDomainIdx ON Files(domain);"
+                             " CREATE INDEX FilesRelativePathIdx ON Files(relativePath);"
+                             " CREATE INDEX FilesFlagsIdx ON Files(flags);"
+                             " CREATE TABLE Properties (key TEXT PRIMARY KEY, value BLOB);",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      for (const auto& [chave, valor] : propriedades_) {
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(b, "INSERT INTO Properties VALUES (?, ?)", -1, &p, nullptr);
+        sqlite3_bind_text(p, 1, chave.data(), static_cast<int>(chave.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(p, 2, valor.data(), static_cast<int>(valor.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(p), SQLITE_DONE);
+        sqlite3_finalize(p);
+      }
+    } else {
+      sqlite3_exec(b, "CREATE TABLE Files (fileID TEXT, domain TEXT, relativePath TEXT, flags INTEGER, file BLOB)",
+                   nullptr, nullptr, nullptr);
+    }
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(b, "INSERT INTO Files VALUES (?, ?, ?, ?, ?)", -1, &s, nullptr);
     for (const LinhaDeTeste& l : linhas_) {
@@ -122,6 +153,9 @@ class BackupDeTeste {
  private:
   std::string nome_ = "iPhone de Teste";
   std::vector<LinhaDeTeste> linhas_;
+  bool celular_ = false;
+  std::vector<std::pair<std::string, std::string>> propriedades_;
+  std::optional<int> pagina_;
 };
 
 }  // namespace pelorin::teste

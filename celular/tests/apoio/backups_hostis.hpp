@@ -98,8 +98,8 @@ inline void escrever_com_linha_no_log(const BackupDeTeste& b, const std::filesys
 }
 
 // An sms.db laid out as a phone makes it (bancos_de_iphone.hpp) with `n` messages in 3 chats,
-// each text carrying its row's marker, with the page of the middle message zeroed.
-inline PaginaZerada sms_com_pagina_danificada(int n) {
+// each text carrying its row's marker (its row id).
+inline std::string sms_marcado(int n) {
   std::string sql = std::string(ESQUEMA_SMS) +
                     "INSERT INTO chat (ROWID, guid, chat_identifier, display_name) VALUES (1, 'a', '+5511987654321', 'Ana'),"
                     " (2, 'b', '+5511987654322', 'Bia'), (3, 'c', '+5511987654323', 'Caio');";
@@ -110,8 +110,11 @@ inline PaginaZerada sms_com_pagina_danificada(int n) {
            ");"
            "INSERT INTO chat_message_join (chat_id, message_id) VALUES (" + std::to_string(1 + i % 3) + ", " + id + ");";
   }
-  return zerar_pagina_da_linha(bytes_de_banco(sql), n / 2);
+  return bytes_de_banco(sql);
 }
+
+// sms_marcado with the page of the middle message zeroed.
+inline PaginaZerada sms_com_pagina_danificada(int n) { return zerar_pagina_da_linha(sms_marcado(n), n / 2); }
 
 // `n` more camera photos in `b`, each path carrying its row's marker (a few rows a page of the
 // manifest).

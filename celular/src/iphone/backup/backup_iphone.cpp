@@ -36,16 +36,6 @@ Resultado<std::string_view, Erro> texto_da_coluna(sqlite3_stmt* c, int i, std::s
 // room that is never written takes no memory.
 constexpr std::size_t RESERVA_MAXIMA = std::size_t{1} << 23;
 
-// The number of rows of Files, or none when it cannot be counted. The count is taken through
-// the smallest index of the table, far less to read than the rows themselves.
-std::optional<std::size_t> linhas_do_manifesto(sqlite3* banco) {
-  auto contagem = preparar(banco, "SELECT count(*) FROM Files");
-  if (!contagem || sqlite3_step(contagem.valor().get()) != SQLITE_ROW) return std::nullopt;
-  const sqlite3_int64 n = sqlite3_column_int64(contagem.valor().get(), 0);
-  if (n < 0) return std::nullopt;
-  return static_cast<std::size_t>(n);
-}
-
 std::size_t hash_do_caminho(std::string_view dominio, std::string_view caminho) noexcept {
   const std::size_t a = std::hash<std::string_view>{}(dominio);
   return a ^ (std::hash<std::string_view>{}(caminho) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
@@ -183,8 +173,15 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     auto preparada = LeitorDeTabela::preparar(banco.get(), {"Files", "fileID, domain, relativePath, file", "flags = 1"});
     if (!preparada) return Erro::NaoEBackup{traduzir("backup-manifesto-sem-tabela")};
     LeitorDeTabela leitor = std::move(preparada).valor();
-    if (const auto linhas = linhas_do_manifesto(banco.get())) {
-      b->arquivos_.reserve(std::min(*linhas, RESERVA_MAXIMA));
+    // A manifest whose rows take that much work is not one a phone wrote.
+    const auto trabalho_demais = [&] { return Erro::Formato{"Manifest.db: " + std::string(sqlite3_errmsg(banco.get()))}; };
+    // The rows of Files counted through its index, far less to read than the rows themselves
+    // (which the reading compares with the rows it gets once the table is over); without an index
+    // the list grows as the rows come.
+    const auto linhas = leitor.linhas_no_indice();
+    if (!linhas) return trabalho_demais();
+    if (linhas.valor()) {
+      b->arquivos_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*linhas.valor(), RESERVA_MAXIMA)));
       em_paginas_grandes(b->arquivos_.data(), b->arquivos_.capacity() * sizeof(ArquivoManifesto));
     }
     // Domains repeat on almost every row: each is kept once.
@@ -192,8 +189,7 @@ Resultado<std::unique_ptr<BackupIphone>, Erro> abrir_backup(const std::string& p
     std::uint64_t lidas = 0;
     for (;;) {
       auto proxima = leitor.proxima(b->falha_do_manifesto_);
-      // A manifest whose rows take that much work is not one a phone wrote.
-      if (!proxima) return Erro::Formato{"Manifest.db: " + std::string(sqlite3_errmsg(banco.get()))};
+      if (!proxima) return trabalho_demais();
       if (!proxima.valor()) break;
       sqlite3_stmt* bruto = leitor.linha();
       if (lidas++ == TabelaDePosicoes::MAXIMO) return Erro::Formato{"Manifest.db: too many rows"};

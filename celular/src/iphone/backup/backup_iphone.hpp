@@ -48,8 +48,8 @@ class BackupIphone final : public Fonte {
   const std::optional<Keybag>& keybag() const noexcept { return keybag_; }
   // The temporary files, in the order they were made.
   const std::vector<ArquivoTemporario>& temporarios() const noexcept { return temporarios_; }
-  // What SQLite could not read of the manifest's rows (a damaged page): the files listed there
-  // are missing from arquivos().
+  // What SQLite could not read of the manifest's rows, or found missing from its table's pages
+  // (a damaged page, leitor_de_tabela.hpp): the files listed there are missing from arquivos().
   const FalhaDeLeitura& falha_do_manifesto() const noexcept { return falha_do_manifesto_; }
 
   // The record of exactly this domain and relative path (the later one when two rows share
@@ -131,8 +131,9 @@ Resultado<std::uint64_t, ErroEs> copiar_arquivo_backup(const BackupIphone& backu
 //     "backup-manifesto-sem-tabela", plain or encrypted; a row of an unexpected type gives
 //     Erro::Banco; rows that take more work than the file's budget (banco.hpp) give
 //     Erro::Formato "Manifest.db: interrupted". Rows SQLite cannot read (a damaged page) are
-//     gone past and noted in falha_do_manifesto(); when no row at all could be read that way,
-//     Erro::Banco "Manifest.db: <SQLite's text>";
+//     gone past and noted in falha_do_manifesto(), as are rows out of order and rows that the
+//     table's index lists and its pages no longer hold; when no file row at all could be read
+//     that way, Erro::Banco "Manifest.db: <the first failure's text>";
 //  6. sends the translation of "app-lendo-backup".
 // With `guardar`, only the rows it accepts (by domain and relative path) are kept in the
 // manifest; every row is still read and checked as above, so a backup fails or opens exactly as

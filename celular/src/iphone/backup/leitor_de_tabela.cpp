@@ -28,6 +28,54 @@ std::int64_t somar_preso(std::int64_t a, std::uint64_t d) noexcept {
 // What a row out of order is noted as (3): SQLite's steps see no error on such a page, and its
 // own check of the file says "Rowid ... out of order".
 constexpr std::string_view FORA_DE_ORDEM = "rows out of order (a damaged page)";
+// What rows an index lists and the table's pages do not hold are noted as (7): SQLite's steps see
+// no error there either, and its own check of the file says "Page ... is never used" (pages
+// no longer reached) or "row ... missing from index" (rows in their place).
+constexpr std::string_view FALTANDO = "rows missing from the table's pages (a damaged page)";
+
+// `nome` as an SQL identifier, in double quotes.
+std::string identificador(std::string_view nome) {
+  std::string r = "\"";
+  for (const char c : nome) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return r + "\"";
+}
+
+// The integer in the first column of the first row `sql` gives: none when SQLite cannot answer it
+// (a page it cannot read). Fails only past the work budget.
+Resultado<std::optional<std::int64_t>, Erro> um_inteiro(sqlite3* banco, const std::string& sql) {
+  auto consulta = preparar(banco, sql);
+  if (!consulta) {
+    if (passou_do_orcamento(sqlite3_errcode(banco))) return std::move(consulta).erro();
+    return std::optional<std::int64_t>();
+  }
+  sqlite3_stmt* c = consulta.valor().get();
+  const int codigo = sqlite3_step(c);
+  if (passou_do_orcamento(codigo)) return erro_do_banco(banco, codigo);
+  if (codigo != SQLITE_ROW || sqlite3_column_type(c, 0) != SQLITE_INTEGER) return std::optional<std::int64_t>();
+  return std::optional<std::int64_t>(sqlite3_column_int64(c, 0));
+}
+
+// The index SQLite counts the rows of `tabela` by (its plan for count(*) scans it), or none when
+// it would count the table's own pages. Fails only past the work budget.
+Resultado<std::optional<std::string>, Erro> indice_da_contagem(sqlite3* banco, const std::string& tabela) {
+  constexpr std::string_view COBRE = " USING COVERING INDEX ";
+  auto consulta = preparar(banco, "EXPLAIN QUERY PLAN SELECT count(*) FROM " + tabela);
+  if (!consulta) {
+    if (passou_do_orcamento(sqlite3_errcode(banco))) return std::move(consulta).erro();
+    return std::optional<std::string>();
+  }
+  sqlite3_stmt* c = consulta.valor().get();
+  std::optional<std::string> r;
+  int codigo;
+  while ((codigo = sqlite3_step(c)) == SQLITE_ROW) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(c, 3));
+    const std::string_view passo(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(c, 3)));
+    if (const std::size_t i = passo.find(COBRE); i != std::string_view::npos) r = std::string(passo.substr(i + COBRE.size()));
+  }
+  if (passou_do_orcamento(codigo)) return erro_do_banco(banco, codigo);
+  if (codigo != SQLITE_DONE) return std::optional<std::string>();
+  return r;
+}
 
 }  // namespace
 
@@ -57,22 +105,24 @@ void FalhaDeLeitura::anotar(std::string_view texto) {
 
 Resultado<LeitorDeTabela, Erro> LeitorDeTabela::preparar(sqlite3* banco, const ConsultaDeTabela& consulta) {
   const std::string tabela(consulta.tabela);
+  // The filter's value, 1 or 0 as the row would pass a WHERE or not, after the caller's columns
+  // and the row id (7).
+  const bool filtrada = !consulta.filtro.empty();
+  const std::string filtro = filtrada ? ", CASE WHEN (" + consulta.filtro + ") THEN 1 ELSE 0 END" : "";
   // The row id goes by one of three names, unless a column took each of them.
   const std::set<std::string> colunas = colunas_da_tabela(banco, tabela);
   for (const std::string id : {"rowid", "_rowid_", "oid"}) {
     if (colunas.contains(maiusculas_ascii(id))) continue;
-    auto preparada = pelorin::preparar(banco, "SELECT " + consulta.colunas + ", " + id + " FROM " + tabela +
-                                                  " NOT INDEXED WHERE " + id + " >= ?1" +
-                                                  (consulta.filtro.empty() ? "" : " AND (" + consulta.filtro + ")") +
-                                                  " ORDER BY " + id);
+    auto preparada = pelorin::preparar(banco, "SELECT " + consulta.colunas + ", " + id + filtro + " FROM " + tabela +
+                                                  " NOT INDEXED WHERE " + id + " >= ?1 ORDER BY " + id);
     if (!preparada) break;  // no row id (WITHOUT ROWID), or a query that cannot be: the plain one tells
-    const int n = sqlite3_column_count(preparada.valor().get()) - 1;
-    return LeitorDeTabela(banco, std::move(preparada).valor(), tabela, id, n);
+    const int n = sqlite3_column_count(preparada.valor().get()) - 1 - filtrada;
+    return LeitorDeTabela(banco, std::move(preparada).valor(), tabela, id, n, filtrada ? n + 1 : -1);
   }
-  Consulta simples = TENTAR(pelorin::preparar(banco, "SELECT " + consulta.colunas + " FROM " + tabela + " NOT INDEXED" +
-                                                         (consulta.filtro.empty() ? "" : " WHERE " + consulta.filtro)));
-  const int n = sqlite3_column_count(simples.get());
-  return LeitorDeTabela(banco, std::move(simples), tabela, "", n);
+  Consulta simples =
+      TENTAR(pelorin::preparar(banco, "SELECT " + consulta.colunas + filtro + " FROM " + tabela + " NOT INDEXED"));
+  const int n = sqlite3_column_count(simples.get()) - filtrada;
+  return LeitorDeTabela(banco, std::move(simples), tabela, "", n, filtrada ? n : -1);
 }
 
 int LeitorDeTabela::executar_desde(std::int64_t inicio) {
@@ -92,18 +142,27 @@ Resultado<bool, Erro> LeitorDeTabela::proxima(FalhaDeLeitura& falha) {
   }
   for (;;) {
     if (codigo == SQLITE_ROW) {
-      if (id_da_linha_.empty()) return true;
-      const std::int64_t id = sqlite3_column_int64(consulta_.get(), colunas_);
-      if (depois_do_ultimo_ || id < proximo_) {
-        falha.anotar(FORA_DE_ORDEM);
-        codigo = sqlite3_step(consulta_.get());
-        continue;
+      ++dadas_;
+      if (!id_da_linha_.empty()) {
+        const std::int64_t id = sqlite3_column_int64(consulta_.get(), colunas_);
+        if (depois_do_ultimo_ || id < proximo_) {
+          falha.anotar(FORA_DE_ORDEM);
+          codigo = sqlite3_step(consulta_.get());
+          continue;
+        }
+        depois_do_ultimo_ = id == MAIOR;
+        proximo_ = somar_preso(id, 1);
       }
-      depois_do_ultimo_ = id == MAIOR;
-      proximo_ = somar_preso(id, 1);
-      return true;
+      if (filtro_ < 0 || sqlite3_column_int(consulta_.get(), filtro_) == 1) return true;
+      codigo = sqlite3_step(consulta_.get());
+      continue;
     }
-    if (codigo == SQLITE_DONE) break;
+    if (codigo == SQLITE_DONE) {
+      acabou_ = true;
+      sqlite3_reset(consulta_.get());
+      if (!id_da_linha_.empty() && !falha.detalhe()) TENTAR(conferir(falha));
+      return false;
+    }
     if (passou_do_orcamento(codigo)) return erro_do_banco(banco_, codigo);
     falha.anotar(banco_, codigo);
     if (id_da_linha_.empty()) break;
@@ -152,6 +211,34 @@ Resultado<std::optional<std::int64_t>, Erro> LeitorDeTabela::retomada() {
     else falhou = meio;
   }
   return std::optional<std::int64_t>(le);
+}
+
+Resultado<std::optional<std::uint64_t>, Erro> LeitorDeTabela::linhas_no_indice() {
+  if (!no_indice_) {
+    no_indice_.emplace();
+    if (id_da_linha_.empty()) return *no_indice_;
+    const std::optional<std::string> indice = TENTAR(indice_da_contagem(banco_, tabela_));
+    if (!indice) return *no_indice_;
+    indice_ = *indice;
+    // Entry by entry, so that the work budget bounds it (7).
+    const std::optional<std::int64_t> n =
+        TENTAR(um_inteiro(banco_, "SELECT count(1) FROM " + tabela_ + " INDEXED BY " + identificador(indice_)));
+    if (n && *n >= 0) *no_indice_ = static_cast<std::uint64_t>(*n);
+  }
+  return *no_indice_;
+}
+
+Resultado<void, Erro> LeitorDeTabela::conferir(FalhaDeLeitura& falha) {
+  const std::optional<std::uint64_t> no_indice = TENTAR(linhas_no_indice());
+  if (!no_indice || *no_indice == dadas_) return {};
+  // Which of the two is damaged: the table, when the index lists a row id its pages lack.
+  const std::string& id = id_da_linha_;
+  const std::optional<std::int64_t> falta = TENTAR(
+      um_inteiro(banco_, "SELECT EXISTS (SELECT 1 FROM " + tabela_ + " AS i INDEXED BY " + identificador(indice_) +
+                             " WHERE NOT EXISTS (SELECT 1 FROM " + tabela_ + " AS t NOT INDEXED WHERE t." + id + " = i." + id +
+                             "))"));
+  if (falta == 1) falha.anotar(FALTANDO);
+  return {};
 }
 
 std::optional<std::int64_t> LeitorDeTabela::maior_id() {

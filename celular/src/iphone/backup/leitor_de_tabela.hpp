@@ -24,7 +24,8 @@ class FalhaDeLeitura {
   // Notes the failure `codigo` of a step on `conexao`, unless one was noted before.
   void anotar(sqlite3* conexao, int codigo);
   // Notes damage SQLite did not see, told in a short technical text of the same kind as SQLite's
-  // own (LeitorDeTabela: "rows out of order (a damaged page)"), unless a failure was noted before.
+  // own (LeitorDeTabela: "rows out of order (a damaged page)", "rows missing from the table's
+  // pages (a damaged page)"), unless a failure was noted before.
   void anotar(std::string_view texto);
   // "<banco>: <SQLite's text>" (or the text given) of the first failure; none while every row
   // could be read.
@@ -42,7 +43,9 @@ std::set<std::string> colunas_da_tabela(sqlite3* banco, std::string_view tabela)
 
 // What one table's reading selects: `colunas`, a SELECT list over the table alone (its columns
 // named bare, or after the table's name), of the rows for which `filtro` holds (an SQL condition
-// over the same columns; empty: every row).
+// over the same columns; empty: every row). The condition is worked out for every row the table's
+// pages give, as a column the reader looks at, not in the query's WHERE: the rows it leaves out
+// are still rows of the table, counted as those its pages gave (LeitorDeTabela, 7).
 struct ConsultaDeTabela {
   std::string_view tabela;  // one of the program's fixed names
   std::string colunas;
@@ -82,7 +85,28 @@ struct ConsultaDeTabela {
 //     budget, banco.hpp);
 //  6. a table without a row id to read by (WITHOUT ROWID, or whose columns are named rowid,
 //     _rowid_ and oid) is read in its own order as well, and its reading ends at the first
-//     failure; its rows are handed over as SQLite gives them, with no order to check them by.
+//     failure; its rows are handed over as SQLite gives them, with no order to check them by,
+//     and their number is not checked (7);
+//  7. a table whose pages no longer reach all its rows reads without an error: a page above the
+//     leaves (the root, or a page between it and the leaves) overwritten with a copy of one of
+//     its leaves gives that leaf's rows alone, in order, and a leaf overwritten with a leaf of
+//     another table whose row ids lie within its own gives that table's rows in their place.
+//     So once a table is over, when no failure of this database was noted before (a noted one
+//     is its warning already, and a walk with retries counts rows twice), the rows its pages gave
+//     (every row SQLite stepped to: handed over, out of order, or left out by `filtro`) are
+//     compared with the number of rows of the index SQLite counts the table by (its own choice
+//     for count(*), the index smallest to read; a table without one, whose count would read
+//     these same pages, is not checked). When the two differ and the index lists a row id the
+//     table's pages do not hold, the table lost rows: noted as "rows missing from the table's
+//     pages (a damaged page)". When every row id the index lists is there, the index is the
+//     damaged one (a leaf of it holding a copy of another lists rows twice and loses its own),
+//     which costs the reading nothing: nothing is noted. An index that cannot be read gives no
+//     count, and nothing is noted either: every row the table's own pages hold was read. A leaf
+//     overwritten with another table's leaf that holds every row id of its own, or as many rows
+//     as it, cannot be told from a sound one this way. The counts walk the index entry by entry,
+//     within the connection's work budget (count(*) counts a b-tree's pages in one step of
+//     SQLite's, which the budget cannot stop, and a b-tree whose pages list one child again and
+//     again would hold it for ever).
 // Move-only; its statement lives inside the life of the connection it was prepared on.
 class LeitorDeTabela {
  public:
@@ -92,31 +116,48 @@ class LeitorDeTabela {
 
   // Steps to the next row that can be read: true with a row (its columns, in the order of
   // `colunas`, on linha()), false once the table is over. A failure of SQLite is noted in
-  // `falha` and read past (4); a row out of order is noted there and skipped (3). Fails only
-  // when the connection's work budget runs out, with Erro::Banco carrying SQLite's text.
+  // `falha` and read past (4); a row out of order is noted there and skipped (3); rows missing
+  // from the table's pages are noted there once it is over (7). Fails only when the
+  // connection's work budget runs out, with Erro::Banco carrying SQLite's text.
   Resultado<bool, Erro> proxima(FalhaDeLeitura& falha);
+
+  // The number of rows of the table in the index SQLite counts it by (7), counted once and kept:
+  // none for a table without such an index or without a row id, or when the index cannot be
+  // read. Fails only past the work budget.
+  Resultado<std::optional<std::uint64_t>, Erro> linhas_no_indice();
 
   // The statement positioned on the row proxima() gave.
   sqlite3_stmt* linha() const noexcept { return consulta_.get(); }
 
  private:
-  LeitorDeTabela(sqlite3* banco, Consulta consulta, std::string_view tabela, std::string_view id_da_linha, int colunas)
-      : banco_(banco), consulta_(std::move(consulta)), tabela_(tabela), id_da_linha_(id_da_linha), colunas_(colunas) {}
+  LeitorDeTabela(sqlite3* banco, Consulta consulta, std::string_view tabela, std::string_view id_da_linha, int colunas,
+                 int filtro)
+      : banco_(banco),
+        consulta_(std::move(consulta)),
+        tabela_(tabela),
+        id_da_linha_(id_da_linha),
+        colunas_(colunas),
+        filtro_(filtro) {}
   int executar_desde(std::int64_t inicio);
   Resultado<bool, Erro> le_desde(std::int64_t inicio);
   Resultado<std::optional<std::int64_t>, Erro> retomada();
   std::optional<std::int64_t> maior_id();
+  Resultado<void, Erro> conferir(FalhaDeLeitura& falha);
 
   sqlite3* banco_;
   Consulta consulta_;
   std::string tabela_;
   std::string id_da_linha_;  // "rowid", "_rowid_" or "oid"; empty: read without one (6)
   int colunas_;  // the caller's columns; the row id follows them
+  int filtro_;   // the column of `filtro`'s value (1: the row is handed over), or -1
   bool comecou_ = false;
   bool acabou_ = false;
   std::int64_t proximo_ = INT64_MIN;
   bool depois_do_ultimo_ = false;  // the row id INT64_MAX was read: nothing can follow
+  std::uint64_t dadas_ = 0;        // the rows SQLite stepped to (7)
   std::optional<std::optional<std::int64_t>> maior_;  // the largest row id, once asked for
+  std::string indice_;  // the index the table is counted by, once linhas_no_indice() found one
+  std::optional<std::optional<std::uint64_t>> no_indice_;  // its count, once asked for
 };
 
 }  // namespace pelorin

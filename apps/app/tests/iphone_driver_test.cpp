@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -397,6 +398,7 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
     std::string avisos;  // what the answer of `analisar` holds as its warnings, when given
     std::string resumo = {};  // a line of its summary, when given
     std::optional<std::uint64_t> mensagens = {};  // the messages its preview shows, when given
+    std::function<void(const fs::path&)> salvos = {};  // checks the folder it was saved into, when given
   };
   // One page of a phone's sms.db, or of the manifest's list of files, damaged (zeroed, or
   // holding a copy of the page before it): the analysis keeps every row but those on the page,
@@ -404,6 +406,34 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
   const t::PaginaZerada sms = t::sms_com_pagina_danificada(300);
   std::optional<t::PaginaZerada> manifesto;
   std::optional<t::PaginaCopiada> manifesto_copiado;
+  // The table of messages of an sms.db, or Files of a manifest as a phone writes it, whose root
+  // holds a copy of its middle leaf, which SQLite reads without an error as a sound table of that
+  // leaf's rows: the analysis keeps them (the messages, the photos on that leaf), and warns.
+  const std::string sms_marcado = t::sms_marcado(300);
+  const t::Arvore mensagens_sms = t::arvores(sms_marcado).at("message");
+  const int folha_sms = mensagens_sms.folhas.at(mensagens_sms.folhas.size() / 2);
+  std::multiset<std::string> marcas_na_folha;  // of the messages on that leaf
+  for (const std::int64_t id : t::ids_da_folha(sms_marcado, folha_sms)) marcas_na_folha.insert(t::marca_da_linha(static_cast<int>(id)));
+  std::multiset<std::string> fotos_na_folha;  // the names of the photos listed on the middle leaf of Files
+  // The markers of the saved files whose name ends in `extensao`: in their names, or in their
+  // text.
+  const auto marcas_salvas = [](const fs::path& salvo, const std::string& extensao, bool no_texto) {
+    std::multiset<std::string> r;
+    for (const auto& e : fs::recursive_directory_iterator(salvo)) {
+      const std::string nome = e.path().filename().string();
+      if (!e.is_regular_file() || !nome.ends_with(extensao)) continue;
+      const std::string texto = no_texto ? t::ler_arquivo(e.path()) : nome;
+      for (std::size_t i = texto.find('#'); i != std::string::npos && i + 7 <= texto.size(); i = texto.find('#', i + 1)) {
+        const std::string marca = texto.substr(i, 7);
+        if (marca[6] == '#' && std::all_of(marca.begin() + 1, marca.end() - 1, [](char c) { return c >= '0' && c <= '9'; })) {
+          r.insert(marca);
+          i += 6;
+        }
+      }
+    }
+    return r;
+  };
+  const std::string faltando = "rows missing from the table's pages (a damaged page)";
   const std::string ok = R"({"cmd":"analisar","ok":{"fonte":{"tipo":"iphone","aparelho":)";
   const Caso casos[] = {
       {"nul_no_info",
@@ -481,6 +511,44 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
        std::nullopt, ok + R"("iPhone de Teste")", 0,
        R"("avisos":[{"chave":"manifesto","texto":"Não consegui ler toda a lista de arquivos do backup; os arquivos cuja )"
        R"x(entrada não consegui ler ficaram de fora: Manifest.db: rows out of order (a damaged page)"}])x"},
+      {"sms_sem_raiz",
+       [&](const fs::path& p) {
+         simples(p, [&](t::BackupDeTeste& b) {
+           b.arquivo("HomeDomain", "Library/SMS/sms.db", t::copiar_pagina(sms_marcado, folha_sms, mensagens_sms.raiz));
+         });
+       },
+       std::nullopt, ok + R"("iPhone de Teste")", 0,
+       R"("avisos":[{"chave":"mensagens","texto":"Não consegui ler todas as mensagens; as que consegui ler foram )"
+       R"(mantidas: sms.db: )" + faltando + R"("}])",
+       {}, marcas_na_folha.size(),
+       [&](const fs::path& salvo) { EXPECT_EQ(marcas_salvas(salvo, ".html", true), marcas_na_folha); }},
+      {"manifesto_sem_raiz",
+       [&](const fs::path& p) {
+         t::BackupDeTeste b;
+         b.como_no_celular();
+         b.arquivo(camera, t::FOTO_1, "jpeg de dentro", 1600000000);
+         t::fotos_marcadas(b, 300);
+         b.escrever(p);
+         const std::string inteiro = t::ler_arquivo(p / "Manifest.db");
+         const t::Arvore files = t::arvores(inteiro).at("Files");
+         const int folha = files.folhas.at(files.folhas.size() / 2);
+         const t::ImagemDeBanco intacta(inteiro);
+         for (const auto& [id, l] : t::linhas_legiveis(intacta, intacta, "Files", "relativePath, flags"))
+           for (const std::int64_t na_folha : t::ids_da_folha(inteiro, folha))
+             if (id == na_folha && l[1] == "1") fotos_na_folha.insert(l[0]->substr(l[0]->rfind('/') + 1));
+         t::gravar_arquivo(p / "Manifest.db", t::copiar_pagina(inteiro, folha, files.raiz));
+       },
+       std::nullopt, ok + R"("iPhone de Teste")", 0,
+       R"("avisos":[{"chave":"manifesto","texto":"Não consegui ler toda a lista de arquivos do backup; os arquivos cuja )"
+       R"(entrada não consegui ler ficaram de fora: Manifest.db: )" + faltando + R"("}])",
+       {}, {},
+       [&](const fs::path& salvo) {
+         ASSERT_FALSE(fotos_na_folha.empty());
+         std::multiset<std::string> nomes;
+         for (const auto& e : fs::recursive_directory_iterator(salvo))
+           if (e.is_regular_file() && e.path().filename().string().starts_with("IMG_")) nomes.insert(e.path().filename().string());
+         EXPECT_EQ(nomes, fotos_na_folha);
+       }},
       {"linha_no_log",
        [&](const fs::path& p) {
          t::BackupDeTeste b;
@@ -547,6 +615,10 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
     const std::string analise = comando(p, "analisar", escolha(c.senha));
     EXPECT_EQ(analise.substr(0, c.analise.size()), c.analise) << analise;
     if (!c.avisos.empty()) EXPECT_NE(analise.find(c.avisos), std::string::npos) << analise;
+    if (std::string(c.nome) == "manifesto_sem_raiz") {
+      const std::string fotos = R"({"categoria":"fotos","nome":"Fotos e vídeos","itens":)" + std::to_string(fotos_na_folha.size()) + ",";
+      EXPECT_NE(analise.find(fotos), std::string::npos) << fotos << "\n" << analise;
+    }
     for (const auto& [nome, dano] : {std::pair{"manifesto_danificado", &manifesto}, std::pair{"manifesto_copiado", &manifesto_copiado}}) {
       if (std::string(c.nome) != nome) continue;
       ASSERT_TRUE(dano->has_value());
@@ -574,6 +646,7 @@ TEST_F(IphoneNoDriver, BackupsHostisRespondidosSemCopiaQueSobre) {
       const auto salvo = pelorin::ler_json(comando(p, "salvar", pedido.saida()));
       ASSERT_TRUE(salvo.ok());
       EXPECT_EQ(salvo.valor().valor["ok"]["problemas"].size(), c.problemas) << salvo.valor().valor.dump();
+      if (c.salvos) c.salvos(destino_ / c.nome);
     }
     EXPECT_EQ(comando(p, "fechar", "{}"), R"({"cmd":"fechar","ok":null})");
     EXPECT_TRUE(copias_decifradas().empty());

@@ -103,7 +103,9 @@ struct ConsultaDeTabela {
 //     which costs the reading nothing: nothing is noted. An index that cannot be read gives no
 //     count, and nothing is noted either: every row the table's own pages hold was read. A leaf
 //     overwritten with another table's leaf that holds every row id of its own, or as many rows
-//     as it, cannot be told from a sound one this way. The counts walk the index entry by entry,
+//     as it, cannot be told from a sound one this way, and a leaf of the index overwritten with
+//     a leaf of another table's index, which lists row ids the table never had, is taken for
+//     rows the table lost. The counts walk the index entry by entry,
 //     within the connection's work budget (count(*) counts a b-tree's pages in one step of
 //     SQLite's, which the budget cannot stop, and a b-tree whose pages list one child again and
 //     again would hold it for ever).

@@ -22,9 +22,9 @@ class FonteAndroid final : public Fonte {
   FonteAndroid& operator=(const FonteAndroid&) = delete;
 
   // RECV of origem over the source's sync connection (opened by a job's first copy and kept
-  // while its copies succeed). DATA blocks are streamed to destino in pieces of at most 65,536 bytes;
-  // DONE ends the copy with the byte count; FAIL gives the phone's words; any other id
-  // "adb-resposta-inesperada". The copy is held to the listed size (Arquivo::tamanho): a
+  // while its copies succeed). DATA blocks are streamed to destino in pieces of at most
+  // 65,536 bytes; DONE ends the copy with the byte count; FAIL gives the phone's words; any
+  // other id "adb-resposta-inesperada". The copy is held to the listed size (Arquivo::tamanho): a
   // DATA block that would carry a byte past it is not read, and a DONE before it ends the
   // copy; both fail with TipoErroEs::OrigemMudou. Past the listed size the phone is asked
   // once for the file's real size (tamanho_real), since a listing holds only its lowest 32

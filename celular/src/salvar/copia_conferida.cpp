@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
 
 #include "celular/src/salvar/arquivo_novo.hpp"
 #include "celular/src/salvar/gravador_com_hash.hpp"

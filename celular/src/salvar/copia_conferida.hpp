@@ -34,9 +34,9 @@ namespace pelorin {
 // file that changed on its way.
 // When the source fails as one that is gone (origem_fora: a read that waited out its whole
 // time-out, a phone that stopped answering or left), it is taken as gone for the rest of the
-// save (Salvamento::origem_calada): this copy and every later one
-// fail with "problema-origem-ilegivel" and that failure, the later ones at once, without
-// asking the source or creating a file.
+// save (Salvamento::origem_calada): this copy and every later one fail with
+// "problema-origem-ilegivel" and that failure, the later ones at once, without asking the
+// source or creating a file.
 // When the program's end is asked for during the copy (Salvamento::acompanhar), the copy stops
 // at the next bytes the source hands over and its file is removed, with no Problema; so does
 // a copy that the source gave up because the save must stop (Salvamento::deve_parar). The

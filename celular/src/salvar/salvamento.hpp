@@ -153,9 +153,9 @@ class Salvamento {
   // The user cancelled or the program is ending: a copy under way stops and is removed.
   bool deve_parar() const noexcept { return (cancelado_ && cancelado_->load()) || interrompido(); }
 
-  // The source stopped answering or left during a copy (origem_fora): from
-  // then on every copy of this save fails at once with that failure, noted as the source's
-  // (copiar_e_conferir), instead of waiting as long again for each item left.
+  // The source stopped answering or left during a copy (origem_fora): from then on every copy
+  // of this save fails at once with that failure, noted as the source's (copiar_e_conferir),
+  // instead of waiting as long again for each item left.
   void origem_calada(ErroEs falha) { calada_ = std::move(falha); }
   const std::optional<ErroEs>& calada() const noexcept { return calada_; }
   // A file of the save was created and is being written / was written whole or removed.

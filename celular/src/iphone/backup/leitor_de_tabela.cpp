@@ -243,11 +243,9 @@ Resultado<void, Erro> LeitorDeTabela::conferir(FalhaDeLeitura& falha) {
 
 std::optional<std::int64_t> LeitorDeTabela::maior_id() {
   if (!maior_) {
-    maior_.emplace();
-    auto consulta = pelorin::preparar(banco_, "SELECT max(" + id_da_linha_ + ") FROM " + tabela_ + " NOT INDEXED");
-    if (consulta && sqlite3_step(consulta.valor().get()) == SQLITE_ROW &&
-        sqlite3_column_type(consulta.valor().get(), 0) == SQLITE_INTEGER)
-      *maior_ = sqlite3_column_int64(consulta.valor().get(), 0);
+    // Past the work budget too, none: the reading's next step fails with it.
+    auto maior = um_inteiro(banco_, "SELECT max(" + id_da_linha_ + ") FROM " + tabela_ + " NOT INDEXED");
+    maior_.emplace(maior.ok() ? maior.valor() : std::nullopt);
   }
   return *maior_;
 }
